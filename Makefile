@@ -1,0 +1,34 @@
+# Fletcher: top-level entry points. See README.md.
+BUILD_TYPE ?= Release
+ifeq ($(SAN),1)
+BUILD_DIR ?= build-san
+CMAKE_FLAGS += -DFLETCHER_SANITIZE=ON
+BUILD_TYPE = Debug
+else
+BUILD_DIR ?= build
+endif
+
+.PHONY: all deps configure build play test bench clean
+
+all: build
+
+deps:
+	@scripts/deps
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR)
+
+play: build
+	$(BUILD_DIR)/fletcher $(ARGS)
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j2 --timeout 600
+
+bench: build
+	scripts/bench $(BUILD_DIR)
+
+clean:
+	rm -rf build build-san

@@ -1,0 +1,108 @@
+#include "app/App.h"
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+
+#include "app/Backend.h"
+#include "app/Dump.h"
+#include "app/InputScript.h"
+#include "app/Options.h"
+#include "engine/core/Log.h"
+#include "engine/core/RunState.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/SqliteStore.h"
+
+namespace fl::app {
+
+namespace {
+
+std::unique_ptr<KeyValueStore> openStore(const Options& o) {
+    if (o.save == ":memory:") return std::make_unique<MemoryStore>();
+    const std::string path = o.save.empty() ? defaultProgressPath() : o.save;
+    return SqliteStore::open(path, [](const std::string& line) { log::warn(line); });
+}
+
+void applySaved(KeyValueStore& store, const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [key, value] : values) {
+        int32_t number = 0;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (!value.empty() && ec == std::errc() && end == value.data() + value.size()) store.setInt(key, number);
+        else store.setString(key, value);
+    }
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args) {
+    Options options;
+    std::optional<InputScript> script;
+    try {
+        options = parseOptions(args);
+        if (options.help) {
+            std::fputs(usage().c_str(), stdout);
+            return 0;
+        }
+        if (!options.input.empty()) script = InputScript::load(options.input);
+    } catch (const OptionError& e) {
+        std::fprintf(stderr, "fletcher: %s\n%s", e.message.c_str(), usage().c_str());
+        return 2;
+    } catch (const ScriptError& e) {
+        std::fprintf(stderr, "fletcher: %s\n", e.message.c_str());
+        return 2;
+    }
+    for (const auto& [key, value] : options.state) {
+        const std::string why = RunStateRegistry::instance().set(key, value);
+        if (!why.empty()) {
+            std::fprintf(stderr, "fletcher: --state %s=%s: %s\n", key.c_str(), value.c_str(), why.c_str());
+            return 2;
+        }
+    }
+
+    Runtime rt(openStore(options));
+    rt.setScreenSize(options.screenWidth, options.screenHeight);
+    applySaved(rt.store(), options.saved);
+
+    std::unique_ptr<Backend> backend;
+    if (options.headless) backend = std::make_unique<HeadlessBackend>(options.fps);
+    else backend = makeWindowedBackend(options, rt);
+    if (!backend) return 1;
+    installSubsystems(rt, options, *backend);
+    if (script) rt.setInput(&*script);
+    else rt.setInput(backend->input());
+
+    try {
+        rt.loadBuildList();
+        const std::string first = !options.scene.empty() ? options.scene
+                                  : rt.buildList().empty() ? std::string() : rt.buildList().front();
+        if (first.empty()) throw LoadError("content/scenes/build.json: the build list is empty");
+        rt.loadSceneNow(first);
+    } catch (const LoadError& e) {
+        std::fprintf(stderr, "fletcher: %s\n", e.what());
+        return 1;
+    }
+
+    const uint64_t limit = options.frames ? static_cast<uint64_t>(*options.frames) : UINT64_MAX;
+    while (rt.time().frameCount < limit && !rt.quitRequested()) {
+        if (!backend->pump(rt)) break;
+        const double dt = backend->nextFrameDuration();
+        if (dt <= 0) continue;  // suspended
+        rt.frame(dt);
+        backend->present(rt);
+        if (script) {
+            for (const auto& out : script->outputsAfter(rt.time().frameCount)) {
+                if (out.kind == ScriptEvent::Dump) writeDump(rt, out.file);
+                else if (!backend->screenshot(rt, out.file)) log::warn("screenshot ", out.file, ": not available in this run");
+            }
+        }
+    }
+
+    if (!options.screenshot.empty() && !backend->screenshot(rt, options.screenshot))
+        log::warn("screenshot ", options.screenshot, ": not available in this run");
+    if (!options.dump.empty() && !writeDump(rt, options.dump)) return 1;
+    return 0;
+}
+
+}  // namespace fl::app

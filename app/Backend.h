@@ -1,0 +1,48 @@
+#pragma once
+// What the main loop needs from the platform: window events, frame pacing,
+// presentation and screenshots. Headless runs use a backend without any.
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+
+namespace fl {
+class Runtime;
+class InputSource;
+}
+
+namespace fl::app {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Handles window events; false once the player closed the game.
+    virtual bool pump(Runtime& rt) = 0;
+    // Real seconds the next frame covers; 0 while suspended (minimised or
+    // unfocused): the game does not advance.
+    virtual double nextFrameDuration() = 0;
+    virtual void present(Runtime& rt) {}
+    virtual bool screenshot(Runtime& rt, const std::string& path) { return false; }
+    // The pointer's source; nullptr leaves input to a script.
+    virtual InputSource* input() { return nullptr; }
+};
+
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(int fps) : frame_(1.0 / fps) {}
+    bool pump(Runtime&) override { return true; }
+    double nextFrameDuration() override { return frame_; }
+
+private:
+    double frame_;
+};
+
+// The windowed backend (SDL2 and OpenGL); nullptr with a log line when no
+// window can be opened.
+std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt);
+
+// Adds the runtime layers (physics, tweens, animation, audio, rendering) that
+// this build has, for a headless or a windowed run.
+void installSubsystems(Runtime& rt, const Options& options, Backend& backend);
+
+}  // namespace fl::app

@@ -1,0 +1,103 @@
+#include "app/Dump.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/RunState.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/ScreenImage.h"
+#include "engine/ui/ScreenText.h"
+
+namespace fl::app {
+
+namespace {
+// Floats as their shortest decimal form (0.9, not 0.8999999761581421).
+double tidy(float f) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    return ec == std::errc() ? std::strtod(std::string(buf, end).c_str(), nullptr) : f;
+}
+nlohmann::json vec(const Vec3& v) { return {tidy(v.x), tidy(v.y), tidy(v.z)}; }
+nlohmann::json vec(const Vec4& v) { return {tidy(v.x), tidy(v.y), tidy(v.z), tidy(v.w)}; }
+
+void describeScene(const Scene& scene, nlohmann::json& objects, nlohmann::json& images, nlohmann::json& texts,
+                   int w, int h) {
+    scene.forEachObject([&](SceneObject& o) {
+        objects.push_back({{"path", o.path()},
+                           {"name", o.name()},
+                           {"tag", o.tag()},
+                           {"active", o.activeInHierarchy()},
+                           {"position", vec(o.position())}});
+        for (auto* img : o.getComponents<ScreenImage>()) {
+            const Rect r = img->screenRect(w, h);
+            images.push_back({{"name", o.name()},
+                              {"active", img->visible()},
+                              {"rect", {tidy(r.x), tidy(r.y), tidy(r.width), tidy(r.height)}},
+                              {"position", vec(img->position)},
+                              {"color", vec(img->color)},
+                              {"texture", img->texture}});
+        }
+        for (auto* t : o.getComponents<ScreenText>())
+            texts.push_back({{"name", o.name()},
+                             {"active", t->visible()},
+                             {"text", t->text},
+                             {"fontSize", t->fontSize},
+                             {"position", vec(t->position)}});
+        for (auto* t : o.getComponents<WorldText>())
+            texts.push_back({{"name", o.name()},
+                             {"active", t->visible()},
+                             {"text", t->text},
+                             {"fontSize", t->fontSize},
+                             {"position", vec(o.position())}});
+    });
+}
+}  // namespace
+
+nlohmann::json makeDump(Runtime& rt) {
+    nlohmann::json d;
+    d["frame"] = rt.time().frameCount;
+    d["time"] = rt.time().time;
+    d["timeScale"] = tidy(rt.time().timeScale);
+    d["scene"] = rt.loadedSceneName();
+    d["screen"] = {rt.screenWidth(), rt.screenHeight()};
+    d["state"] = RunStateRegistry::instance().dump();
+
+    nlohmann::json saved = nlohmann::json::object();
+    for (const auto& [key, value] : rt.store().all()) {
+        if (const auto* i = std::get_if<int32_t>(&value)) saved[key] = *i;
+        else saved[key] = std::get<std::string>(value);
+    }
+    d["saved"] = saved;
+
+    nlohmann::json objects = nlohmann::json::array(), images = nlohmann::json::array(),
+                   texts = nlohmann::json::array();
+    if (rt.scene()) describeScene(*rt.scene(), objects, images, texts, rt.screenWidth(), rt.screenHeight());
+    describeScene(rt.persistentScene(), objects, images, texts, rt.screenWidth(), rt.screenHeight());
+    d["objects"] = objects;
+    d["images"] = images;
+    d["texts"] = texts;
+
+    nlohmann::json events = nlohmann::json::array();
+    for (const auto& e : rt.events().events()) {
+        nlohmann::json j = {{"frame", e.frame}, {"kind", e.kind}, {"name", e.name}};
+        if (e.value) j["value"] = *e.value;
+        if (e.arg) j["arg"] = *e.arg;
+        events.push_back(j);
+    }
+    d["events"] = events;
+    return d;
+}
+
+bool writeDump(Runtime& rt, const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        log::error("dump: cannot write ", path);
+        return false;
+    }
+    out << makeDump(rt).dump(1) << '\n';
+    return static_cast<bool>(out);
+}
+
+}  // namespace fl::app

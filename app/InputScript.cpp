@@ -1,0 +1,106 @@
+#include "app/InputScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace fl::app {
+
+namespace {
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+bool parseFloat(const std::string& s, float& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+}  // namespace
+
+InputScript InputScript::parse(const std::string& text, const std::string& sourceName) {
+    InputScript script;
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        const std::string raw = line;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        auto w = words(line);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& why) {
+            throw ScriptError{sourceName + ":" + std::to_string(lineNo) + ": " + why + ": " + raw};
+        };
+        ScriptEvent e{};
+        uint64_t frame = 0;
+        auto [end, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), frame);
+        if (ec != std::errc() || end != w[0].data() + w[0].size() || frame < 1)
+            fail("expected a frame number from 1");
+        e.frame = frame;
+        if (w.size() < 2) fail("expected an event after the frame");
+        const std::string& kind = w[1];
+        if (kind == "down" || kind == "move" || kind == "up") {
+            e.kind = kind == "down" ? ScriptEvent::Down : kind == "move" ? ScriptEvent::Move : ScriptEvent::Up;
+            if (w.size() != 4) fail("expected F " + kind + " X Y");
+            if (!parseFloat(w[2], e.x) || !parseFloat(w[3], e.y)) fail("X and Y must be numbers");
+        } else if (kind == "dump" || kind == "screenshot") {
+            e.kind = kind == "dump" ? ScriptEvent::Dump : ScriptEvent::Screenshot;
+            if (w.size() != 3) fail("expected F " + kind + " FILE");
+            e.file = w[2];
+        } else {
+            fail("unknown event \"" + kind + "\"");
+        }
+        script.events_.push_back(e);
+    }
+    std::stable_sort(script.events_.begin(), script.events_.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    return script;
+}
+
+InputScript InputScript::load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw ScriptError{path + ": cannot be read"};
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return parse(buffer.str(), path);
+}
+
+void InputScript::poll(uint64_t frame, Pointer& pointer) {
+    auto first = std::lower_bound(events_.begin(), events_.end(), frame,
+                                  [](const ScriptEvent& e, uint64_t f) { return e.frame < f; });
+    for (auto it = first; it != events_.end() && it->frame == frame; ++it) {
+        switch (it->kind) {
+            case ScriptEvent::Down:
+                pointer.position = {it->x, it->y};
+                if (!pointer.held) pointer.wentDown = true;
+                pointer.held = true;
+                break;
+            case ScriptEvent::Move:
+                pointer.position = {it->x, it->y};
+                break;
+            case ScriptEvent::Up:
+                pointer.position = {it->x, it->y};
+                if (pointer.held) pointer.wentUp = true;
+                pointer.held = false;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+std::vector<ScriptEvent> InputScript::outputsAfter(uint64_t frame) const {
+    std::vector<ScriptEvent> out;
+    for (const auto& e : events_)
+        if (e.frame == frame && (e.kind == ScriptEvent::Dump || e.kind == ScriptEvent::Screenshot)) out.push_back(e);
+    return out;
+}
+
+uint64_t InputScript::lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+
+}  // namespace fl::app

@@ -1,0 +1,42 @@
+#pragma once
+// Scripted pointer input for headless runs and tests. One event a line:
+//   F down X Y | F move X Y | F up X Y | F dump FILE | F screenshot FILE
+// F counts frames from 1; X, Y are pixels from the bottom-left corner.
+// '#' starts a comment.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Pointer.h"
+
+namespace fl::app {
+
+struct ScriptEvent {
+    enum Kind { Down, Move, Up, Dump, Screenshot } kind;
+    uint64_t frame;
+    float x = 0, y = 0;
+    std::string file;
+};
+
+struct ScriptError {
+    std::string message;  // "FILE:LINE: why: text"
+};
+
+class InputScript : public InputSource {
+public:
+    // Throws ScriptError naming the line.
+    static InputScript parse(const std::string& text, const std::string& sourceName);
+    static InputScript load(const std::string& path);
+
+    void poll(uint64_t frame, Pointer& pointer) override;
+    // The dump and screenshot requests due after this frame.
+    std::vector<ScriptEvent> outputsAfter(uint64_t frame) const;
+    const std::vector<ScriptEvent>& events() const { return events_; }
+    uint64_t lastFrame() const;
+
+private:
+    std::vector<ScriptEvent> events_;  // in file order, stable by frame
+};
+
+}  // namespace fl::app

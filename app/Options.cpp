@@ -1,0 +1,94 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace fl::app {
+
+namespace {
+long parseWhole(const std::string& option, const std::string& text, long min, long max) {
+    long v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < min || v > max)
+        throw OptionError{option + ": expected a whole number from " + std::to_string(min) + " to " +
+                          std::to_string(max) + ", found \"" + text + "\""};
+    return v;
+}
+
+std::pair<std::string, std::string> parseAssignment(const std::string& option, const std::string& text) {
+    const size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0)
+        throw OptionError{option + ": expected NAME=VALUE, found \"" + text + "\""};
+    return {text.substr(0, eq), text.substr(eq + 1)};
+}
+}  // namespace
+
+std::string usage() {
+    return "usage: fletcher [options]\n"
+           "  --headless            run without window or audio device, as fast as possible\n"
+           "  --fps N               headless frames per second of game time (default 60)\n"
+           "  --fps-cap N           windowed: at most N frames per second\n"
+           "  --screen WxH          screen size in pixels (default 1280x720)\n"
+           "  --fullscreen, --windowed\n"
+           "  --scene NAME          start in this scene instead of the first of the build list\n"
+           "  --save PATH           saved progress file (:memory: keeps nothing)\n"
+           "  --set KEY=VALUE       a saved value before the first scene (integer if it parses as one)\n"
+           "  --state Class.field=VALUE  a run-state field before the first scene\n"
+           "  --input FILE          scripted pointer events\n"
+           "  --frames N            stop after N frames\n"
+           "  --dump FILE           write the state as JSON when the run ends\n"
+           "  --screenshot FILE     write a PNG of the last frame\n"
+           "  --audio-wav FILE      record the sound mix to a WAV file\n"
+           "  --autoplay[=miss]     let the built-in player shoot\n";
+}
+
+Options parseOptions(const std::vector<std::string>& args) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (arg.rfind("--", 0) == 0) {
+            const size_t eq = arg.find('=');
+            if (eq != std::string::npos && arg != "--set" && arg != "--state") {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+                inlineValue = true;
+            }
+        }
+        auto next = [&]() -> std::string {
+            if (inlineValue) return value;
+            if (i + 1 >= args.size()) throw OptionError{arg + ": missing value"};
+            return args[++i];
+        };
+        if (arg == "--headless") o.headless = true;
+        else if (arg == "--fullscreen") o.fullscreen = true;
+        else if (arg == "--windowed") o.fullscreen = false;
+        else if (arg == "--fps") o.fps = static_cast<int>(parseWhole(arg, next(), 1, 1000));
+        else if (arg == "--fps-cap") o.fpsCap = static_cast<int>(parseWhole(arg, next(), 1, 1000));
+        else if (arg == "--screen") {
+            const std::string s = next();
+            const size_t x = s.find('x');
+            if (x == std::string::npos) throw OptionError{"--screen: expected WxH, found \"" + s + "\""};
+            o.screenWidth = static_cast<int>(parseWhole("--screen", s.substr(0, x), 1, 16384));
+            o.screenHeight = static_cast<int>(parseWhole("--screen", s.substr(x + 1), 1, 16384));
+            o.screenGiven = true;
+        } else if (arg == "--scene") o.scene = next();
+        else if (arg == "--save") o.save = next();
+        else if (arg == "--set") o.saved.push_back(parseAssignment(arg, next()));
+        else if (arg == "--state") o.state.push_back(parseAssignment(arg, next()));
+        else if (arg == "--input") o.input = next();
+        else if (arg == "--frames") o.frames = parseWhole(arg, next(), 0, 1000000000L);
+        else if (arg == "--dump") o.dump = next();
+        else if (arg == "--screenshot") o.screenshot = next();
+        else if (arg == "--audio-wav") o.audioWav = next();
+        else if (arg == "--autoplay") {
+            o.autoplay = inlineValue ? value : "on";
+            if (o.autoplay != "on" && o.autoplay != "miss")
+                throw OptionError{"--autoplay: expected nothing or =miss, found \"" + o.autoplay + "\""};
+        } else if (arg == "--help" || arg == "-h") o.help = true;
+        else throw OptionError{"unknown option \"" + args[i] + "\""};
+    }
+    return o;
+}
+
+}  // namespace fl::app

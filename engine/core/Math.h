@@ -1,0 +1,29 @@
+#pragma once
+// Vector types and the rotation conventions of the game: +x right, +y up,
+// +z forward; angles in degrees; Euler angles apply z, then x, then y
+// (roll, pitch, yaw), so scene files read like an editor's inspector.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace fl {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Mat4 = glm::mat4;
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+Quat eulerDegrees(const Vec3& degrees);
+Vec3 toEulerDegrees(const Quat& q);  // each angle in [0, 360)
+Quat identityRotation();
+
+constexpr Vec3 kForward{0, 0, 1};
+constexpr Vec3 kUp{0, 1, 0};
+constexpr Vec3 kRight{1, 0, 0};
+
+}  // namespace fl

@@ -1,0 +1,202 @@
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+
+namespace fl {
+
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+    // Components go first, newest first, while the object is still whole.
+    while (!components_.empty()) components_.pop_back();
+}
+
+Runtime& SceneObject::runtime() const { return scene_->runtime(); }
+
+void SceneObject::setName(std::string name) {
+    scene_->unindexName(*this);
+    name_ = std::move(name);
+    scene_->indexName(*this);
+}
+
+void SceneObject::setTag(std::string tag) {
+    scene_->unindexTag(*this);
+    tag_ = std::move(tag);
+    scene_->indexTag(*this);
+}
+
+void SceneObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    Runtime& rt = runtime();
+    rt.beginActivation();
+    propagateActive(parent_ ? parent_->activeInHierarchy_ : true);
+    rt.finishActivation();
+}
+
+void SceneObject::propagateActive(bool parentActive) {
+    const bool now = activeSelf_ && parentActive;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    runtime().activationChanged(*this, now);
+    for (auto* child : children_) child->propagateActive(now);
+}
+
+void SceneObject::markTransformChanged() { ++transformVersion_; }
+
+uint64_t SceneObject::transformVersion() const {
+    uint64_t v = transformVersion_;
+    for (SceneObject* p = parent_; p; p = p->parent_) v += p->transformVersion_;
+    return v;
+}
+
+void SceneObject::setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    markTransformChanged();
+}
+void SceneObject::setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    markTransformChanged();
+}
+void SceneObject::setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    markTransformChanged();
+}
+Vec3 SceneObject::localEulerAngles() const { return toEulerDegrees(localRotation_); }
+void SceneObject::setLocalEulerAngles(const Vec3& d) { setLocalRotation(eulerDegrees(d)); }
+
+Mat4 SceneObject::localToWorld() const {
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.0f), localScale_);
+    return parent_ ? parent_->localToWorld() * local : local;
+}
+
+Vec3 SceneObject::position() const {
+    if (!parent_) return localPosition_;
+    return Vec3(parent_->localToWorld() * Vec4(localPosition_, 1.0f));
+}
+
+Quat SceneObject::rotation() const {
+    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
+
+Vec3 SceneObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+void SceneObject::setPosition(const Vec3& world) {
+    if (!parent_) {
+        setLocalPosition(world);
+        return;
+    }
+    setLocalPosition(Vec3(glm::inverse(parent_->localToWorld()) * Vec4(world, 1.0f)));
+}
+
+void SceneObject::setRotation(const Quat& world) {
+    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+}
+
+Vec3 SceneObject::eulerAngles() const { return toEulerDegrees(rotation()); }
+void SceneObject::setEulerAngles(const Vec3& d) { setRotation(eulerDegrees(d)); }
+Vec3 SceneObject::forward() const { return rotation() * kForward; }
+Vec3 SceneObject::up() const { return rotation() * kUp; }
+Vec3 SceneObject::right() const { return rotation() * kRight; }
+
+void SceneObject::lookAt(const Vec3& target, const Vec3& worldUp) {
+    const Vec3 dir = target - position();
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    const Vec3 f = glm::normalize(dir);
+    Vec3 u = worldUp;
+    if (std::abs(glm::dot(f, glm::normalize(u))) > 0.9999f) u = std::abs(f.y) < 0.9f ? kUp : kForward;
+    const Vec3 r = glm::normalize(glm::cross(u, f));
+    const Vec3 up = glm::cross(f, r);
+    glm::mat3 m(r, up, f);  // columns: right, up, forward
+    setRotation(glm::quat_cast(m));
+}
+
+void SceneObject::setParent(SceneObject* parent, bool keepWorldPosition) {
+    if (parent == parent_) return;
+    for (SceneObject* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    const Vec3 worldPos = position();
+    const Quat worldRot = rotation();
+    const Vec3 worldScale = lossyScale();
+    if (parent && &parent->scene() != scene_) {
+        // Moving into another scene: only roots move between scenes.
+        if (parent_) setParent(nullptr, keepWorldPosition);
+        scene_->transferRoot(*this, parent->scene());
+    }
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    } else {
+        scene_->removeRoot(*this);
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    else scene_->addRoot(*this);
+    if (keepWorldPosition) {
+        if (parent_) {
+            localPosition_ = Vec3(glm::inverse(parent_->localToWorld()) * Vec4(worldPos, 1.0f));
+            localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * worldRot);
+            const Vec3 ps = parent_->lossyScale();
+            localScale_ = Vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                               ps.z != 0 ? worldScale.z / ps.z : 0);
+        } else {
+            localPosition_ = worldPos;
+            localRotation_ = worldRot;
+            localScale_ = worldScale;
+        }
+    }
+    markTransformChanged();
+    Runtime& rt = runtime();
+    rt.beginActivation();
+    propagateActive(parent_ ? parent_->activeInHierarchy_ : true);
+    rt.finishActivation();
+}
+
+SceneObject* SceneObject::findChild(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (SceneObject* child : children_) {
+        if (child->name_ != first) continue;
+        if (slash == std::string_view::npos) return child;
+        if (SceneObject* hit = child->findChild(path.substr(slash + 1))) return hit;
+    }
+    return nullptr;
+}
+
+int SceneObject::siblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : scene_->roots();
+    return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+std::string SceneObject::path() const { return (parent_ ? parent_->path() : std::string()) + "/" + name_; }
+
+Component& SceneObject::addComponent(std::unique_ptr<Component> component, const ClassInfo& info) {
+    Component& c = *component;
+    c.object_ = this;
+    c.info_ = &info;
+    components_.push_back(std::move(component));
+    runtime().componentAdded(c);
+    return c;
+}
+
+Component* SceneObject::getComponent(std::string_view className) const {
+    for (auto& c : components_)
+        if (c->className() == className) return c.get();
+    return nullptr;
+}
+
+int SceneObject::sendMessage(std::string_view op) {
+    int handled = 0;
+    // Index loop: an operation may add components to this object.
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i]->call(op)) ++handled;
+    return handled;
+}
+
+}  // namespace fl

@@ -1,0 +1,32 @@
+#include "engine/ui/ScreenText.h"
+
+namespace fl {
+
+void ScreenText::bind(ClassBinder<ScreenText>& c) {
+    c.field("position", &ScreenText::position);
+    c.field("text", &ScreenText::text);
+    c.field("fontSize", &ScreenText::fontSize);
+    c.field("bold", &ScreenText::bold);
+    c.field("color", &ScreenText::color);
+    c.field("anchor", &ScreenText::anchor);
+    c.field("pixelOffset", &ScreenText::pixelOffset);
+}
+FLETCHER_COMPONENT(ScreenText)
+
+TextAnchor ScreenText::anchorKind() const {
+    if (anchor == "center") return TextAnchor::Center;
+    if (anchor == "right") return TextAnchor::Right;
+    return TextAnchor::Left;
+}
+
+void WorldText::bind(ClassBinder<WorldText>& c) {
+    c.field("text", &WorldText::text);
+    c.field("fontSize", &WorldText::fontSize);
+    c.field("characterSize", &WorldText::characterSize);
+    c.field("bold", &WorldText::bold);
+    c.field("color", &WorldText::color);
+    c.field("anchor", &WorldText::anchor);
+}
+FLETCHER_COMPONENT(WorldText)
+
+}  // namespace fl

@@ -1,0 +1,42 @@
+#pragma once
+// Texts: a screen text drawn over the scene at a viewport position, and a
+// world text placed in the 3D scene at its object, facing the camera.
+#include <string>
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace fl {
+
+enum class TextAnchor { Left, Center, Right };
+
+class ScreenText : public Component {
+public:
+    Vec3 position{0, 0, 0};  // viewport units; z the drawing order
+    std::string text;
+    int32_t fontSize = 24;   // pixels
+    bool bold = false;
+    Vec4 color{1, 1, 1, 1};
+    std::string anchor = "left";  // "left", "center" or "right" of the position
+    Vec2 pixelOffset{0, 0};
+
+    static void bind(ClassBinder<ScreenText>& c);
+    TextAnchor anchorKind() const;
+    bool visible() const { return isActiveAndEnabled(); }
+};
+
+class WorldText : public Component {
+public:
+    std::string text;
+    int32_t fontSize = 48;       // glyph resolution
+    float characterSize = 0.1f;  // world units per em
+    bool bold = false;
+    Vec4 color{1, 1, 1, 1};
+    std::string anchor = "center";
+
+    static void bind(ClassBinder<WorldText>& c);
+    bool visible() const { return isActiveAndEnabled(); }
+};
+
+}  // namespace fl
