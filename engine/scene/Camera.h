@@ -1,0 +1,45 @@
+#pragma once
+// A perspective camera. The renderer draws enabled cameras by depth (higher
+// over lower); physics casts pointer rays from the main camera (tag
+// "MainCamera").
+#include <string>
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace fl {
+
+class Runtime;
+
+struct Ray {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, 0, 1};  // unit length
+};
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000;
+    float depth = 0;
+    std::string clear = "sky";  // "sky", "color" or "depth"
+    Vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1};
+    Rect viewport{0, 0, 1, 1};  // fraction of the screen
+
+    static void bind(ClassBinder<Camera>& c);
+
+    // View and projection in a right-handed GL frame looking down -z; the
+    // scene's +z forward maps onto it.
+    Mat4 view() const;
+    Mat4 projection(float aspect) const;
+    // Through a pixel (origin bottom-left) of a screen of the given size.
+    Ray screenPointToRay(const Vec2& pixel, int screenWidth, int screenHeight) const;
+    // Pixel position of a world point (z: distance in front of the camera).
+    Vec3 worldToScreenPoint(const Vec3& world, int screenWidth, int screenHeight) const;
+
+    // The enabled camera on the object tagged "MainCamera", if any.
+    static Camera* main(Runtime& rt);
+};
+
+}  // namespace fl
