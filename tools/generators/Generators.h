@@ -1,0 +1,11 @@
+#pragma once
+// Build-time generators of the game's own assets. Each writes into
+// <out>/textures or <out>/sounds and returns false on failure.
+#include <filesystem>
+
+namespace fl::gen {
+
+bool generateTextures(const std::filesystem::path& out);
+bool generateSounds(const std::filesystem::path& out);
+
+}  // namespace fl::gen
