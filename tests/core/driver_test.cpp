@@ -1,0 +1,212 @@
+// The headless driver end to end: options, input file, dump, exit statuses.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/InputScript.h"
+#include "engine/core/RunState.h"
+#include "tests/support/TestRuntime.h"
+
+namespace fl::test {
+namespace {
+
+struct RunResult {
+    int status;
+    std::string output;  // stdout and stderr
+};
+
+RunResult runFletcher(const std::string& args) {
+    const std::string cmd = std::string(FLETCHER_BINARY) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    const int raw = pclose(p);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+}
+
+nlohmann::json readJson(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return nlohmann::json::parse(in);
+}
+
+void writeText(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }
+
+class Driver : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string path(const char* name) { return (dir.path() / name).string(); }
+};
+
+TEST_F(Driver, ScriptedPressesShowInTheDump) {
+    writeText(path("in.txt"),
+              "# two presses inside the button, one outside\n"
+              "5 down 640 360\n"
+              "6 up 640 360\n"
+              "6 dump " + path("mid.json") + "\n"
+              "10 down 5 5   # outside\n"
+              "11 move 640 360\n"
+              "12 up 640 360\n"
+              "20 down 540 320\n"
+              "21 up 540 320\n");
+    const auto r = runFletcher("--headless --scene PressDemo --save " + path("p.db") + " --input " + path("in.txt") +
+                               " --frames 30 --screen 1280x720 --dump " + path("d.json"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto d = readJson(path("d.json"));
+    EXPECT_EQ(d["frame"], 30);
+    EXPECT_NEAR(d["time"].get<double>(), 0.5, 1e-9);
+    EXPECT_EQ(d["timeScale"], 1.0);
+    EXPECT_EQ(d["scene"], "PressDemo");
+    EXPECT_EQ(d["screen"], nlohmann::json({1280, 720}));
+    EXPECT_EQ(d["saved"]["Presses"], 2) << "a press that moved in does not count";
+    ASSERT_TRUE(d["texts"].is_array());
+    EXPECT_EQ(d["texts"][0]["text"], "Presses: 2");
+    EXPECT_EQ(d["images"][0]["rect"], nlohmann::json({540, 320, 200, 80}));
+    EXPECT_EQ(d["events"][0]["kind"], "scene");
+    EXPECT_EQ(d["events"][0]["name"], "PressDemo");
+    bool sawButton = false;
+    for (const auto& o : d["objects"]) sawButton = sawButton || o["path"] == "/Button";
+    EXPECT_TRUE(sawButton);
+    // The dump requested at frame 6 sees the first press and its flash.
+    const auto mid = readJson(path("mid.json"));
+    EXPECT_EQ(mid["frame"], 6);
+    EXPECT_EQ(mid["saved"]["Presses"], 1);
+    EXPECT_EQ(mid["texts"][0]["text"], "Presses: 1");
+    EXPECT_EQ(mid["images"][0]["color"], nlohmann::json({0.9, 0.7, 0.3, 0.5}));
+
+    // The count was saved: a second run starts from it.
+    const auto again = runFletcher("--headless --scene PressDemo --save " + path("p.db") + " --input " +
+                                   path("in.txt") + " --frames 30 --dump " + path("d2.json"));
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(readJson(path("d2.json"))["saved"]["Presses"], 4);
+}
+
+TEST_F(Driver, SetSeedsSavedValuesAndMemorySaveKeepsNothing) {
+    const auto r = runFletcher("--headless --save :memory: --set Presses=7 --set Sound=On --set Level=-3 "
+                               "--frames 2 --dump " + path("d.json"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto d = readJson(path("d.json"));
+    EXPECT_EQ(d["saved"]["Presses"], 7);
+    EXPECT_EQ(d["saved"]["Sound"], "On");
+    EXPECT_EQ(d["saved"]["Level"], -3);
+    EXPECT_EQ(d["texts"][0]["text"], "Presses: 7");
+    EXPECT_FALSE(std::filesystem::exists(":memory:"));
+}
+
+TEST_F(Driver, FpsSetsGameTimePerFrame) {
+    const auto r = runFletcher("--headless --save :memory: --fps 30 --frames 45 --dump " + path("d.json"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NEAR(readJson(path("d.json"))["time"].get<double>(), 1.5, 1e-9);
+}
+
+TEST_F(Driver, LinesAndOptionsThatDoNotParseExitWithStatus2) {
+    struct Case {
+        std::string script;  // empty: no input file
+        std::string args;
+        std::string mentions;
+    } cases[] = {
+        {"1 down 1 1\n2 jump 3 4\n", "", ":2: unknown event"},
+        {"0 down 1 1\n", "", ":1:"},
+        {"1 down 1\n", "", "expected F down X Y"},
+        {"# fine\n\n3 up x 2\n", "", ":3:"},
+        {"", "--screen 1280by720", "--screen"},
+        {"", "--screen 0x720", "--screen"},
+        {"", "--frames -4", "--frames"},
+        {"", "--set novalue", "--set"},
+        {"", "--state Nobody.field=1", "Nobody.field"},
+        {"", "--bogus", "--bogus"},
+    };
+    for (const auto& c : cases) {
+        std::string args = "--headless --save :memory: --frames 1 " + c.args;
+        if (!c.script.empty()) {
+            writeText(path("bad.txt"), c.script);
+            args += " --input " + path("bad.txt");
+        }
+        const auto r = runFletcher(args);
+        EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << args << "\n" << r.output;
+    }
+}
+
+TEST_F(Driver, UnknownStartSceneFailsWithAClearMessage) {
+    const auto r = runFletcher("--headless --save :memory: --frames 1 --scene NoSuchScene");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("NoSuchScene"), std::string::npos) << r.output;
+}
+
+TEST_F(Driver, DamagedSaveFileIsSetAsideAndTheRunGoesOn) {
+    writeText(path("p.db"), "this is not a database, it is a shopping list\n");
+    const auto r = runFletcher("--headless --save " + path("p.db") + " --frames 1 --set Presses=1 --dump " +
+                               path("d.json"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("damaged"), std::string::npos) << r.output;
+    int kept = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind("p.db.damaged-", 0) == 0) ++kept;
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(readJson(path("d.json"))["saved"]["Presses"], 1);
+}
+
+// Run-state registry, as the dump and --state use it.
+struct TestRunState {
+    static inline bool paused = false;
+    static inline int32_t arrows = 3;
+    static inline float strength = 4000;
+    static inline Handle<SceneObject> arrow;
+    static inline std::vector<Handle<SceneObject>> flying;
+};
+FLETCHER_RUN_STATE(TestRunState, paused)
+FLETCHER_RUN_STATE(TestRunState, arrows)
+FLETCHER_RUN_STATE(TestRunState, strength)
+FLETCHER_RUN_STATE(TestRunState, arrow)
+FLETCHER_RUN_STATE(TestRunState, flying)
+
+TEST(RunState, DumpsAndSetsByClassAndFieldAndShowsReferencesByName) {
+    auto& reg = RunStateRegistry::instance();
+    EXPECT_EQ(reg.set("TestRunState.paused", "true"), "");
+    EXPECT_EQ(reg.set("TestRunState.arrows", "-2"), "");
+    EXPECT_EQ(reg.set("TestRunState.strength", "4200.5"), "");
+    EXPECT_NE(reg.set("TestRunState.arrows", "2.5"), "");
+    EXPECT_NE(reg.set("TestRunState.paused", "yes"), "");
+    EXPECT_NE(reg.set("TestRunState.arrow", "x"), "");
+    EXPECT_NE(reg.set("TestRunState.nothing", "1"), "");
+    TestRuntime t;
+    t.loadScene(R"j({"objects": [{"name": "arr"}, {"name": "arr(Clone)"}]})j");
+    TestRunState::arrow = t->find("arr");
+    TestRunState::flying = {t->find("arr(Clone)"), nullptr};
+    auto d = reg.dump();
+    EXPECT_EQ(d["TestRunState.paused"], true);
+    EXPECT_EQ(d["TestRunState.arrows"], -2);
+    EXPECT_FLOAT_EQ(d["TestRunState.strength"].get<float>(), 4200.5f);
+    EXPECT_EQ(d["TestRunState.arrow"], "arr");
+    EXPECT_EQ(d["TestRunState.flying"], nlohmann::json({"arr(Clone)", nullptr}));
+    t.writeScene("Empty", R"({"objects": []})");
+    t->loadScene("Empty");
+    t.frames(1);
+    d = reg.dump();
+    EXPECT_TRUE(d["TestRunState.arrow"].is_null()) << "a reference into an unloaded scene is absent";
+    reg.resetAll();
+    EXPECT_EQ(TestRunState::arrows, 3);
+    EXPECT_FALSE(TestRunState::paused);
+}
+
+TEST(InputScriptParse, EventsOfAFrameApplyInFileOrder) {
+    auto s = app::InputScript::parse("3 down 10 20\n3 move 30 40\n4 up 30 40\n", "x");
+    Pointer p;
+    s.poll(3, p);
+    EXPECT_TRUE(p.wentDown);
+    EXPECT_TRUE(p.held);
+    EXPECT_EQ(p.position, Vec2(30, 40));
+    p.wentDown = false;
+    s.poll(4, p);
+    EXPECT_TRUE(p.wentUp);
+    EXPECT_FALSE(p.held);
+}
+
+}  // namespace
+}  // namespace fl::test
