@@ -38,6 +38,7 @@ void BM_SavedProgressDurableWrite(benchmark::State& state) {
         // Alternate so every call really changes the row.
         store->setInt("best.score", value ^= 1);
     }
+    state.SetLabel("aim: <= 1 ms; one durable write (own transaction, WAL, synchronous=FULL), wall time");
     state.SetItemsProcessed(state.iterations());
 }
 // Wall time: the cost is the sync, which CPU time does not see.
@@ -56,6 +57,7 @@ void BM_SavedProgressRead(benchmark::State& state) {
         benchmark::DoNotOptimize(store->getInt(i % 2 ? "level.117.stars" : "level.3.stars"));
         ++i;
     }
+    state.SetLabel("served from the in-memory cache");
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SavedProgressRead);
