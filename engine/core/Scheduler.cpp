@@ -52,6 +52,11 @@ void Scheduler::stopRoutines(const Component& owner) {
     }
 }
 
+size_t Scheduler::runningRoutines() const {
+    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                             [](const Running& r) { return r.coroutine && !r.stopped; }));
+}
+
 void Scheduler::forget(const Component& owner) {
     cancelInvoke(owner, {});
     stopRoutines(owner);

@@ -35,7 +35,7 @@ public:
     void run();
 
     size_t pendingCalls() const { return calls_.size(); }
-    size_t runningRoutines() const { return routines_.size(); }
+    size_t runningRoutines() const;
 
 private:
     struct Call {
