@@ -1,0 +1,36 @@
+#include "game/audio/mute.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/RunState.h"
+
+namespace game {
+
+void mute::bind(fl::ClassBinder<mute>& c) {
+    c.field("muteTex", &mute::muteTex);
+    c.field("unMuteTex", &mute::unMuteTex);
+}
+
+void mute::started() {
+    fl::SceneObject* o = runtime().find("soundoff");
+    soundoff = o ? fl::Handle<fl::ScreenImage>(o->getComponent<fl::ScreenImage>()) : fl::Handle<fl::ScreenImage>();
+}
+
+void mute::update() {
+    fl::Runtime& rt = runtime();
+    if (soundoff && soundoff->pressed()) {
+        mute1 = !mute1;
+        fl::audio::setListenerVolume(rt, mute1 ? 0.0f : 1.0f);
+    }
+    // Applied every frame, so a volume set elsewhere does not stick here.
+    auto* image = getComponent<fl::ScreenImage>();
+    if (image) image->texture = mute1 ? muteTex : unMuteTex;
+    const float wanted = mute1 ? 0.0f : 1.0f;
+    if (fl::audio::listenerVolume(rt) != wanted) fl::audio::setListenerVolume(rt, wanted);
+}
+
+}  // namespace game
+
+using game::mute;
+FLETCHER_COMPONENT(mute)
+FLETCHER_RUN_STATE(mute, mute1)

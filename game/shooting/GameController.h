@@ -1,0 +1,105 @@
+#pragma once
+// The shooting controller of every play scene: draw by touching, aim by
+// dragging, loose on release, nock the next arrow, count the budget and the
+// countdown, and hold play while paused or while the first-level help shows.
+#include <string>
+#include <vector>
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/ScreenImage.h"
+#include "engine/ui/ScreenText.h"
+
+namespace fl {
+class AnimatorController;
+}
+
+namespace game {
+
+class soundcontroller;
+class soundcontrollerBG;
+
+class GameController : public fl::Component {
+public:
+    // Run state: lives for the whole run, shared by every scene.
+    static inline bool gamePaused = false;
+    static inline int32_t bowStrength = 4000;
+    static inline int32_t totalArrows = 0;
+    static inline int32_t time_to_complete = 0;
+    static inline std::vector<fl::Handle<fl::SceneObject>> Arrows;
+    static inline fl::Handle<fl::SceneObject> arrow;
+    static inline fl::Handle<fl::SceneObject> shootArrow;
+    static inline int32_t nextCounter = 150;
+    static inline fl::Handle<fl::SceneObject> bowArr;
+    static inline int32_t currentLevel = 0;
+    static inline int32_t leveltoload = 1;
+    static inline int32_t timer = 0;
+    static inline int32_t startTime = 0;
+    static inline int32_t revtime = 0;
+    static inline int32_t num_targets = 0;
+    static inline int32_t num_jars = 0;
+    static inline int32_t num_targets_score = 0;
+    static inline bool LEVELCOMPLETE = false;
+    static inline bool bonuslevel = false;
+    static inline bool helprun = false;
+    static inline fl::Handle<GameController> obj;
+
+    // Scene-set fields.
+    fl::Handle<fl::SceneObject> mainAim;
+    float valSign = 1;
+
+    // Own state.
+    bool arrowReady = true;
+    bool levelFail = false;
+    bool scroller = false;
+    fl::Vec3 init{0, 0, 0};
+    fl::Vec3 diff{0, 0, 0};
+    fl::Vec3 finalpos{0, 0, 0};
+    fl::Vec3 cameraPos{0, 0, 0};
+    fl::Handle<fl::SceneObject> targetObject;
+    fl::Handle<fl::AnimatorController> handAnim;
+    int32_t readyArrowHash = 0;
+    int32_t handdownHash = 0;
+    fl::Handle<soundcontroller> sc;
+    fl::Handle<soundcontrollerBG> bgs;
+    fl::Handle<fl::ScreenImage> pauseButton, timebackground, arrowcountimg;
+    fl::Handle<fl::ScreenText> timertext, arrowcount;
+    fl::Handle<fl::SceneObject> nextBtn;
+    fl::Handle<fl::ScreenImage> pauseScreenBg, closebtn, homebtn, resetbtn, moregamesbtn, helppopup;
+
+    static void bind(fl::ClassBinder<GameController>& c);
+    void started() override;
+    void update() override;
+
+    void directionController();
+    void throwArrow();
+    void PointArrowDirection();
+    void resetCamera();
+    void CheckLevelFail();
+    void lf();
+    void displayTime();
+    void checklevelfail();
+    void hidePauseScreen();
+    fl::Routine bowswitcher();
+
+    // Whether the countdown runs in this scene (numbered levels only).
+    bool countdownRuns() const { return countdown_; }
+
+private:
+    void pausedStep();
+    void layOutHud();
+    void lookAtAim();
+    void loseLevel();
+    bool handInState(int32_t hash) const;
+    void setHand(const char* parameter, bool value);
+    int wholeSecondsNow() const;
+
+    bool countdown_ = false;
+    double playedSeconds_ = 0;  // scaled time played since start or help close
+};
+
+}  // namespace game

@@ -1,0 +1,4 @@
+#include "game/state/gameEnum.h"
+
+using game::gameEnum;
+FLETCHER_COMPONENT(gameEnum)
