@@ -7,5 +7,7 @@ namespace fl::gen {
 
 bool generateTextures(const std::filesystem::path& out);
 bool generateSounds(const std::filesystem::path& out);
+// The game's interface artwork (buttons, panels, help cards).
+bool generateGameTextures(const std::filesystem::path& out);
 
 }  // namespace fl::gen

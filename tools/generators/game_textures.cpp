@@ -1,0 +1,170 @@
+// The game's interface artwork: head-up buttons and panels, the pause
+// screen's buttons and the first-level help card. Warm wood and cream on a
+// meadow, so every screen reads at a glance on a small phone.
+#include <cmath>
+
+#include "tools/generators/Canvas.h"
+#include "tools/generators/Generators.h"
+
+namespace fl::gen {
+
+namespace {
+const Rgba kCream = rgb(0xfff4dc);
+const Rgba kWood = rgb(0x9a5b2e);
+const Rgba kWoodDark = rgb(0x5c3317);
+const Rgba kGreen = rgb(0x3f8f3a);
+const Rgba kGreenDark = rgb(0x25602a);
+const Rgba kRed = rgb(0xc8402f);
+const Rgba kShadow = {0, 0, 0, 0.35f};
+
+// A round button: drop shadow, rim, domed face with a highlight.
+void roundButton(Canvas& c, const Rgba& face, const Rgba& rim) {
+    const float s = float(c.width());
+    const float r = s * 0.44f;
+    c.fillCircle(s / 2, s / 2 + s * 0.03f, r, kShadow);
+    c.fillCircle(s / 2, s / 2, r, rim);
+    c.fillRoundedRect(s / 2 - r * 0.86f, s / 2 - r * 0.86f, r * 1.72f, r * 1.72f, r * 0.86f, [&](float, float v) {
+        return mix(mix(face, rgb(0xffffff), 0.25f), mix(face, rgb(0x000000), 0.15f), v);
+    });
+    c.fillRoundedRect(s / 2 - r * 0.55f, s / 2 - r * 0.78f, r * 1.1f, r * 0.5f, r * 0.25f, Rgba{1, 1, 1, 0.22f});
+}
+
+bool pauseButton(const std::filesystem::path& dir) {
+    Canvas c(128, 128);
+    roundButton(c, kWood, kWoodDark);
+    c.fillRoundedRect(44, 38, 14, 52, 5, kCream);
+    c.fillRoundedRect(70, 38, 14, 52, 5, kCream);
+    return c.writePng(dir / "ui_pause.png");
+}
+
+bool closeButton(const std::filesystem::path& dir) {
+    Canvas c(128, 128);
+    roundButton(c, kRed, rgb(0x7a1f16));
+    c.line(44, 44, 84, 84, 13, kCream);
+    c.line(84, 44, 44, 84, 13, kCream);
+    return c.writePng(dir / "ui_close.png");
+}
+
+bool homeButton(const std::filesystem::path& dir) {
+    Canvas c(160, 160);
+    roundButton(c, kGreen, kGreenDark);
+    c.fillPolygon({{80, 40}, {122, 78}, {38, 78}}, kCream);
+    c.fillRoundedRect(50, 74, 60, 44, 4, kCream);
+    c.fillRoundedRect(72, 92, 16, 26, 3, kGreen);
+    return c.writePng(dir / "ui_home.png");
+}
+
+bool retryButton(const std::filesystem::path& dir) {
+    Canvas c(160, 160);
+    roundButton(c, kWood, kWoodDark);
+    // A circular arrow: an arc of short strokes and a head.
+    const float cx = 80, cy = 82, r = 32;
+    for (int i = 0; i <= 40; ++i) {
+        const float a0 = 0.5f + i * 0.13f, a1 = a0 + 0.14f;
+        if (a1 > 5.7f) break;
+        c.line(cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1), cy + r * std::sin(a1), 11, kCream);
+    }
+    const float a = 5.75f;
+    const float hx = cx + r * std::cos(a), hy = cy + r * std::sin(a);
+    c.fillPolygon({{hx - 4, hy - 20}, {hx + 18, hy + 4}, {hx - 12, hy + 12}}, kCream);
+    return c.writePng(dir / "ui_retry.png");
+}
+
+bool moreButton(const std::filesystem::path& dir) {
+    Canvas c(160, 160);
+    roundButton(c, rgb(0x3a6fb0), rgb(0x22446e));
+    for (int i = 0; i < 3; ++i) c.fillCircle(52 + i * 28, 82, 9, kCream);
+    return c.writePng(dir / "ui_more.png");
+}
+
+bool arrowIcon(const std::filesystem::path& dir) {
+    Canvas c(128, 128);
+    roundButton(c, kCream, kWood);
+    c.line(34, 94, 92, 36, 7, kWoodDark);
+    c.fillPolygon({{100, 28}, {78, 36}, {92, 50}}, rgb(0x6f7378));
+    c.fillPolygon({{34, 94}, {24, 92}, {30, 82}, {42, 86}}, kRed);
+    c.fillPolygon({{34, 94}, {36, 104}, {46, 98}, {42, 86}}, kRed);
+    return c.writePng(dir / "ui_arrow_icon.png");
+}
+
+bool timerPanel(const std::filesystem::path& dir) {
+    Canvas c(256, 170);
+    c.fillRoundedRect(8, 14, 240, 148, 40, kShadow);
+    c.fillRoundedRect(6, 6, 244, 150, 40, kWoodDark);
+    c.fillRoundedRect(14, 14, 228, 134, 34, [&](float u, float v) {
+        const float grain = fractalNoise(u * 6, v * 40, 6, 7, 3);
+        return mix(mix(kWood, rgb(0xb87a45), v * 0.6f), kWoodDark, grain * 0.35f);
+    });
+    // A small clock face on the left; the seconds are drawn as text beside it.
+    c.fillCircle(52, 81, 28, kCream);
+    c.strokeCircle(52, 81, 28, 4, kWoodDark);
+    c.line(52, 81, 52, 62, 5, kWoodDark);
+    c.line(52, 81, 66, 88, 5, kWoodDark);
+    return c.writePng(dir / "ui_timer_panel.png");
+}
+
+bool panel(const std::filesystem::path& dir) {
+    Canvas c(512, 320);
+    c.fillRoundedRect(10, 16, 492, 298, 44, kShadow);
+    c.fillRoundedRect(6, 6, 500, 300, 44, kWoodDark);
+    c.fillRoundedRect(18, 18, 476, 276, 34, [&](float u, float v) {
+        return mix(kCream, rgb(0xf0dcb4), v);
+    });
+    c.strokeRoundedRect(30, 30, 452, 252, 26, 3, Rgba{0.6f, 0.4f, 0.2f, 0.5f});
+    c.text("PAUSED", 256, 78, 48, kWoodDark);
+    return c.writePng(dir / "ui_panel.png");
+}
+
+bool nextButton(const std::filesystem::path& dir) {
+    Canvas c(340, 78);
+    c.fillRoundedRect(4, 8, 332, 68, 30, kShadow);
+    c.fillRoundedRect(2, 2, 336, 68, 30, kGreenDark);
+    c.fillRoundedRect(8, 6, 324, 58, 26, [&](float, float v) { return mix(rgb(0x5cb85a), kGreen, v); });
+    c.text("NEXT", 150, 36, 38, kCream);
+    c.fillPolygon({{240, 20}, {272, 36}, {240, 52}}, kCream);
+    return c.writePng(dir / "ui_next.png");
+}
+
+bool helpCard(const std::filesystem::path& dir) {
+    Canvas c(768, 512);
+    c.fillRoundedRect(12, 20, 744, 484, 56, kShadow);
+    c.fillRoundedRect(6, 6, 756, 490, 56, kWoodDark);
+    c.fillRoundedRect(20, 20, 728, 462, 44, [&](float, float v) { return mix(kCream, rgb(0xf3dfb8), v); });
+    c.text("HOW TO SHOOT", 384, 74, 52, kWoodDark);
+    // Three steps: touch, drag, let go, each with a little finger mark.
+    const char* steps[] = {"Touch and hold", "Drag to aim", "Let go to shoot"};
+    for (int i = 0; i < 3; ++i) {
+        const float cx = 140 + i * 244.0f, cy = 210;
+        c.fillCircle(cx, cy, 62, Rgba{0.99f, 0.9f, 0.7f, 1});
+        c.strokeCircle(cx, cy, 62, 5, kWood);
+        if (i == 0) {
+            c.fillCircle(cx, cy, 18, kRed);
+            c.strokeCircle(cx, cy, 32, 4, Rgba{0.78f, 0.25f, 0.18f, 0.6f});
+        } else if (i == 1) {
+            c.fillCircle(cx - 22, cy + 14, 14, kRed);
+            c.line(cx - 14, cy + 6, cx + 22, cy - 22, 6, kWoodDark);
+            c.fillPolygon({{cx + 34, cy - 34}, {cx + 12, cy - 28}, {cx + 28, cy - 12}}, kWoodDark);
+        } else {
+            c.line(cx - 36, cy + 20, cx + 30, cy - 20, 6, kWoodDark);
+            c.fillPolygon({{cx + 42, cy - 27}, {cx + 18, cy - 26}, {cx + 30, cy - 8}}, rgb(0x6f7378));
+            c.fillPolygon({{cx - 36, cy + 20}, {cx - 50, cy + 18}, {cx - 42, cy + 4}}, kRed);
+        }
+        c.text(steps[i], cx, 312, 30, kWoodDark);
+    }
+    c.text("Burst the apples. Do not hit the man!", 384, 380, 30, kRed);
+    c.fillRoundedRect(244, 412, 280, 52, 26, kGreen);
+    c.text("TAP TO PLAY", 384, 438, 30, kCream);
+    return c.writePng(dir / "help_level1.png");
+}
+}  // namespace
+
+bool generateGameTextures(const std::filesystem::path& out) {
+    const auto dir = out / "textures";
+    bool ok = true;
+    for (auto* fn : {pauseButton, closeButton, homeButton, retryButton, moreButton, arrowIcon, timerPanel, panel,
+                     nextButton, helpCard})
+        ok = fn(dir) && ok;
+    return ok;
+}
+
+}  // namespace fl::gen

@@ -1,0 +1,89 @@
+"""Small helpers for writing Fletcher scene and template files from Python.
+
+The scene files under content/ are checked in; these scripts are how we lay
+them out, so edit a script and run it rather than editing the JSON by hand.
+"""
+import json
+import math
+import os
+import random
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, active=None, template=None):
+    o = {}
+    if template:
+        o["template"] = template
+    o["name"] = name
+    if tag:
+        o["tag"] = tag
+    if active is not None:
+        o["active"] = active
+    if pos is not None:
+        o["position"] = [round(float(v), 4) for v in pos]
+    if rot is not None:
+        o["rotation"] = [round(float(v), 3) for v in rot]
+    if scale is not None:
+        o["scale"] = [round(float(v), 4) for v in scale]
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def mesh(kind, color, texture=None, lit=True, shadows=True, tex_scale=None, transparent=False, emission=None,
+         roundness=None):
+    c = {"class": "MeshRenderer", "mesh": kind, "color": list(color)}
+    if texture:
+        c["texture"] = texture
+    if tex_scale:
+        c["textureScale"] = list(tex_scale)
+    if not lit:
+        c["lit"] = False
+    if not shadows:
+        c["castShadows"] = False
+    if transparent:
+        c["transparent"] = True
+    if emission:
+        c["emission"] = list(emission)
+    if roundness is not None:
+        c["roundness"] = roundness
+    return c
+
+
+def part(name, kind, pos, scale, color, rot=None, **kw):
+    """One primitive as a child object."""
+    return obj(name, pos=pos, rot=rot, scale=scale, comps=[mesh(kind, color, **kw)])
+
+
+def image(position, inset, texture, color=(0.5, 0.5, 0.5, 0.5)):
+    return {"class": "ScreenImage", "position": list(position), "inset": list(inset), "texture": texture,
+            "color": list(color)}
+
+
+def text(position, value, size, bold=False, anchor="left", color=(1, 1, 1, 1)):
+    return {"class": "ScreenText", "position": list(position), "text": value, "fontSize": size, "bold": bold,
+            "anchor": anchor, "color": list(color)}
+
+
+def write(folder, name, data):
+    path = os.path.join(ROOT, "content", folder, name + ".json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+    print("wrote", os.path.relpath(path, ROOT))
+
+
+def scene(name, objects, comment=None):
+    data = {}
+    if comment:
+        data["comment"] = comment
+    data["objects"] = objects
+    write("scenes", name, data)
+
+
+def template(name, root):
+    write("templates", name, root)
