@@ -1,0 +1,195 @@
+// OpenAL Soft output: one AL source per voice, one AL buffer per clip.
+// OpenAL's frame is right-handed (-z forward); ours has +z forward, so z
+// flips on the way in. 3D voices use AL_INVERSE_DISTANCE_CLAMPED, the same
+// law the mixer applies to the recording.
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
+
+namespace fl::audio {
+
+namespace {
+
+ALfloat alz(float z) { return -z; }
+
+class OpenAlDevice : public AudioDevice {
+public:
+    OpenAlDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
+        alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+        const ALCchar* spec = alcGetString(device_, ALC_ALL_DEVICES_SPECIFIER);
+        if (!spec) spec = alcGetString(device_, ALC_DEVICE_SPECIFIER);
+        deviceName_ = spec ? spec : "default";
+        if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
+            pause_ = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_, "alcDevicePauseSOFT"));
+            resume_ = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device_, "alcDeviceResumeSOFT"));
+        }
+    }
+
+    ~OpenAlDevice() override {
+        for (auto& [id, src] : sources_) alDeleteSources(1, &src);
+        for (ALuint src : draining_) alDeleteSources(1, &src);
+        for (ALuint src : free_) alDeleteSources(1, &src);
+        for (auto& [clip, buf] : buffers_) alDeleteBuffers(1, &buf);
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context_);
+        alcCloseDevice(device_);
+    }
+
+    std::string name() const override { return "OpenAL (" + deviceName_ + ")"; }
+
+    void start(VoiceId id, const std::shared_ptr<const Clip>& clip, const VoiceParams& p) override {
+        const ALuint buffer = bufferFor(clip);
+        if (!buffer) return;
+        const ALuint src = takeSource();
+        if (!src) return;  // out of hardware voices: this one stays silent on the device
+        alSourcei(src, AL_BUFFER, static_cast<ALint>(buffer));
+        apply(src, p);
+        alSourcePlay(src);
+        sources_[id] = src;
+        pausedNow_[id] = p.paused;
+        if (p.paused) alSourcePause(src);
+    }
+
+    void update(VoiceId id, const VoiceParams& p) override {
+        auto it = sources_.find(id);
+        if (it == sources_.end()) return;
+        apply(it->second, p);
+        bool& wasPaused = pausedNow_[id];
+        if (p.paused != wasPaused) {
+            if (p.paused) alSourcePause(it->second);
+            else alSourcePlay(it->second);
+            wasPaused = p.paused;
+        }
+    }
+
+    void stop(VoiceId id) override {
+        auto it = sources_.find(id);
+        if (it == sources_.end()) return;
+        alSourceStop(it->second);
+        alSourcei(it->second, AL_BUFFER, 0);
+        free_.push_back(it->second);
+        sources_.erase(it);
+        pausedNow_.erase(id);
+    }
+
+    void release(VoiceId id) override {
+        auto it = sources_.find(id);
+        if (it == sources_.end()) return;
+        alSourcei(it->second, AL_LOOPING, AL_FALSE);
+        draining_.push_back(it->second);
+        sources_.erase(it);
+        pausedNow_.erase(id);
+    }
+
+    void setListener(const Listener& l) override {
+        alListenerf(AL_GAIN, l.volume);
+        alListener3f(AL_POSITION, l.position.x, l.position.y, alz(l.position.z));
+        const ALfloat orientation[6] = {l.forward.x, l.forward.y, alz(l.forward.z), l.up.x, l.up.y, alz(l.up.z)};
+        alListenerfv(AL_ORIENTATION, orientation);
+    }
+
+    void endFrame() override {
+        std::erase_if(draining_, [this](ALuint src) {
+            ALint state = AL_STOPPED;
+            alGetSourcei(src, AL_SOURCE_STATE, &state);
+            if (state == AL_PLAYING || state == AL_PAUSED) return false;
+            alSourcei(src, AL_BUFFER, 0);
+            free_.push_back(src);
+            return true;
+        });
+    }
+
+    void setSuspended(bool suspended) override {
+        if (suspended && pause_) pause_(device_);
+        else if (!suspended && resume_) resume_(device_);
+    }
+
+private:
+    void apply(ALuint src, const VoiceParams& p) {
+        alSourcef(src, AL_GAIN, p.gain);
+        alSourcei(src, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+        if (p.spatial) {
+            alSourcei(src, AL_SOURCE_RELATIVE, AL_FALSE);
+            alSource3f(src, AL_POSITION, p.position.x, p.position.y, alz(p.position.z));
+            alSourcef(src, AL_REFERENCE_DISTANCE, p.minDistance);
+            alSourcef(src, AL_MAX_DISTANCE, p.maxDistance);
+            alSourcef(src, AL_ROLLOFF_FACTOR, 1.0f);
+        } else {
+            // 2D: at the listener, no attenuation.
+            alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
+            alSource3f(src, AL_POSITION, 0, 0, 0);
+            alSourcef(src, AL_ROLLOFF_FACTOR, 0.0f);
+        }
+    }
+
+    ALuint bufferFor(const std::shared_ptr<const Clip>& clip) {
+        auto it = buffers_.find(clip.get());
+        if (it != buffers_.end()) return it->second;
+        alGetError();
+        ALuint buf = 0;
+        alGenBuffers(1, &buf);
+        const ALenum format = clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+        alBufferData(buf, format, clip->samples.data(), static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)),
+                     clip->sampleRate);
+        if (alGetError() != AL_NO_ERROR) {
+            log::warn("audio: OpenAL refused the clip \"", clip->name, "\"");
+            if (buf) alDeleteBuffers(1, &buf);
+            buf = 0;
+        }
+        // Clips live for the whole run in the system's cache; the key stays valid.
+        keep_.push_back(clip);
+        buffers_[clip.get()] = buf;
+        return buf;
+    }
+
+    ALuint takeSource() {
+        endFrame();
+        if (!free_.empty()) {
+            const ALuint src = free_.back();
+            free_.pop_back();
+            return src;
+        }
+        alGetError();
+        ALuint src = 0;
+        alGenSources(1, &src);
+        if (alGetError() != AL_NO_ERROR) return 0;
+        return src;
+    }
+
+    ALCdevice* device_;
+    ALCcontext* context_;
+    std::string deviceName_;
+    LPALCDEVICEPAUSESOFT pause_ = nullptr;
+    LPALCDEVICERESUMESOFT resume_ = nullptr;
+    std::unordered_map<VoiceId, ALuint> sources_;
+    std::unordered_map<VoiceId, bool> pausedNow_;
+    std::vector<ALuint> draining_, free_;
+    std::unordered_map<const Clip*, ALuint> buffers_;
+    std::vector<std::shared_ptr<const Clip>> keep_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> openOpenAlDevice(std::string& why) {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device) {
+        why = "no audio device could be opened";
+        return nullptr;
+    }
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!context || !alcMakeContextCurrent(context)) {
+        if (context) alcDestroyContext(context);
+        alcCloseDevice(device);
+        why = "no OpenAL context could be created";
+        return nullptr;
+    }
+    return std::make_unique<OpenAlDevice>(device, context);
+}
+
+}  // namespace fl::audio
