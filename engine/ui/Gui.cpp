@@ -1,0 +1,58 @@
+#include "engine/ui/Gui.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+
+namespace fl {
+
+void Gui::label(const Rect& rect, std::string_view text) { label(rect, text, skin.label); }
+
+void Gui::label(const Rect& rect, std::string_view text, const GuiStyle& style) {
+    labels_.push_back({rect, std::string(text), style, color});
+}
+
+void Gui::beginFrame(int width, int height) {
+    labels_.clear();
+    width_ = width;
+    height_ = height;
+    resetStyle();
+}
+
+void Gui::resetStyle() {
+    skin = GuiSkin();
+    color = {1, 1, 1, 1};
+}
+
+void GuiText::bind(ClassBinder<GuiText>& c) {
+    c.field("rect", &GuiText::rect);
+    c.field("text", &GuiText::text);
+    c.field("fontSize", &GuiText::fontSize);
+    c.field("color", &GuiText::color);
+    c.field("bold", &GuiText::bold);
+    c.field("alignment", &GuiText::alignment);
+}
+FLETCHER_COMPONENT(GuiText)
+
+void GuiText::gui(Gui& gui) {
+    gui.skin.label.fontSize = fontSize;
+    gui.skin.label.textColor = color;
+    gui.skin.label.bold = bold;
+    gui.skin.label.alignment = alignment;
+    gui.label(rect, text);
+}
+
+void GuiLayer::render(Runtime& rt) {
+    gui_.beginFrame(rt.screenWidth(), rt.screenHeight());
+    auto visit = [&](SceneObject& o) {
+        if (!o.activeInHierarchy()) return;
+        for (auto& c : o.components()) {
+            if (!c->hasStarted() || !c->isActiveAndEnabled()) continue;
+            gui_.resetStyle();
+            c->gui(gui_);
+        }
+    };
+    if (rt.scene()) rt.scene()->forEachObject(visit);
+    rt.persistentScene().forEachObject(visit);
+}
+
+}  // namespace fl
