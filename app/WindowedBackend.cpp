@@ -1,12 +1,191 @@
-#include "app/Backend.h"
+// The windowed backend: an SDL2 window with OpenGL, the renderer, frame
+// pacing (vsync, --fps-cap), suspension while minimised or unfocused, and
+// the pointer from mouse and touch.
+//
+// FLETCHER_VSYNC=0 turns vsync off (benchmarks); FLETCHER_FRAME_STATS=1
+// prints, when the run ends, the wall-clock time of the first presented
+// frame and the mean frame time, for scripts/bench.d/render.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 
+#include "app/Backend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/PointerInput.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 
 namespace fl::app {
 
-std::unique_ptr<Backend> makeWindowedBackend(const Options&, Runtime&) {
-    log::error("this build has no window yet; run with --headless");
-    return nullptr;
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool envFlag(const char* name, bool fallback) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) return fallback;
+    return std::strcmp(v, "0") != 0;
+}
+
+class WindowedBackend : public Backend {
+public:
+    WindowedBackend(std::unique_ptr<platform::Window> window, std::shared_ptr<render::Renderer> renderer, int fpsCap)
+        : window_(std::move(window)), renderer_(std::move(renderer)), fpsCap_(fpsCap),
+          stats_(envFlag("FLETCHER_FRAME_STATS", false)) {
+        geometry_ = window_->geometry();
+    }
+
+    ~WindowedBackend() override {
+        if (stats_ && frames_ > 0) {
+            const double measured = frames_ > 10 ? std::chrono::duration<double>(lastPresent_ - tenth_).count() : 0;
+            std::fprintf(stderr, "frame-stats first-frame-unix-ns %lld frames %llu mean-ms %.3f\n",
+                         static_cast<long long>(firstFrameUnixNs_), static_cast<unsigned long long>(frames_),
+                         frames_ > 10 ? measured * 1000.0 / static_cast<double>(frames_ - 10) : 0.0);
+        }
+        renderer_.reset();  // GL objects go while the context is current
+        window_.reset();
+    }
+
+    bool pump(Runtime& rt) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_WINDOWEVENT:
+                windowEvent(rt, e.window.event);
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                    window_->setFullscreen(!window_->fullscreen());
+                    resized(rt);
+                }
+                break;
+            default:
+                pointer_.handle(e, geometry_);
+                break;
+            }
+        }
+        return true;
+    }
+
+    double nextFrameDuration() override {
+        if (minimised_ || unfocused_) {
+            // Like a phone app in the background: nothing advances. Sleep
+            // until the window system says something.
+            SDL_WaitEventTimeout(nullptr, 500);
+            resumed_ = true;
+            return 0;
+        }
+        Clock::time_point now = Clock::now();
+        if (fpsCap_ > 0 && started_) {
+            const auto due = lastFrame_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fpsCap_));
+            if (now < due) {
+                std::this_thread::sleep_until(due);
+                now = Clock::now();
+            }
+        }
+        double dt = 1.0 / 60;
+        if (started_ && !resumed_) dt = std::chrono::duration<double>(now - lastFrame_).count();
+        started_ = true;
+        resumed_ = false;
+        lastFrame_ = now;
+        // A stall (a slow load, a debugger) must not fling the game forward.
+        return std::clamp(dt, 1e-4, 0.1);
+    }
+
+    void present(Runtime& rt) override {
+        renderer_->present(geometry_.drawableWidth, geometry_.drawableHeight);
+        window_->swap();
+        lastPresent_ = Clock::now();
+        if (++frames_ == 1)
+            firstFrameUnixNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                    std::chrono::system_clock::now().time_since_epoch())
+                                    .count();
+        if (frames_ == 10) tenth_ = lastPresent_;
+    }
+
+    bool screenshot(Runtime& rt, const std::string& path) override {
+        if (!renderer_->writeScreenshot(path)) return false;
+        log::info("screenshot ", path);
+        return true;
+    }
+
+    InputSource* input() override { return &pointer_; }
+
+    void resized(Runtime& rt) {
+        geometry_ = window_->geometry();
+        rt.setScreenSize(geometry_.drawableWidth, geometry_.drawableHeight);
+    }
+
+private:
+    void windowEvent(Runtime& rt, Uint8 ev) {
+        switch (ev) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            resized(rt);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimised_ = true;
+            pointer_.release();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            minimised_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            unfocused_ = true;
+            pointer_.release();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            unfocused_ = false;
+            break;
+        default:
+            break;
+        }
+    }
+
+    std::unique_ptr<platform::Window> window_;
+    std::shared_ptr<render::Renderer> renderer_;
+    platform::PointerInput pointer_;
+    platform::ScreenGeometry geometry_;
+    int fpsCap_ = 0;
+    bool stats_ = false;
+    bool minimised_ = false, unfocused_ = false;
+    bool started_ = false, resumed_ = false;
+    Clock::time_point lastFrame_, lastPresent_, tenth_;
+    uint64_t frames_ = 0;
+    long long firstFrameUnixNs_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt) {
+    platform::WindowOptions wo;
+    wo.width = options.screenWidth;
+    wo.height = options.screenHeight;
+    wo.fullscreen = options.fullscreen;
+    wo.vsync = envFlag("FLETCHER_VSYNC", true);
+    std::string error;
+    auto window = platform::Window::open(wo, error);
+    if (!window) {
+        log::error("no window: ", error, "; run with --headless");
+        return nullptr;
+    }
+    auto renderer = std::make_shared<render::Renderer>();
+    if (!renderer->init(error)) {
+        log::error("renderer: ", error);
+        return nullptr;
+    }
+    rt.addSubsystem(std::make_unique<render::RenderLayer>(renderer));
+    auto backend = std::make_unique<WindowedBackend>(std::move(window), std::move(renderer), options.fpsCap);
+    backend->resized(rt);
+    return backend;
 }
 
 }  // namespace fl::app

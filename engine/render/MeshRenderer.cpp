@@ -1,0 +1,39 @@
+#include "engine/render/MeshRenderer.h"
+
+namespace fl {
+
+void MeshRenderer::bind(ClassBinder<MeshRenderer>& c) {
+    c.field("mesh", &MeshRenderer::mesh);
+    c.field("color", &MeshRenderer::color);
+    c.field("texture", &MeshRenderer::texture);
+    c.field("textureScale", &MeshRenderer::textureScale);
+    c.field("lit", &MeshRenderer::lit);
+    c.field("transparent", &MeshRenderer::transparent);
+    c.field("castShadows", &MeshRenderer::castShadows);
+    c.field("roundness", &MeshRenderer::roundness);
+    c.field("emission", &MeshRenderer::emission);
+}
+FLETCHER_COMPONENT(MeshRenderer)
+
+bool parsePrimitive(const std::string& name, PrimitiveKind& out) {
+    static const std::pair<const char*, PrimitiveKind> table[] = {
+        {"box", PrimitiveKind::Box},         {"cube", PrimitiveKind::Box},
+        {"sphere", PrimitiveKind::Sphere},   {"cylinder", PrimitiveKind::Cylinder},
+        {"capsule", PrimitiveKind::Capsule}, {"cone", PrimitiveKind::Cone},
+        {"plane", PrimitiveKind::Plane},     {"roundedBox", PrimitiveKind::RoundedBox},
+    };
+    for (const auto& [n, k] : table)
+        if (name == n) {
+            out = k;
+            return true;
+        }
+    return false;
+}
+
+PrimitiveKind MeshRenderer::kind() const {
+    PrimitiveKind k = PrimitiveKind::Box;
+    parsePrimitive(mesh, k);
+    return k;
+}
+
+}  // namespace fl

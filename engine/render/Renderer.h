@@ -1,0 +1,79 @@
+#pragma once
+// The OpenGL renderer: draws a runtime's scene into an offscreen frame the
+// size of the game's screen. Per frame: the sun's shadow map, then every
+// enabled camera by depth (sky or clear, lit meshes, transparent meshes,
+// world texts, particles), then screen images and texts by z, then the GUI
+// labels. Needs a current GL 3.3 (or GLES 3.0) context.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Subsystem.h"
+#include "engine/render/Font.h"
+#include "engine/render/GL.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shaders.h"
+
+namespace fl {
+class Runtime;
+}
+
+namespace fl::render {
+
+struct RenderStats {
+    int drawCalls = 0;
+    int meshes = 0;
+    int cameras = 0;
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Compiles the shaders for this dialect and makes the shared resources;
+    // false with the reason in `error`.
+    bool init(std::string& error, shaders::Dialect dialect = shaders::Dialect::Desktop330);
+
+    // Draws the frame at the runtime's screen size.
+    void render(Runtime& rt);
+    // Copies the last frame to the window (framebuffer 0), scaled to fit.
+    void present(int drawableWidth, int drawableHeight);
+    // The last frame, RGBA, top row first.
+    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+    bool writeScreenshot(const std::string& path);
+
+    const RenderStats& stats() const { return stats_; }
+    // Texture names that were asked for and not found (each logged once).
+    const std::set<std::string>& missingTextures() const { return missing_; }
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+    RenderStats stats_;
+    std::set<std::string> missing_;
+};
+
+// Writes RGBA pixels (top row first) as a PNG.
+bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
+
+// Runs the renderer in the frame's render stage (after the GUI layer).
+class RenderLayer : public Subsystem {
+public:
+    explicit RenderLayer(std::weak_ptr<Renderer> renderer) : renderer_(std::move(renderer)) {}
+    int order() const override { return 1000; }
+    void render(Runtime& rt) override {
+        if (auto r = renderer_.lock()) r->render(rt);
+    }
+
+private:
+    std::weak_ptr<Renderer> renderer_;
+};
+
+}  // namespace fl::render

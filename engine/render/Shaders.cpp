@@ -1,0 +1,230 @@
+#include "engine/render/Shaders.h"
+
+namespace fl::render::shaders {
+
+std::string withVersion(const char* body, Dialect dialect) {
+    std::string out = dialect == Dialect::ES300 ? "#version 300 es\n" : "#version 330 core\n";
+    out += "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+    out += body;
+    return out;
+}
+
+// Per instance: the model matrix (columns), the normal matrix (columns), the
+// colour, emission + lit flag, texture repeat.
+const char* const kMeshVertex = R"GLSL(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iEmissionLit;
+layout(location = 12) in vec2 iUVScale;
+
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
+
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+out vec4 vEmissionLit;
+out vec4 vShadow;
+
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    vWorld = world.xyz;
+    vNormal = n;
+    vUV = aUV * iUVScale;
+    vColor = iColor;
+    vEmissionLit = iEmissionLit;
+    // Normal offset keeps lit faces from shadowing themselves.
+    vShadow = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
+    gl_Position = uViewProj * world;
+}
+)GLSL";
+
+const char* const kMeshFragment = R"GLSL(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in vec4 vEmissionLit;
+in vec4 vShadow;
+
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowOn;
+uniform float uShadowTexel;
+uniform float uShadowSoftness;
+uniform vec3 uSunDir;      // towards the sun
+uniform vec3 uSunColor;    // colour x intensity
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uGround;
+uniform float uAmbient;
+uniform vec2 uFog;         // start, end; end <= start: none
+uniform vec3 uCameraPos;
+
+layout(location = 0) out vec4 fragColor;
+
+// Gamma 2 instead of 2.2: nearly the same look for a fraction of the cost
+// on software renderers.
+vec3 toLinear(vec3 c) { return c * c; }
+vec3 toDisplay(vec3 c) { return sqrt(c); }
+
+// Filmic curve: keeps colours saturated in the sun without clipping.
+vec3 tonemap(vec3 x) {
+    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+
+float shadowFactor() {
+    if (uShadowOn < 0.5) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float r = uShadowTexel * uShadowSoftness;
+    // Four rotated taps, each a bilinear 2x2 comparison: a soft edge for
+    // little cost.
+    float s = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -1.5) * r, p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(1.5, -0.5) * r, p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(0.5, 1.5) * r, p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(-1.5, 0.5) * r, p.z)));
+    // Fade out towards the edge of the shadowed area.
+    vec2 edge = min(p.xy, 1.0 - p.xy);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    return mix(1.0, s, fade);
+}
+
+void main() {
+    vec4 tex = texture(uTexture, vUV);
+    vec4 base = tex * vColor;
+    vec3 viewVec = uCameraPos - vWorld;
+    float dist = length(viewVec);
+    vec3 color;
+    if (vEmissionLit.w > 0.5) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 albedo = toLinear(base.rgb);
+        vec3 v = viewVec / max(dist, 1e-4);
+        float ndl = dot(n, uSunDir);
+        float sun = max(ndl, 0.0) * shadowFactor();
+        float hemi = n.y * 0.5 + 0.5;
+        vec3 ambient = mix(toLinear(uGround), toLinear(mix(uSkyHorizon, uSkyTop, 0.5)), hemi) * uAmbient;
+        vec3 h = normalize(uSunDir + v);
+        float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.25 * sun;
+        // A little light around the rim from the sky.
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.15 * uAmbient;
+        vec3 lin = albedo * (ambient + uSunColor * sun) + uSunColor * spec + toLinear(uSkyHorizon) * rim +
+                   vEmissionLit.rgb;
+        color = toDisplay(tonemap(lin * 1.1));
+    } else {
+        color = base.rgb + vEmissionLit.rgb;
+    }
+    if (uFog.y > uFog.x) {
+        float f = clamp((dist - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+        color = mix(color, uSkyHorizon, f * f * (3.0 - 2.0 * f));
+    }
+    fragColor = vec4(color, base.a);
+}
+)GLSL";
+
+const char* const kShadowVertex = R"GLSL(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uLightViewProj;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    gl_Position = uLightViewProj * (model * vec4(aPosition, 1.0));
+}
+)GLSL";
+
+const char* const kShadowFragment = R"GLSL(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)GLSL";
+
+// A full-screen triangle; the direction through each pixel picks the sky's
+// colour: ground below the horizon, a gradient above, the sun's disc and
+// glow.
+const char* const kSkyVertex = R"GLSL(
+layout(location = 0) in vec2 aPosition;
+uniform mat4 uInverseViewRotProj;  // view without translation
+out vec3 vDirection;
+void main() {
+    // Linear in screen space, so it interpolates exactly.
+    vDirection = (uInverseViewRotProj * vec4(aPosition, 1.0, 1.0)).xyz;
+    // On the far plane: drawn after the opaque meshes, only where none is.
+    gl_Position = vec4(aPosition, 1.0, 1.0);
+}
+)GLSL";
+
+const char* const kSkyFragment = R"GLSL(
+in vec3 vDirection;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uSunGlow;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 dir = normalize(vDirection);
+    float up = dir.y;
+    vec3 color = up >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(up))
+                           : mix(uSkyHorizon, uGround, clamp(sqrt(-up) * 1.5, 0.0, 1.0));
+    float s = max(dot(dir, uSunDir), 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s32 = s8 * s8 * s8 * s8;
+    float disc = smoothstep(0.9994, 0.9997, s);
+    vec3 sun = uSunColor * (disc * 2.0 + s32 * 0.3 + s8 * 0.12) * uSunGlow;
+    color += sun * smoothstep(-0.05, 0.02, up);
+    fragColor = vec4(min(color, vec3(1.0)), 1.0);
+}
+)GLSL";
+
+// Screen images, texts, world texts and particles: textured, coloured quads.
+// Mode 0 multiplies the texture by the colour; mode 1 reads glyph coverage
+// from the red channel.
+const char* const kSpriteVertex = R"GLSL(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPosition, 1.0);
+}
+)GLSL";
+
+const char* const kSpriteFragment = R"GLSL(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uMode;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c;
+    if (uMode == 1) {
+        c = vec4(vColor.rgb, vColor.a * texture(uTexture, vUV).r);
+    } else {
+        c = clamp(texture(uTexture, vUV) * vColor, 0.0, 1.0);
+    }
+    if (c.a <= 0.002) discard;
+    fragColor = c;
+}
+)GLSL";
+
+}  // namespace fl::render::shaders

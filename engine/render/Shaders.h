@@ -1,0 +1,24 @@
+#pragma once
+// The renderer's shaders. Each is written once for both GLSL 3.30 core and
+// GLSL ES 3.00: the version line is put in front when it is compiled, and
+// the bodies use only what both have (explicit attribute and output
+// locations, precision qualifiers, no texture-size queries or geometry
+// stages).
+#include <string>
+
+namespace fl::render::shaders {
+
+enum class Dialect { Desktop330, ES300 };
+
+std::string withVersion(const char* body, Dialect dialect);
+
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kSpriteVertex;
+extern const char* const kSpriteFragment;
+
+}  // namespace fl::render::shaders
