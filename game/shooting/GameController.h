@@ -14,8 +14,8 @@
 #include "engine/ui/ScreenImage.h"
 #include "engine/ui/ScreenText.h"
 
-namespace fl {
-class AnimatorController;
+namespace fl::anim {
+class AnimStateMachine;
 }
 
 namespace game {
@@ -61,7 +61,7 @@ public:
     fl::Vec3 finalpos{0, 0, 0};
     fl::Vec3 cameraPos{0, 0, 0};
     fl::Handle<fl::SceneObject> targetObject;
-    fl::Handle<fl::AnimatorController> handAnim;
+    fl::Handle<fl::anim::AnimStateMachine> handAnim;
     int32_t readyArrowHash = 0;
     int32_t handdownHash = 0;
     fl::Handle<soundcontroller> sc;

@@ -1,0 +1,52 @@
+#include "game/audio/soundcontroller.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/RunState.h"
+#include "engine/core/SceneObject.h"
+
+namespace game {
+
+void soundcontroller::bind(fl::ClassBinder<soundcontroller>& c) {
+    c.field("levelcompletesound", &soundcontroller::levelcompletesound);
+    c.field("levelfailsound", &soundcontroller::levelfailsound);
+    c.field("bowpullsound", &soundcontroller::bowpullsound);
+    c.field("bowreleasesound", &soundcontroller::bowreleasesound);
+    c.field("arrowhitsound", &soundcontroller::arrowhitsound);
+    c.field("bottleblastsound", &soundcontroller::bottleblastsound);
+    c.field("potblast", &soundcontroller::potblast);
+    c.op("levelcompletesoundd", &soundcontroller::levelcompletesoundd);
+    c.op("levelfailsoundd", &soundcontroller::levelfailsoundd);
+    c.op("bowpull", &soundcontroller::bowpull);
+    c.op("bowreleasee", &soundcontroller::bowreleasee);
+    c.op("playArrowHitSound", &soundcontroller::playArrowHitSound);
+    c.op("playBottleBlastSound", &soundcontroller::playBottleBlastSound);
+    c.op("playPotBlastSound", &soundcontroller::playPotBlastSound);
+}
+
+void soundcontroller::playClip(const std::string& clip) {
+    auto* source = getComponent<fl::AudioSource>();
+    if (!source) return;
+    source->setClip(clip);
+    source->play();
+}
+
+void soundcontroller::levelcompletesoundd() { playClip(levelcompletesound); }
+void soundcontroller::levelfailsoundd() { playClip(levelfailsound); }
+void soundcontroller::bowpull() {
+    if (!bowBool) return;
+    playClip(bowpullsound);
+    bowBool = false;
+}
+void soundcontroller::bowreleasee() {
+    playClip(bowreleasesound);
+    bowBool = true;
+}
+void soundcontroller::playArrowHitSound() { playClip(arrowhitsound); }
+void soundcontroller::playBottleBlastSound() { playClip(bottleblastsound); }
+void soundcontroller::playPotBlastSound() { playClip(potblast); }
+
+}  // namespace game
+
+using game::soundcontroller;
+FLETCHER_COMPONENT(soundcontroller)
+FLETCHER_RUN_STATE(soundcontroller, bowBool)

@@ -1,0 +1,423 @@
+#include "game/shooting/GameController.h"
+
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/anim/AnimStateMachine.h"
+#include "engine/anim/StringHash.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/RunState.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Camera.h"
+#include "game/apple/GameManager.h"
+#include "game/audio/beepcontrol.h"
+#include "game/audio/soundcontroller.h"
+#include "game/audio/soundcontrollerBG.h"
+#include "game/menus/MenuManager.h"
+#include "game/shooting/BowSwitcher.h"
+#include "game/state/LevelTable.h"
+
+namespace game {
+
+namespace {
+constexpr int kNockWaitFrames = 150;
+constexpr float kDragToWorld = 0.005f;  // 100 pixels of drag: 0.5 units
+constexpr float kAimSmoothing = 0.1f;   // share of the remaining way per frame
+constexpr double kFailCheckDelay = 2.5;
+constexpr double kLevelFailDelay = 1.5;
+
+// Screen-fraction sizing: both sides follow the screen width (square stays square).
+void sizeByWidth(fl::ScreenImage* img, float a, float b, int w) {
+    if (!img) return;
+    img->inset = {0, 0, a * static_cast<float>(w), b * static_cast<float>(w)};
+}
+int32_t fontFraction(float f, int size) { return static_cast<int32_t>(std::ceil(f * static_cast<float>(size))); }
+
+// Where a screen element stands: its image's viewport position, else its object's.
+float viewportX(const fl::SceneObject& o) {
+    if (auto* img = o.getComponent<fl::ScreenImage>()) return img->position.x;
+    return o.position().x;
+}
+
+template <class T>
+fl::Handle<T> componentOn(fl::Runtime& rt, const char* name) {
+    fl::SceneObject* o = rt.find(name);
+    return o ? fl::Handle<T>(o->getComponent<T>()) : fl::Handle<T>();
+}
+}  // namespace
+
+void GameController::bind(fl::ClassBinder<GameController>& c) {
+    // Starts before the level director: its help pause must survive our reset.
+    c.order(-100);
+    c.field("mainAim", &GameController::mainAim);
+    c.field("valSign", &GameController::valSign);
+    c.op("directionController", &GameController::directionController);
+    c.op("throwArrow", &GameController::throwArrow);
+    c.op("PointArrowDirection", &GameController::PointArrowDirection);
+    c.op("resetCamera", &GameController::resetCamera);
+    c.op("CheckLevelFail", &GameController::CheckLevelFail);
+    c.op("lf", &GameController::lf);
+    c.op("displayTime", &GameController::displayTime);
+    c.op("checklevelfail", &GameController::checklevelfail);
+    c.op("hidePauseScreen", &GameController::hidePauseScreen);
+    c.op("bowswitcher", &GameController::bowswitcher);
+}
+
+int GameController::wholeSecondsNow() const { return static_cast<int>(std::floor(runtime().time().time)); }
+
+void GameController::started() {
+    fl::Runtime& rt = runtime();
+    obj = this;
+    sc = componentOn<soundcontroller>(rt, "soundclipps");
+    bgs = componentOn<soundcontrollerBG>(rt, "soundbg");
+
+    bonuslevel = false;
+    timer = 0;
+    playedSeconds_ = 0;
+    currentLevel = rt.store().getInt("Level");
+    leveltoload = currentLevel;
+    if (bgs) bgs->playBGSound();
+
+    gamePaused = false;
+    LEVELCOMPLETE = false;
+    num_targets = num_targets_score = num_jars = 0;
+
+    const auto rules = levelRules(currentLevel);
+    if (rules) {
+        totalArrows = rules->arrows;
+        time_to_complete = rules->seconds;
+        bonuslevel = rules->bonus;
+    }
+    if (MenuManager::classicMode) totalArrows = 100000;
+    // The countdown belongs to the numbered levels.
+    countdown_ = rules.has_value() && !MenuManager::classicMode;
+    revtime = countdown_ ? time_to_complete : 0;
+
+    startRoutine("bowswitcher");
+    startTime = wholeSecondsNow();
+    rt.pointer().multiTouch = false;
+
+    if (mainAim) finalpos = mainAim->position();
+    arrow = rt.find("arr");
+    targetObject = rt.find("targetPoint");
+    if (auto* cam = fl::Camera::main(rt)) cameraPos = cam->object().position();
+
+    bowArr = rt.find("bowarrow1");
+    handAnim = bowArr ? fl::Handle<fl::anim::AnimStateMachine>(bowArr->getComponent<fl::anim::AnimStateMachine>())
+                      : fl::Handle<fl::anim::AnimStateMachine>();
+    readyArrowHash = fl::anim::stringToHash("Base Layer.bowShaking");
+    handdownHash = fl::anim::stringToHash("Base Layer.handDownAnim");
+
+    pauseButton = componentOn<fl::ScreenImage>(rt, "PauseButton");
+    timebackground = componentOn<fl::ScreenImage>(rt, "timebg");
+    timertext = componentOn<fl::ScreenText>(rt, "TimerText");
+    arrowcountimg = componentOn<fl::ScreenImage>(rt, "arrowcountimg");
+    arrowcount = componentOn<fl::ScreenText>(rt, "arrowcount");
+    helppopup = componentOn<fl::ScreenImage>(rt, "helppopup");
+    pauseScreenBg = componentOn<fl::ScreenImage>(rt, "PauseBg");
+    closebtn = componentOn<fl::ScreenImage>(rt, "closebtn");
+    homebtn = componentOn<fl::ScreenImage>(rt, "homebtn");
+    resetbtn = componentOn<fl::ScreenImage>(rt, "resetbtn");
+    moregamesbtn = componentOn<fl::ScreenImage>(rt, "moregamesbtn");
+    layOutHud();
+
+    if (bonuslevel) lookAtAim();
+    if (currentLevel == 1 && !helprun) {
+        lookAtAim();
+        if (helppopup) {
+            sizeByWidth(helppopup.get(), 0.6f, 0.4f, rt.screenWidth());
+            helppopup->position = {0.19f, 0.16f, 10};
+        }
+    } else {
+        gamePaused = false;
+    }
+    if (fl::SceneObject* next = rt.find("Nextlevel")) nextBtn = next;
+}
+
+void GameController::layOutHud() {
+    fl::Runtime& rt = runtime();
+    const int w = rt.screenWidth(), h = rt.screenHeight();
+    if (pauseButton) {
+        sizeByWidth(pauseButton.get(), 0.05f, 0.05f, w);
+        pauseButton->position = {0.94f, 0.9f, 0};
+    }
+    if (timebackground) {
+        sizeByWidth(timebackground.get(), 0.15f, 0.1f, w);
+        timebackground->position = {0.425f, 0.86f, -1};
+    }
+    if (timertext) {
+        timertext->position = {0.465f, 0.895f, 0};
+        timertext->fontSize = fontFraction(0.05f, h);
+    }
+    if (arrowcountimg) {
+        sizeByWidth(arrowcountimg.get(), 0.05f, 0.05f, w);
+        arrowcountimg->position = {0.01f, 0.9f, -1};
+    }
+    if (arrowcount) {
+        arrowcount->position = {0.033f, 0.94f, 0.5f};
+        arrowcount->fontSize = fontFraction(0.04f, h);
+        arrowcount->text = std::to_string(totalArrows);
+    }
+    // The pause screen is laid out in place and kept hidden.
+    struct Place {
+        fl::ScreenImage* img;
+        float a, b;
+        bool square;
+        fl::Vec3 at;
+    } places[] = {
+        {pauseScreenBg.get(), 0.7f, 0.7f, false, {0.16f, 0.15f, 2}},
+        {closebtn.get(), 0.1f, 0.1f, true, {0.75f, 0.7f, 3}},
+        {homebtn.get(), 0.12f, 0.12f, true, {0.29f, 0.35f, 3}},
+        {resetbtn.get(), 0.12f, 0.12f, true, {0.455f, 0.35f, 3}},
+        {moregamesbtn.get(), 0.12f, 0.12f, true, {0.62f, 0.35f, 3}},
+    };
+    for (auto& p : places) {
+        if (!p.img) continue;
+        p.img->inset = {0, 0, p.a * static_cast<float>(w), p.b * static_cast<float>(p.square ? w : h)};
+        p.img->position = p.at;
+        p.img->object().setActive(false);
+    }
+}
+
+void GameController::lookAtAim() {
+    fl::Camera* cam = fl::Camera::main(runtime());
+    if (cam && mainAim) cam->object().lookAt(mainAim->position());
+}
+
+bool GameController::handInState(int32_t hash) const {
+    return handAnim && handAnim->currentStateHash(0) == hash;
+}
+
+void GameController::setHand(const char* parameter, bool value) {
+    if (handAnim) handAnim->setBool(parameter, value);
+}
+
+void GameController::update() {
+    if (!gamePaused && runtime().time().timeScale > 0) {
+        directionController();
+        throwArrow();
+        PointArrowDirection();
+        displayTime();
+        checklevelfail();
+    } else {
+        pausedStep();
+    }
+}
+
+void GameController::directionController() {
+    fl::Runtime& rt = runtime();
+    const fl::Pointer& p = rt.pointer();
+    if (p.wentDown && handInState(handdownHash)) nextCounter = 0;
+    if (!arrowReady || levelFail) return;
+
+    if (p.wentDown && !(pauseButton && fl::rectContains(pauseButton->screenRect(), p.position)) && !LEVELCOMPLETE) {
+        scroller = true;
+        init = {p.position.x, p.position.y, 0};
+        setHand("handUp", true);
+        setHand("wrongShoot", false);
+        if (sc) sc->bowpull();
+    }
+
+    const bool releaseAllowed = !MenuManager::classicMode || (nextBtn && viewportX(*nextBtn) > 0.8f);
+    if (p.wentUp && releaseAllowed) {
+        scroller = false;
+        if (mainAim) finalpos = mainAim->position();
+        if (handInState(readyArrowHash)) {
+            if (arrow && targetObject) {
+                arrow->setActive(false);
+                const fl::Vec3 d = glm::normalize(targetObject->position() - arrow->position());
+                fl::SceneObject* shot = rt.instantiate("arr", arrow->position(), arrow->rotation());
+                shootArrow = shot;
+                invoke("CheckLevelFail", static_cast<float>(kFailCheckDelay));
+                if (shot) {
+                    if (auto* body = shot->getComponent<fl::RigidBody>()) {
+                        body->isKinematic = false;
+                        body->addForce(d * static_cast<float>(bowStrength), fl::ForceMode::Force);
+                    }
+                    Arrows.push_back(shootArrow);
+                }
+                arrowReady = false;
+                nextCounter = kNockWaitFrames;
+                setHand("handUp", false);
+                setHand("handDown", true);
+                setHand("makeReady", false);
+                if (sc) sc->bowreleasee();
+            }
+        } else {
+            setHand("wrongShoot", true);
+            setHand("handUp", false);
+            setHand("handDown", false);
+            soundcontroller::bowBool = true;
+        }
+    }
+
+    if (scroller) {
+        const fl::Vec3 now{p.position.x, p.position.y, 0};
+        diff = now - init;
+        init = now;
+        finalpos += fl::Vec3(0, diff.y * kDragToWorld, diff.x * kDragToWorld * valSign);
+    }
+    if (mainAim) {
+        const fl::Vec3 at = mainAim->position();
+        mainAim->setPosition(at + (finalpos - at) * kAimSmoothing);
+    }
+    lookAtAim();
+}
+
+void GameController::throwArrow() {
+    if (arrowReady || totalArrows < 1) return;
+    if (--nextCounter > 0) return;
+    fl::Runtime& rt = runtime();
+    if (arrow) arrow->setActive(true);
+    arrowReady = true;
+    if (auto* cam = fl::Camera::main(rt)) cam->object().setPosition(cameraPos);
+    lookAtAim();
+    shootArrow.reset();
+    setHand("makeReady", true);
+    setHand("handDown", false);
+    --totalArrows;
+    if (!bonuslevel && LEVELCOMPLETE) {
+        if (sc) sc->levelcompletesoundd();
+        if (bgs) bgs->StopBGSound();
+        if (beepcontrol::obj) beepcontrol::obj->stopBeepSound();
+    }
+}
+
+void GameController::PointArrowDirection() {
+    const float t = std::clamp(runtime().time().deltaTime, 0.0f, 1.0f);
+    for (auto& h : Arrows) {
+        fl::SceneObject* a = h.get();
+        if (!a) continue;
+        auto* body = a->getComponent<fl::RigidBody>();
+        if (!body) continue;
+        const fl::Vec3 v = body->velocity();
+        if (glm::dot(v, v) < 1e-8f) continue;
+        const fl::Vec3 from = a->forward();
+        const fl::Vec3 to = glm::normalize(v);
+        // Turn the tip a share t of the way into the flight path.
+        const fl::Quat full = glm::rotation(from, to);
+        a->setRotation(glm::normalize(glm::slerp(fl::identityRotation(), full, t) * a->rotation()));
+    }
+    if (Arrows.size() >= 2) {
+        fl::SceneObject* oldest = Arrows.front().get();
+        Arrows.erase(Arrows.begin());
+        runtime().destroy(oldest);
+    }
+}
+
+void GameController::resetCamera() {
+    if (mainAim) finalpos = mainAim->position();
+    if (auto* cam = fl::Camera::main(runtime())) cameraPos = cam->object().position();
+    bowStrength += 200;
+}
+
+void GameController::CheckLevelFail() {
+    fl::Runtime& rt = runtime();
+    if (fl::SceneObject* flying = rt.find("arr(Clone)")) rt.destroy(flying);
+    if (totalArrows > 0) return;
+    loseLevel();
+}
+
+void GameController::loseLevel() {
+    levelFail = true;
+    if (sc) sc->levelfailsoundd();
+    if (bgs) bgs->StopBGSound();
+    if (beepcontrol::obj) beepcontrol::obj->stopBeepSound();
+    invoke("lf", static_cast<float>(kLevelFailDelay));
+}
+
+void GameController::lf() { runtime().sendMessage("GameManager", "LevelFail"); }
+
+void GameController::displayTime() {
+    if (arrowcount) arrowcount->text = std::to_string(totalArrows);
+    if (!countdown_) return;
+    // Time runs out one frame after revtime reached 0, so that an objective
+    // met at the same second (a survive-the-clock range level) wins instead.
+    if (revtime <= 0 && !levelFail && !LEVELCOMPLETE) {
+        loseLevel();
+    }
+    if (!levelFail && !LEVELCOMPLETE) {
+        playedSeconds_ += runtime().time().deltaTime;
+        timer = static_cast<int32_t>(std::floor(playedSeconds_ + 1e-9));
+    }
+    revtime = time_to_complete - timer;
+    if (timertext) timertext->text = std::to_string(std::max(0, revtime));
+    beepcontrol* beep = beepcontrol::obj.get();
+    if (!beep) return;
+    if (revtime >= 1 && revtime <= 10 && !levelFail && !LEVELCOMPLETE) beep->startBeepSound();
+    else if (revtime <= 0) beep->stopBeepSound();
+}
+
+void GameController::checklevelfail() {
+    if (!(bonuslevel && LEVELCOMPLETE)) return;
+    LEVELCOMPLETE = false;
+    if (sc) sc->levelcompletesoundd();
+    if (bgs) bgs->StopBGSound();
+    if (beepcontrol::obj) beepcontrol::obj->stopBeepSound();
+}
+
+void GameController::pausedStep() {
+    fl::Runtime& rt = runtime();
+    const fl::Pointer& p = rt.pointer();
+    if (LEVELCOMPLETE || !p.wentDown) return;
+    if (!helprun && currentLevel == 1 && !bonuslevel && helppopup &&
+        fl::rectContains(helppopup->screenRect(), p.position)) {
+        gamePaused = false;
+        timer = 0;
+        playedSeconds_ = 0;
+        revtime = countdown_ ? time_to_complete : 0;
+        startTime = wholeSecondsNow();
+        if (GameManager::help) GameManager::help->object().setActive(false);
+        if (GameManager::obj) GameManager::obj->arrowAnim();
+        helppopup->position = {-5.19f, 0.16f, 10};
+        helprun = true;
+        if (bgs) bgs->playBGSound();
+    }
+    // Tested whether shown or hidden: a tap on its place ends a help pause too.
+    if (closebtn && fl::rectContains(closebtn->screenRect(), p.position)) hidePauseScreen();
+}
+
+void GameController::hidePauseScreen() {
+    // The listener volume is left alone: forcing it to 1 here would undo the
+    // player's sound-off choice.
+    if (pauseScreenBg) pauseScreenBg->object().setActive(false);
+    gamePaused = false;
+    if (pauseButton) pauseButton->object().setActive(true);
+    startTime = wholeSecondsNow();
+    for (auto* img : {homebtn.get(), resetbtn.get(), moregamesbtn.get(), closebtn.get()})
+        if (img) img->object().setActive(false);
+}
+
+fl::Routine GameController::bowswitcher() {
+    co_await fl::waitSeconds(0.01);
+    if (BowSwitcher::bows) BowSwitcher::bows->switchTo(BowSwitcher::currentBow);
+}
+
+}  // namespace game
+
+using game::GameController;
+FLETCHER_COMPONENT(GameController)
+FLETCHER_RUN_STATE(GameController, gamePaused)
+FLETCHER_RUN_STATE(GameController, bowStrength)
+FLETCHER_RUN_STATE(GameController, totalArrows)
+FLETCHER_RUN_STATE(GameController, time_to_complete)
+FLETCHER_RUN_STATE(GameController, Arrows)
+FLETCHER_RUN_STATE(GameController, arrow)
+FLETCHER_RUN_STATE(GameController, shootArrow)
+FLETCHER_RUN_STATE(GameController, nextCounter)
+FLETCHER_RUN_STATE(GameController, bowArr)
+FLETCHER_RUN_STATE(GameController, currentLevel)
+FLETCHER_RUN_STATE(GameController, leveltoload)
+FLETCHER_RUN_STATE(GameController, timer)
+FLETCHER_RUN_STATE(GameController, startTime)
+FLETCHER_RUN_STATE(GameController, revtime)
+FLETCHER_RUN_STATE(GameController, num_targets)
+FLETCHER_RUN_STATE(GameController, num_jars)
+FLETCHER_RUN_STATE(GameController, num_targets_score)
+FLETCHER_RUN_STATE(GameController, LEVELCOMPLETE)
+FLETCHER_RUN_STATE(GameController, bonuslevel)
+FLETCHER_RUN_STATE(GameController, helprun)
+FLETCHER_RUN_STATE(GameController, obj)

@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""Lays out the shooting side of the play scenes "InGame" and "classicmode",
+and the arrow and bow content they share.
+
+Run from anywhere: python3 tools/scenes/play_scenes.py
+"""
+import math
+import random
+
+from scenekit import obj, mesh, part, image, text, scene, template
+
+WOOD = (0.55, 0.36, 0.2, 1)
+DARK_WOOD = (0.33, 0.2, 0.11, 1)
+STRING = (0.93, 0.9, 0.82, 1)
+STEEL = (0.72, 0.74, 0.78, 1)
+FEATHER_RED = (0.85, 0.2, 0.16, 1)
+FEATHER_WHITE = (0.95, 0.94, 0.9, 1)
+SKIN = (0.93, 0.74, 0.6, 1)
+LEATHER = (0.42, 0.27, 0.16, 1)
+
+# The shooting axis is world +x: the player stands at the origin and looks
+# along +x; a drag moves the aim point in y (up) and z (sideways).
+EYE_HEIGHT = 1.7
+AIM_DISTANCE = 20.0
+
+
+def arrow_model(prefix=""):
+    """An arrow lying along +z, centred on its object: shaft, head, fletching."""
+    return [
+        part(prefix + "shaft", "cylinder", (0, 0, 0), (0.018, 0.4, 0.018), WOOD, rot=(90, 0, 0)),
+        part(prefix + "head", "cone", (0, 0, 0.43), (0.045, 0.07, 0.045), STEEL, rot=(90, 0, 0)),
+        part(prefix + "nock", "cylinder", (0, 0, -0.4), (0.024, 0.015, 0.024), DARK_WOOD, rot=(90, 0, 0)),
+        part(prefix + "vane1", "box", (0, 0.022, -0.32), (0.004, 0.04, 0.14), FEATHER_RED, shadows=False),
+        part(prefix + "vane2", "box", (0.019, -0.011, -0.32), (0.004, 0.04, 0.14), FEATHER_WHITE,
+             rot=(0, 0, 120), shadows=False),
+        part(prefix + "vane3", "box", (-0.019, -0.011, -0.32), (0.004, 0.04, 0.14), FEATHER_WHITE,
+             rot=(0, 0, -120), shadows=False),
+    ]
+
+
+def arrow_template():
+    # Mass 1 and a force of 4000 for one 0.02 s step: 80 units a second.
+    return obj("arr", comps=[
+        {"class": "RigidBody", "mass": 1, "isKinematic": True, "continuous": True, "angularDrag": 2},
+        {"class": "Collider", "shape": "capsule", "radius": 0.03, "height": 0.9, "direction": 2},
+    ], children=arrow_model())
+
+
+def bow(name, limb_color, grip_color, length, curve, tip_color=None, active=True):
+    """A bow standing in y, facing +z: grip, two limbs bent back, a string."""
+    half = length / 2
+    tip_color = tip_color or limb_color
+    children = [
+        part("grip", "roundedBox", (0, 0, 0), (0.05, 0.16, 0.06), grip_color, roundness=0.4),
+    ]
+    # Each limb is two segments bending away from the archer (toward +z).
+    for sign, tag in ((1, "upper"), (-1, "lower")):
+        seg = half / 2
+        a1 = curve * 0.5
+        a2 = curve * 1.4
+        y1 = sign * (0.08 + seg / 2 * math.cos(math.radians(a1)))
+        z1 = seg / 2 * math.sin(math.radians(a1))
+        y2 = sign * (0.08 + seg * math.cos(math.radians(a1)) + seg / 2 * math.cos(math.radians(a2)))
+        z2 = seg * math.sin(math.radians(a1)) + seg / 2 * math.sin(math.radians(a2))
+        children.append(part(tag + "Limb1", "cylinder", (0, y1, z1), (0.03, seg / 2, 0.022), limb_color,
+                             rot=(-sign * a1, 0, 0)))
+        children.append(part(tag + "Limb2", "cylinder", (0, y2, z2), (0.024, seg / 2, 0.018), limb_color,
+                             rot=(-sign * a2, 0, 0)))
+        tip_y = sign * (0.08 + seg * math.cos(math.radians(a1)) + seg * math.cos(math.radians(a2)))
+        tip_z = seg * math.sin(math.radians(a1)) + seg * math.sin(math.radians(a2))
+        children.append(part(tag + "Tip", "sphere", (0, tip_y, tip_z), (0.03, 0.03, 0.03), tip_color))
+    tip_y = 0.08 + half / 2 * (math.cos(math.radians(curve * 0.5)) + math.cos(math.radians(curve * 1.4)))
+    tip_z = half / 2 * (math.sin(math.radians(curve * 0.5)) + math.sin(math.radians(curve * 1.4)))
+    children.append(obj("string", pos=(0, 0, tip_z - 0.005), children=[
+        part("upperString", "cylinder", (0, tip_y / 2, 0), (0.004, tip_y / 2, 0.004), STRING, shadows=False),
+        part("lowerString", "cylinder", (0, -tip_y / 2, 0), (0.004, tip_y / 2, 0.004), STRING, shadows=False),
+    ]))
+    return obj(name, rot=(0, 180, 0), children=children, active=active)
+
+
+def bows():
+    return [
+        bow("bow1", WOOD, LEATHER, 1.25, 14),
+        bow("bow2", (0.62, 0.14, 0.12, 1), (0.18, 0.14, 0.12, 1), 1.2, 22, tip_color=(0.9, 0.8, 0.4, 1)),
+        bow("bow3", (0.2, 0.24, 0.28, 1), (0.75, 0.6, 0.25, 1), 1.15, 26),
+        bow("bow4", (0.85, 0.68, 0.3, 1), (0.35, 0.2, 0.1, 1), 1.3, 18, tip_color=(0.95, 0.95, 0.95, 1)),
+        bow("bow5", (0.16, 0.4, 0.22, 1), (0.5, 0.33, 0.18, 1), 1.35, 12),
+        bow("bow6", (0.1, 0.1, 0.12, 1), (0.7, 0.1, 0.1, 1), 1.25, 30, tip_color=(0.8, 0.1, 0.1, 1)),
+    ]
+
+
+def hand():
+    return obj("hand", pos=(0, -0.02, -0.42), children=[
+        part("fist", "roundedBox", (0, 0, 0), (0.09, 0.1, 0.11), SKIN, roundness=0.45),
+        part("thumb", "capsule", (0.045, 0.02, 0.03), (0.025, 0.03, 0.025), SKIN, rot=(60, 0, -20)),
+        part("bracer", "cylinder", (0.0, -0.02, -0.14), (0.075, 0.09, 0.075), LEATHER, rot=(90, 0, 0)),
+        part("sleeve", "cylinder", (0.0, -0.03, -0.34), (0.09, 0.12, 0.09), (0.2, 0.38, 0.22, 1),
+             rot=(90, 0, 0)),
+    ])
+
+
+def player_rig():
+    """The player: camera, the hand-and-bow with the nocked arrow, and the
+    point the arrows fly toward."""
+    bow_and_hand = obj("bowarrow1", pos=(0.2, -0.22, 0.65), rot=(0, -4, -8), comps=[
+        {"class": "AnimStateMachine", "controller": "bowhand"},
+    ], children=[
+        obj("BowHolder", comps=[{"class": "BowSwitcher"}], children=bows()),
+        obj("arr", pos=(0, 0, 0.0), children=arrow_model()),
+        hand(),
+    ])
+    camera = obj("Main Camera", tag="MainCamera", pos=(0, EYE_HEIGHT, 0), rot=(0, 90, 0), comps=[
+        {"class": "Camera", "fieldOfView": 55, "nearClip": 0.05, "farClip": 600},
+    ], children=[
+        bow_and_hand,
+        # Far enough ahead that an arrow from the bow crosses the line of sight
+        # near the character.
+        obj("targetPoint", pos=(0, 0.02, AIM_DISTANCE + 2)),
+    ])
+    return obj("Player", tag="main", children=[camera])
+
+
+def meadow(seed):
+    rnd = random.Random(seed)
+    things = [
+        obj("Sun", rot=(48, 62, 0), comps=[{"class": "Light", "intensity": 1.15, "shadowDistance": 45}]),
+        obj("Sky", comps=[{"class": "Environment", "skyTop": [0.28, 0.5, 0.86], "skyHorizon": [0.78, 0.88, 0.96],
+                           "ground": [0.35, 0.42, 0.25], "ambient": 0.55, "fogStart": 60, "fogEnd": 320}]),
+        obj("Ground", pos=(60, 0, 0), scale=(400, 1, 400), comps=[
+            mesh("plane", (0.42, 0.62, 0.28, 1), texture="grass", tex_scale=(80, 80)),
+            {"class": "Collider", "shape": "box", "size": [1, 0.02, 1], "center": [0, -0.01, 0]},
+        ]),
+    ]
+    # Rolling hills beyond the range.
+    for i in range(9):
+        x = rnd.uniform(90, 200)
+        z = rnd.uniform(-160, 160)
+        r = rnd.uniform(30, 60)
+        things.append(part(f"Hill{i}", "sphere", (x, -r * 0.55, z), (r * 2, r * 0.9, r * 2),
+                           (0.36 + rnd.uniform(-0.04, 0.04), 0.56 + rnd.uniform(-0.05, 0.03), 0.26, 1),
+                           texture="grass", tex_scale=(12, 12), shadows=False))
+    # Trees scattered around the edges of the range, none in the line of fire.
+    for i in range(22):
+        while True:
+            x = rnd.uniform(-10, 80)
+            z = rnd.uniform(-45, 45)
+            if abs(z) > 9 + x * 0.08:
+                break
+        things.append(tree(f"Tree{i}", (x, 0, z), rnd))
+    # Flowers in the grass.
+    for i in range(60):
+        x = rnd.uniform(3, 40)
+        z = rnd.uniform(-14, 14)
+        color = rnd.choice([(0.95, 0.85, 0.2, 1), (0.95, 0.95, 0.95, 1), (0.85, 0.35, 0.6, 1), (0.6, 0.5, 0.95, 1)])
+        things.append(part(f"Flower{i}", "sphere", (x, 0.05, z), (0.09, 0.06, 0.09), color, shadows=False))
+    # A low wooden fence behind the target area.
+    for i in range(13):
+        z = -12 + i * 2
+        things.append(part(f"FencePost{i}", "box", (34, 0.45, z), (0.12, 0.9, 0.12), DARK_WOOD))
+    things.append(part("FenceRailTop", "box", (34, 0.75, 0), (0.06, 0.08, 24), WOOD))
+    things.append(part("FenceRailLow", "box", (34, 0.4, 0), (0.06, 0.08, 24), WOOD))
+    return things
+
+
+def tree(name, pos, rnd):
+    h = rnd.uniform(3.5, 6.5)
+    green = (0.22 + rnd.uniform(-0.04, 0.05), 0.45 + rnd.uniform(-0.06, 0.08), 0.18, 1)
+    crowns = []
+    for k in range(3):
+        s = h * (0.55 - k * 0.12)
+        crowns.append(part(f"crown{k}", "sphere", (rnd.uniform(-0.3, 0.3), h * (0.72 + k * 0.16), rnd.uniform(-0.3, 0.3)),
+                           (s, s * 0.85, s), green, texture="leaves", tex_scale=(3, 3)))
+    return obj(name, pos=pos, rot=(0, rnd.uniform(0, 360), 0), children=[
+        part("trunk", "cylinder", (0, h * 0.4, 0), (0.35, h * 0.4, 0.35), (0.45, 0.32, 0.2, 1), texture="bark",
+             tex_scale=(1, 3)),
+    ] + crowns)
+
+
+def hud():
+    """Head-up elements; the shooting controller sizes and places them."""
+    W = 1280
+    return [
+        obj("PauseButton", comps=[image((0.94, 0.9, 0), (0, 0, 64, 64), "ui_pause")]),
+        obj("timebg", comps=[image((0.425, 0.86, -1), (0, 0, 192, 128), "ui_timer_panel")]),
+        obj("TimerText", comps=[text((0.465, 0.895, 0), "", 36, bold=True)]),
+        obj("arrowcountimg", comps=[image((0.01, 0.9, -1), (0, 0, 64, 64), "ui_arrow_icon")]),
+        obj("arrowcount", comps=[text((0.033, 0.94, 0.5), "", 29, bold=True)]),
+        obj("PauseBg", comps=[image((0.16, 0.15, 2), (0, 0, 896, 504), "ui_panel")]),
+        obj("closebtn", comps=[image((0.75, 0.7, 3), (0, 0, 128, 128), "ui_close")]),
+        obj("homebtn", comps=[image((0.29, 0.35, 3), (0, 0, 154, 154), "ui_home")]),
+        obj("resetbtn", comps=[image((0.455, 0.35, 3), (0, 0, 154, 154), "ui_retry")]),
+        obj("moregamesbtn", comps=[image((0.62, 0.35, 3), (0, 0, 154, 154), "ui_more")]),
+        obj("helppopup", comps=[image((-5.19, 0.16, 10), (0, 0, 768, 512), "help_level1")]),
+    ]
+
+
+def sound_players():
+    return [
+        obj("soundclipps", comps=[
+            {"class": "AudioSource", "volume": 0.9},
+            {"class": "soundcontroller", "levelcompletesound": "levelcomplete", "levelfailsound": "LEVELFAIL",
+             "bowpullsound": "bowpull", "bowreleasesound": "bowrelease", "arrowhitsound": "arrowhit",
+             "bottleblastsound": "bottleburst", "potblast": "potburst"},
+        ]),
+        obj("soundbg", comps=[
+            {"class": "AudioSource", "volume": 0.45, "loop": True},
+            {"class": "soundcontrollerBG", "soundbg": "bgloop"},
+        ]),
+        obj("beep", comps=[
+            {"class": "AudioSource", "volume": 0.8, "loop": True},
+            {"class": "beepcontrol", "beepsound": "beep"},
+        ]),
+    ]
+
+
+def shooting_side(seed):
+    return meadow(seed) + [
+        player_rig(),
+        obj("mainAim", pos=(AIM_DISTANCE, EYE_HEIGHT, 0)),
+        obj("Shooting", comps=[{"class": "GameController", "mainAim": "mainAim", "valSign": -1}]),
+        obj("GameManager", tag="GameManager", comps=[{"class": "GameManager"}]),
+    ] + sound_players() + hud()
+
+
+def main():
+    template("arr", arrow_template())
+    scene("InGame", shooting_side(7), comment="The numbered apple levels. Written by tools/scenes/play_scenes.py.")
+    classic = shooting_side(11)
+    classic.append(obj("Nextlevel", comps=[image((1.2, 0.1, 1), (0, 0, 181, 41), "ui_next")]))
+    scene("classicmode", classic, comment="The endless classic mode. Written by tools/scenes/play_scenes.py.")
+
+
+if __name__ == "__main__":
+    main()
