@@ -1,6 +1,7 @@
 #include "game/apple/GameManager.h"
 
 #include "engine/core/RunState.h"
+#include "engine/physics/RigidBody.h"
 
 namespace game {
 
@@ -8,6 +9,13 @@ void GameManager::bind(fl::ClassBinder<GameManager>& c) {
     // Starts after the shooting controller, whose start-up clears the pause
     // that the director's first-level help sets.
     c.order(100);
+    c.op("removeapple", &GameManager::removeapple);
+}
+
+void GameManager::removeapple() {
+    if (!apple) return;
+    if (auto* body = apple->getComponent<fl::RigidBody>()) body->isKinematic = false;
+    apple->setActive(false);
 }
 
 }  // namespace game

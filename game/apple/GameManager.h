@@ -4,6 +4,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/ScreenImage.h"
 
 namespace game {
@@ -15,8 +16,13 @@ public:
     static inline bool CheckLevelFail = false;
     static inline bool levelFailed = false;
 
+    // The apple put up by the last classic-mode advance.
+    fl::Handle<fl::SceneObject> apple;
+
     static void bind(fl::ClassBinder<GameManager>& c);
     void arrowAnim() {}
+    // A character hit releases and hides the classic-mode apple.
+    void removeapple();
 };
 
 }  // namespace game
