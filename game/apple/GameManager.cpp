@@ -1,21 +1,294 @@
 #include "game/apple/GameManager.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/RunState.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/tween/Tween.h"
+#include "game/menus/MenuManager.h"
+#include "game/shooting/GameController.h"
+#include "game/ui/GuiTextureSizer.h"
 
 namespace game {
 
+namespace {
+constexpr float kPageFactor = 0.9f;
+constexpr double kResultDelay = 2.5;
+constexpr double kFailAdDelay = 0.8;
+constexpr double kSecondFailSoundDelay = 0.35;
+const fl::Vec3 kDistanceAnimHome{1.5f, 0.67f, 1};
+const fl::Vec3 kClassicAppleAt{0.75f, 7.3f, -0.37f};
+
+template <class T>
+fl::Handle<T> componentOn(fl::Runtime& rt, const char* name) {
+    fl::SceneObject* o = rt.find(name);
+    return o ? fl::Handle<T>(o->getComponent<T>()) : fl::Handle<T>();
+}
+
+void setActive(fl::SceneObject* o, bool on) {
+    if (o) o->setActive(on);
+}
+}  // namespace
+
 void GameManager::bind(fl::ClassBinder<GameManager>& c) {
     // Starts after the shooting controller, whose start-up clears the pause
-    // that the director's first-level help sets.
+    // that the first-level help sets.
     c.order(100);
+    c.field("headApple", &GameManager::headApple);
+    c.field("lv", &GameManager::lv);
+    c.field("pauseGui", &GameManager::pauseGui);
+    c.field("noOfArrow", &GameManager::noOfArrow);
+    c.field("helppop", &GameManager::helppop);
+    c.field("theme1", &GameManager::theme1);
+    c.field("theme2", &GameManager::theme2);
+    c.field("levelFail", &GameManager::levelFail);
+    c.field("pauseObj", &GameManager::pauseObj);
+    c.field("disCount", &GameManager::disCount);
+    c.field("nextLevelposi", &GameManager::nextLevelposi);
+    c.field("buildTexPageWidth", &GameManager::buildTexPageWidth);
+    c.field("buildTexPageHeight", &GameManager::buildTexPageHeight);
+    c.op("ButtonEvent", &GameManager::ButtonEvent);
+    c.op("DisableLevels", &GameManager::DisableLevels);
+    c.op("LoadLevel", &GameManager::LoadLevel);
+    c.op("ClassicMode", &GameManager::ClassicMode);
+    c.op("arrowAnim", &GameManager::arrowAnim);
+    c.op("TweenHelp", &GameManager::TweenHelp);
+    c.op("CheckLevelComplete", &GameManager::CheckLevelComplete);
+    c.op("CheckDistance", &GameManager::CheckDistance);
+    c.op("checkcamposi", &GameManager::checkcamposi);
+    c.op("anim", &GameManager::anim);
+    c.op("LevelComplet", &GameManager::LevelComplet);
+    c.op("LevelFailByTime", &GameManager::LevelFailByTime);
+    c.op("LevelFail", &GameManager::LevelFail);
+    c.op("LevelFailAd", &GameManager::LevelFailAd);
+    c.op("SecondSoundLevelFail", &GameManager::SecondSoundLevelFail);
+    c.op("SecondSoundLF", &GameManager::SecondSoundLF);
+    c.op("ShowPausePopUp", &GameManager::ShowPausePopUp);
     c.op("removeapple", &GameManager::removeapple);
+    c.op("LoadApple", &GameManager::LoadApple);
+    c.op("LoadDuplApple", &GameManager::LoadDuplApple);
+    c.op("ShowAdNew", &GameManager::ShowAdNew);
+    c.op("ShowCamera", &GameManager::ShowCamera);
+}
+
+int GameManager::applesToShoot(int level) {
+    switch (level) {
+        case 1: case 2: case 12: case 14: case 15: return 1;
+        case 3: case 6: case 11: case 13: case 17: case 19: return 2;
+        case 7: case 16: case 18: case 22: case 23: case 24: return 3;
+        case 5: case 25: return 4;
+        case 8: return 5;
+        case 4: case 9: case 10: case 20: case 21: return 6;
+        default: return 0;
+    }
+}
+
+std::string GameManager::countText(float count) {
+    if (std::floor(count) == count && std::fabs(count) < 1e9f) return std::to_string(static_cast<long long>(count));
+    char buf[32];
+    // The shortest form that reads back as the same float.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(count));
+        if (std::strtof(buf, nullptr) == count) break;
+    }
+    return buf;
+}
+
+void GameManager::created() {
+    obj = this;
+    help = helppop;
+}
+
+void GameManager::started() {
+    fl::Runtime& rt = runtime();
+    const int level = rt.store().getInt("Level");
+
+    const bool forest = level > 10;
+    setActive(theme2.get(), forest);
+    setActive(theme1.get(), !forest);
+
+    if (helppop) {
+        helppop->position = {0.12f, 0.14f, 1.1f};
+        helppop->inset = {0, 0, 0.9f * static_cast<float>(rt.screenWidth()), 0.9f * static_cast<float>(rt.screenHeight())};
+        helppop->object().setActive(false);
+    }
+    if (MenuManager::classicMode || level != 1) {
+        if (helppop) helppop->position = {1000, 1000, 1000};
+        if (noOfArrow) rt.destroy(&noOfArrow->object());
+    } else {
+        if (helppop) helppop->object().setActive(true);
+        GameController::gamePaused = true;
+    }
+
+    CheckLevelFail = false;
+    levelFailed = false;
+    rt.store().setInt("Score", 0);
+    rt.store().setInt("AppleShooted", 0);
+    if (headApple) {
+        intRot = headApple->rotation();
+        intPos = headApple->position();
+    }
+    if (MenuManager::classicMode) {
+        ClassicMode();
+    } else {
+        DisableLevels();
+        LoadLevel();
+    }
+}
+
+void GameManager::DisableLevels() {
+    for (auto& root : lv) setActive(root.get(), false);
+}
+
+void GameManager::LoadLevel() {
+    const int level = runtime().store().getInt("Level");
+    if (level < 1 || level > 25) return;
+    if (static_cast<size_t>(level) > lv.size()) return;
+    setActive(lv[static_cast<size_t>(level - 1)].get(), true);
+    appleToShoot = applesToShoot(level);
+}
+
+void GameManager::ClassicMode() {
+    fl::Runtime& rt = runtime();
+    appleToShoot = 1;
+    GameController::totalArrows = 10000;
+    NextLevel = componentOn<fl::ScreenImage>(rt, "Nextlevel");
+    GuiTextureSizer(NextLevel.get(), 340, 77);
+    Distance = componentOn<fl::ScreenText>(rt, "Distance");
+    if (Distance) Distance->fontSize = static_cast<int32_t>(std::ceil(static_cast<float>(rt.screenWidth()) * 0.03f));
+    DistanceAnim = componentOn<fl::ScreenText>(rt, "DistanceAnim");
+    if (DistanceAnim) {
+        DistanceAnim->fontSize = static_cast<int32_t>(std::ceil(static_cast<float>(rt.screenWidth()) * 0.035f));
+        DistanceAnim->position = kDistanceAnimHome;
+    }
+}
+
+void GameManager::GuiTextureSizer(fl::ScreenImage* image, float textureWidth, float textureHeight) {
+    game::GuiTextureSizer::apply(runtime(), image, textureWidth, textureHeight, buildTexPageWidth, buildTexPageHeight,
+                                 kPageFactor);
+}
+
+void GameManager::update() { ButtonEvent(); }
+
+void GameManager::ButtonEvent() {
+    if (pauseGui && pauseGui->pressed() && !CheckLevelFail) ShowPausePopUp();
+    if (helppop && helppop->pressed() && !CheckLevelFail && helppop->object().activeSelf()) {
+        helppop->object().setActive(false);
+        arrowAnim();
+        runtime().time().timeScale = 1;
+    }
+    if (MenuManager::classicMode && NextLevel && NextLevel->pressed()) CheckDistance();
+}
+
+void GameManager::arrowAnim() {
+    if (runtime().store().getInt("Level") != 1 || !noOfArrow) return;
+    GuiTextureSizer(noOfArrow.get(), 236, 106);
+    noOfArrow->position = {0.15f, 0.87f, 1};
+    noOfArrow->object().setActive(true);
+    startRoutine("TweenHelp");
+}
+
+fl::Routine GameManager::TweenHelp() {
+    struct Step {
+        float x;
+        double wait;
+    };
+    for (const Step step : {Step{0.1f, 1.2}, Step{0.15f, 2.2}, Step{0.1f, 2.8}}) {
+        if (noOfArrow)
+            fl::tween::move(noOfArrow.get(), {{"x", step.x}, {"time", 0.3}, {"delay", 1.2}, {"easetype", "bounce"}});
+        co_await fl::waitSeconds(step.wait);
+    }
+    if (noOfArrow) runtime().destroy(&noOfArrow->object());
+}
+
+void GameManager::CheckLevelComplete() {
+    fl::Runtime& rt = runtime();
+    rt.adverts().advert("show-if-loaded");
+    const int shot = rt.store().getInt("AppleShooted");
+    if (!MenuManager::classicMode) {
+        if (shot < appleToShoot) return;
+        rt.store().setString("Win", "Comp");
+        if (rt.store().getInt("Level") >= 25) rt.store().setString("Win", "Win");
+        invoke("LevelComplet", static_cast<float>(kResultDelay));
+        return;
+    }
+    if (NextLevel) fl::tween::move(NextLevel.get(), {{"x", nextLevelposi.x}, {"time", 1}});
+    disCount += 5;
+    if (DistanceAnim) {
+        DistanceAnim->text = "Next Distance:" + countText(disCount) + "F";
+        fl::tween::move(DistanceAnim.get(), {{"x", 0.5}, {"time", 1}});
+    }
+}
+
+void GameManager::CheckDistance() {
+    fl::Runtime& rt = runtime();
+    if (NextLevel) fl::tween::move(NextLevel.get(), {{"x", 1}, {"time", 1}});
+    if (DistanceAnim) fl::tween::move(DistanceAnim.get(), {{"x", -1}, {"time", 0.5}});
+    if (fl::SceneObject* player = rt.find("Player")) {
+        fl::Vec3 p = player->localPosition();
+        p.x -= 10;
+        player->setLocalPosition(p);
+    }
+    apple = rt.instantiate("headApple");
+    if (apple) {
+        if (!lv.empty() && lv[0]) apple->setParent(lv[0].get(), false);
+        apple->setLocalPosition(kClassicAppleAt);
+    }
+    if (Distance) Distance->text = "Distance:" + countText(disCount) + "F";
+    checkcamposi();
+    invoke("anim", 1.0f);
+}
+
+void GameManager::checkcamposi() {
+    if (GameController::obj) GameController::obj->resetCamera();
+}
+
+void GameManager::anim() {
+    if (DistanceAnim) DistanceAnim->position = kDistanceAnimHome;
+}
+
+void GameManager::LevelComplet() { runtime().loadScene("LevelComplete"); }
+
+void GameManager::LevelFailByTime() { invoke("LevelFail", static_cast<float>(kResultDelay)); }
+
+void GameManager::LevelFail() {
+    runtime().adverts().advert("show-if-loaded");
+    setActive(levelFail.get(), true);
+    CheckLevelFail = true;
+    levelFailed = true;
+    invoke("LevelFailAd", static_cast<float>(kFailAdDelay));
+}
+
+void GameManager::LevelFailAd() { runtime().host().call("GPLUS", "true"); }
+
+void GameManager::SecondSoundLevelFail() { invoke("SecondSoundLF", static_cast<float>(kSecondFailSoundDelay)); }
+
+void GameManager::SecondSoundLF() {
+    fl::Runtime& rt = runtime();
+    fl::SceneObject* main = rt.findWithTag("main");
+    fl::audio::playOneShot(rt, "LEVELFAIL2", main ? main->position() : fl::Vec3(0), 1);
+}
+
+void GameManager::ShowPausePopUp() {
+    if (GameController::gamePaused) return;
+    setActive(pauseObj.get(), true);
+    runtime().time().timeScale = 0;
 }
 
 void GameManager::removeapple() {
     if (!apple) return;
     if (auto* body = apple->getComponent<fl::RigidBody>()) body->isKinematic = false;
     apple->setActive(false);
+}
+
+void GameManager::LoadApple() { setActive(headApple.get(), true); }
+
+void GameManager::LoadDuplApple() {
+    setActive(headApple.get(), false);
+    runtime().instantiate("headAppleD", intPos, intRot);
 }
 
 }  // namespace game

@@ -1,28 +1,88 @@
 #pragma once
-// The apple level director. For now it holds its run-state fields, which the
-// shooting controller already reads and writes.
+// The apple level director of "InGame" and "classicmode": picks the theme and
+// the level, shows the first level's help and arrow hint, turns apple hits
+// into a win (or classic mode's next distance) and character hits or a spent
+// budget into a loss, and opens the pause pop-up.
+#include <string>
+#include <vector>
+
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/ScreenImage.h"
+#include "engine/ui/ScreenText.h"
 
 namespace game {
 
 class GameManager : public fl::Component {
 public:
+    // Run state.
     static inline fl::Handle<GameManager> obj;
     static inline fl::Handle<fl::ScreenImage> help;
     static inline bool CheckLevelFail = false;
     static inline bool levelFailed = false;
 
+    // Scene-set.
+    fl::Handle<fl::SceneObject> headApple;
+    std::vector<fl::Handle<fl::SceneObject>> lv;
+    fl::Handle<fl::ScreenImage> pauseGui;
+    fl::Handle<fl::ScreenImage> noOfArrow;
+    fl::Handle<fl::ScreenImage> helppop;
+    fl::Handle<fl::SceneObject> theme1, theme2;
+    fl::Handle<fl::SceneObject> levelFail;
+    fl::Handle<fl::SceneObject> pauseObj;
+    float buildTexPageWidth = 2400;
+    float buildTexPageHeight = 1080;
+
+    // Own state.
+    fl::Vec3 intPos{0, 0, 0};
+    fl::Quat intRot = fl::identityRotation();
     // The apple put up by the last classic-mode advance.
     fl::Handle<fl::SceneObject> apple;
+    fl::Handle<fl::ScreenImage> NextLevel;
+    fl::Handle<fl::ScreenText> Distance;
+    fl::Handle<fl::ScreenText> DistanceAnim;
+    float disCount = 10;
+    fl::Vec3 nextLevelposi{0.5f, 0.1f, 1};
+    int32_t appleToShoot = 0;
 
     static void bind(fl::ClassBinder<GameManager>& c);
-    void arrowAnim() {}
+    void created() override;
+    void started() override;
+    void update() override;
+
+    void ButtonEvent();
+    void DisableLevels();
+    void LoadLevel();
+    void ClassicMode();
+    void GuiTextureSizer(fl::ScreenImage* image, float textureWidth, float textureHeight);
+    void arrowAnim();
+    fl::Routine TweenHelp();
+    void CheckLevelComplete();
+    void CheckDistance();
+    void checkcamposi();
+    void anim();
+    void LevelComplet();
+    void LevelFailByTime();
+    void LevelFail();
+    void LevelFailAd();
+    void SecondSoundLevelFail();
+    void SecondSoundLF();
+    void ShowPausePopUp();
     // A character hit releases and hides the classic-mode apple.
     void removeapple();
+    void LoadApple();
+    void LoadDuplApple();
+    void ShowAdNew() {}
+    void ShowCamera() {}
+
+    // How many apples a numbered level asks for (0 outside 1..25).
+    static int applesToShoot(int level);
+    // "20" for 20, "22.5" for 22.5: the distance read-outs.
+    static std::string countText(float count);
 };
 
 }  // namespace game

@@ -15,7 +15,7 @@ STRING = (0.93, 0.9, 0.82, 1)
 STEEL = (0.72, 0.74, 0.78, 1)
 FEATHER_RED = (0.85, 0.2, 0.16, 1)
 FEATHER_WHITE = (0.95, 0.94, 0.9, 1)
-SKIN = (0.93, 0.74, 0.6, 1)
+SKIN = (0.78, 0.55, 0.41, 1)
 LEATHER = (0.42, 0.27, 0.16, 1)
 
 # The shooting axis is world +x: the player stands at the origin and looks
@@ -27,9 +27,9 @@ AIM_DISTANCE = 20.0
 def arrow_model(prefix=""):
     """An arrow lying along +z, centred on its object: shaft, head, fletching."""
     return [
-        part(prefix + "shaft", "cylinder", (0, 0, 0), (0.018, 0.4, 0.018), WOOD, rot=(90, 0, 0)),
+        part(prefix + "shaft", "cylinder", (0, 0, 0), (0.018, 0.8, 0.018), WOOD, rot=(90, 0, 0)),
         part(prefix + "head", "cone", (0, 0, 0.43), (0.045, 0.07, 0.045), STEEL, rot=(90, 0, 0)),
-        part(prefix + "nock", "cylinder", (0, 0, -0.4), (0.024, 0.015, 0.024), DARK_WOOD, rot=(90, 0, 0)),
+        part(prefix + "nock", "cylinder", (0, 0, -0.4), (0.024, 0.03, 0.024), DARK_WOOD, rot=(90, 0, 0)),
         part(prefix + "vane1", "box", (0, 0.022, -0.32), (0.004, 0.04, 0.14), FEATHER_RED, shadows=False),
         part(prefix + "vane2", "box", (0.019, -0.011, -0.32), (0.004, 0.04, 0.14), FEATHER_WHITE,
              rot=(0, 0, 120), shadows=False),
@@ -62,18 +62,18 @@ def bow(name, limb_color, grip_color, length, curve, tip_color=None, active=True
         z1 = seg / 2 * math.sin(math.radians(a1))
         y2 = sign * (0.08 + seg * math.cos(math.radians(a1)) + seg / 2 * math.cos(math.radians(a2)))
         z2 = seg * math.sin(math.radians(a1)) + seg / 2 * math.sin(math.radians(a2))
-        children.append(part(tag + "Limb1", "cylinder", (0, y1, z1), (0.03, seg / 2, 0.022), limb_color,
-                             rot=(-sign * a1, 0, 0)))
-        children.append(part(tag + "Limb2", "cylinder", (0, y2, z2), (0.024, seg / 2, 0.018), limb_color,
-                             rot=(-sign * a2, 0, 0)))
+        children.append(part(tag + "Limb1", "cylinder", (0, y1, z1), (0.03, seg, 0.022), limb_color,
+                             rot=(sign * a1, 0, 0)))
+        children.append(part(tag + "Limb2", "cylinder", (0, y2, z2), (0.024, seg, 0.018), limb_color,
+                             rot=(sign * a2, 0, 0)))
         tip_y = sign * (0.08 + seg * math.cos(math.radians(a1)) + seg * math.cos(math.radians(a2)))
         tip_z = seg * math.sin(math.radians(a1)) + seg * math.sin(math.radians(a2))
         children.append(part(tag + "Tip", "sphere", (0, tip_y, tip_z), (0.03, 0.03, 0.03), tip_color))
     tip_y = 0.08 + half / 2 * (math.cos(math.radians(curve * 0.5)) + math.cos(math.radians(curve * 1.4)))
     tip_z = half / 2 * (math.sin(math.radians(curve * 0.5)) + math.sin(math.radians(curve * 1.4)))
     children.append(obj("string", pos=(0, 0, tip_z - 0.005), children=[
-        part("upperString", "cylinder", (0, tip_y / 2, 0), (0.004, tip_y / 2, 0.004), STRING, shadows=False),
-        part("lowerString", "cylinder", (0, -tip_y / 2, 0), (0.004, tip_y / 2, 0.004), STRING, shadows=False),
+        part("upperString", "cylinder", (0, tip_y / 2, 0), (0.004, tip_y, 0.004), STRING, shadows=False),
+        part("lowerString", "cylinder", (0, -tip_y / 2, 0), (0.004, tip_y, 0.004), STRING, shadows=False),
     ]))
     return obj(name, rot=(0, 180, 0), children=children, active=active)
 
@@ -92,20 +92,32 @@ def bows():
 def hand():
     return obj("hand", pos=(0, -0.02, -0.42), children=[
         part("fist", "roundedBox", (0, 0, 0), (0.09, 0.1, 0.11), SKIN, roundness=0.45),
-        part("thumb", "capsule", (0.045, 0.02, 0.03), (0.025, 0.03, 0.025), SKIN, rot=(60, 0, -20)),
-        part("bracer", "cylinder", (0.0, -0.02, -0.14), (0.075, 0.09, 0.075), LEATHER, rot=(90, 0, 0)),
-        part("sleeve", "cylinder", (0.0, -0.03, -0.34), (0.09, 0.12, 0.09), (0.2, 0.38, 0.22, 1),
+        part("thumb", "capsule", (0.045, 0.02, 0.03), (0.025, 0.06, 0.025), SKIN, rot=(60, 0, -20)),
+        part("bracer", "cylinder", (0.0, -0.02, -0.14), (0.075, 0.18, 0.075), LEATHER, rot=(90, 0, 0)),
+        part("sleeve", "cylinder", (0.0, -0.03, -0.34), (0.09, 0.24, 0.09), (0.2, 0.38, 0.22, 1),
              rot=(90, 0, 0)),
+    ])
+
+
+def bow_hand():
+    """The left hand closed round the grip, its forearm reaching back toward the archer."""
+    return obj("bowHand", pos=(0, 0, 0.01), children=[
+        part("knuckles", "roundedBox", (-0.01, 0.0, 0.02), (0.08, 0.11, 0.07), SKIN, roundness=0.5),
+        part("thumb", "capsule", (0.035, 0.05, 0.0), (0.022, 0.07, 0.022), SKIN, rot=(-40, 0, -30)),
+        part("forearm", "cylinder", (-0.03, -0.06, -0.2), (0.055, 0.4, 0.055), SKIN, rot=(70, 0, 0)),
+        part("cuff", "cylinder", (-0.045, -0.1, -0.34), (0.07, 0.12, 0.07), (0.2, 0.38, 0.22, 1), rot=(70, 0, 0)),
     ])
 
 
 def player_rig():
     """The player: camera, the hand-and-bow with the nocked arrow, and the
     point the arrows fly toward."""
-    bow_and_hand = obj("bowarrow1", pos=(0.2, -0.22, 0.65), rot=(0, -4, -8), comps=[
+    # Held at arm's length, a little right of and below the line of sight, and
+    # scaled so that the whole bow fits the view.
+    bow_and_hand = obj("bowarrow1", pos=(0.09, -0.11, 0.6), rot=(0, -3, -10), scale=(0.42, 0.42, 0.42), comps=[
         {"class": "AnimStateMachine", "controller": "bowhand"},
     ], children=[
-        obj("BowHolder", comps=[{"class": "BowSwitcher"}], children=bows()),
+        obj("BowHolder", comps=[{"class": "BowSwitcher"}], children=bows() + [bow_hand()]),
         obj("arr", pos=(0, 0, 0.0), children=arrow_model()),
         hand(),
     ])
@@ -171,7 +183,7 @@ def tree(name, pos, rnd):
         crowns.append(part(f"crown{k}", "sphere", (rnd.uniform(-0.3, 0.3), h * (0.72 + k * 0.16), rnd.uniform(-0.3, 0.3)),
                            (s, s * 0.85, s), green, texture="leaves", tex_scale=(3, 3)))
     return obj(name, pos=pos, rot=(0, rnd.uniform(0, 360), 0), children=[
-        part("trunk", "cylinder", (0, h * 0.4, 0), (0.35, h * 0.4, 0.35), (0.45, 0.32, 0.2, 1), texture="bark",
+        part("trunk", "cylinder", (0, h * 0.4, 0), (0.35, h * 0.8, 0.35), (0.45, 0.32, 0.2, 1), texture="bark",
              tex_scale=(1, 3)),
     ] + crowns)
 
