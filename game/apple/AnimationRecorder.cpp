@@ -1,0 +1,16 @@
+#include "game/apple/AnimationRecorder.h"
+
+namespace game {
+
+void AnimationRecorder::bind(fl::ClassBinder<AnimationRecorder>& c) { c.field("appleRe", &AnimationRecorder::appleRe); }
+
+void AnimationRecorder::update() {
+    if (!appleRe) return;
+    object().setPosition(appleRe->position());
+    object().setRotation(appleRe->rotation());
+}
+
+}  // namespace game
+
+using game::AnimationRecorder;
+FLETCHER_COMPONENT(AnimationRecorder)

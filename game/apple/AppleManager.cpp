@@ -1,0 +1,41 @@
+#include "game/apple/AppleManager.h"
+
+#include "engine/anim/AnimStateMachine.h"
+#include "engine/core/RunState.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/RigidBody.h"
+
+namespace game {
+
+void AppleManager::bind(fl::ClassBinder<AppleManager>& c) {
+    c.field("apple", &AppleManager::apple);
+    c.field("legthI", &AppleManager::legthI);
+    c.op("DeActiveIsK", &AppleManager::DeActiveIsK);
+    c.op("ActiveIsK", &AppleManager::ActiveIsK);
+}
+
+void AppleManager::DeActiveIsK() {
+    fl::SceneObject* hold = runtime().find("appleHold");
+    for (int32_t i = 0; i < legthI && i < static_cast<int32_t>(apple.size()); ++i) {
+        fl::SceneObject* a = apple[static_cast<size_t>(i)].get();
+        if (!a) continue;  // already shot
+        if (auto* body = a->getComponent<fl::RigidBody>()) {
+            body->isKinematic = false;
+            body->addForce({1, 1, 1});
+        }
+        if (hold) a->setParent(hold, true);
+        if (auto* machine = a->getComponent<fl::anim::AnimStateMachine>()) machine->setEnabled(false);
+    }
+}
+
+void AppleManager::ActiveIsK() {
+    for (int32_t i = 0; i < index && i < static_cast<int32_t>(apple.size()); ++i)
+        if (fl::SceneObject* a = apple[static_cast<size_t>(i)].get())
+            if (auto* body = a->getComponent<fl::RigidBody>()) body->isKinematic = true;
+}
+
+}  // namespace game
+
+using game::AppleManager;
+FLETCHER_COMPONENT(AppleManager)
+FLETCHER_RUN_STATE(AppleManager, index)

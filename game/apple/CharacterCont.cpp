@@ -1,0 +1,111 @@
+#include "game/apple/CharacterCont.h"
+
+#include "engine/core/Runtime.h"
+#include "game/apple/GameManager.h"
+
+namespace game {
+
+namespace {
+void setActive(const fl::Handle<fl::SceneObject>& o, bool on) {
+    if (o) o->setActive(on);
+}
+}  // namespace
+
+void CharacterCont::bind(fl::ClassBinder<CharacterCont>& c) {
+    c.field("posName", &CharacterCont::posName);
+    c.field("appleLeft", &CharacterCont::appleLeft);
+    c.field("appleRight", &CharacterCont::appleRight);
+    c.op("ApplyPos", &CharacterCont::ApplyPos);
+    c.op("Pos1", &CharacterCont::Pos1);
+    c.op("Pos2", &CharacterCont::Pos2);
+    c.op("Pos3", &CharacterCont::Pos3);
+}
+
+void CharacterCont::started() {
+    if (appleLeft) appleLeftPos = appleLeft->position();
+    anim = getComponent<fl::anim::ClipPlayer>();
+    ApplyPos();
+}
+
+void CharacterCont::ApplyPos() {
+    if (posName == "set") fade("Set");
+    else if (posName == "Idle") fade("IdleState");
+    else if (posName == "Tpose") fade("Tpos");
+    else if (posName == "Pos1" || posName == "Pos2" || posName == "Pos3") startRoutine(posName);
+}
+
+bool CharacterCont::mayCycle() const { return anim && !GameManager::levelFailed; }
+
+void CharacterCont::fade(const char* clip) {
+    if (anim) anim->crossFade(clip);
+}
+
+// Each cycle checks once at its top, so a lost level stops the character at
+// the end of the cycle that is running.
+fl::Routine CharacterCont::Pos1() {
+    while (mayCycle()) {
+        fade("CSawIdle");
+        co_await fl::waitSeconds(0.5);
+        fade("Csaw");
+        co_await fl::waitSeconds(0.625);
+        fade("CSawIdle");
+        co_await fl::waitSeconds(0.5);
+        fade("Csaw1");
+        co_await fl::waitSeconds(0.792);
+    }
+}
+
+fl::Routine CharacterCont::Pos2() {
+    while (mayCycle()) {
+        fade("Idle");
+        co_await fl::waitSeconds(0.5);
+        fade("LeftHand");
+        co_await fl::waitSeconds(1);
+        fade("Idle");
+        co_await fl::waitSeconds(0.5);
+        fade("RightHand");
+        co_await fl::waitSeconds(1);
+    }
+}
+
+fl::Routine CharacterCont::Pos3() {
+    while (mayCycle()) {
+        const bool passing = static_cast<bool>(appleLeft);
+        if (passing) {
+            setActive(appleRight, true);
+            setActive(appleLeft, false);
+        }
+        fade("Idle");
+        co_await fl::waitSeconds(0.5);
+
+        fade("singleHand");
+        if (appleLeft) {
+            setActive(appleLeft, false);
+            setActive(appleRight, true);
+            appleLeft->setPosition(appleLeftPos);
+        }
+        co_await fl::waitSeconds(1.792);
+
+        fade("IdleS2");
+        if (appleLeft) {
+            setActive(appleRight, false);
+            setActive(appleLeft, true);
+        }
+        co_await fl::waitSeconds(0.5);
+
+        if (appleLeft) {
+            setActive(appleRight, false);
+            setActive(appleLeft, true);
+        }
+        fade("singleHand2");
+        co_await fl::waitSeconds(1.792);
+
+        fade("Idle");
+        co_await fl::waitSeconds(0.5);
+    }
+}
+
+}  // namespace game
+
+using game::CharacterCont;
+FLETCHER_COMPONENT(CharacterCont)

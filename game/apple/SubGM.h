@@ -1,0 +1,22 @@
+#pragma once
+// A scene component kept for the operations that scenes and animation
+// events may address; none of them changes anything.
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Component.h"
+
+namespace game {
+
+class SubGM : public fl::Component {
+public:
+    static void bind(fl::ClassBinder<SubGM>& c);
+
+    void KA(bool val) {}
+    void ActiveKinematic() {}
+    void DeActiveKinematic() {}
+
+private:
+    // Named messages carry no argument.
+    void KAByName() { KA(false); }
+};
+
+}  // namespace game
