@@ -6,6 +6,7 @@
 
 #include "app/Backend.h"
 #include "app/Dump.h"
+#include "app/Autoplayer.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "engine/core/Log.h"
@@ -70,8 +71,12 @@ int run(const std::vector<std::string>& args) {
     else backend = makeWindowedBackend(options, rt);
     if (!backend) return 1;
     installSubsystems(rt, options, *backend);
+    std::optional<Autoplayer> autoplayer;
     if (script) rt.setInput(&*script);
-    else rt.setInput(backend->input());
+    else if (!options.autoplay.empty()) {
+        autoplayer.emplace(rt, options.autoplay == "miss" ? Autoplayer::Aim::Character : Autoplayer::Aim::Apples);
+        rt.setInput(&*autoplayer);
+    } else rt.setInput(backend->input());
 
     try {
         rt.loadBuildList();

@@ -38,4 +38,13 @@ Vec3 toEulerDegrees(const Quat& qIn) {
     return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
 }
 
+Quat lookRotation(const Vec3& forward, const Vec3& up) {
+    const Vec3 f = glm::normalize(forward);
+    Vec3 u = up;
+    if (std::abs(glm::dot(f, glm::normalize(u))) > 0.9999f) u = std::abs(f.y) < 0.9f ? kUp : kForward;
+    const Vec3 r = glm::normalize(glm::cross(u, f));
+    const Vec3 realUp = glm::cross(f, r);
+    return glm::quat_cast(glm::mat3(r, realUp, f));  // columns: right, up, forward
+}
+
 }  // namespace fl

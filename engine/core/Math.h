@@ -26,4 +26,8 @@ constexpr Vec3 kForward{0, 0, 1};
 constexpr Vec3 kUp{0, 1, 0};
 constexpr Vec3 kRight{1, 0, 0};
 
+// The rotation that turns +z toward `forward` with +y as near `up` as it can
+// be; a forward along `up` falls back to another up. forward must not be zero.
+Quat lookRotation(const Vec3& forward, const Vec3& up = kUp);
+
 }  // namespace fl

@@ -108,13 +108,7 @@ Vec3 SceneObject::right() const { return rotation() * kRight; }
 void SceneObject::lookAt(const Vec3& target, const Vec3& worldUp) {
     const Vec3 dir = target - position();
     if (glm::dot(dir, dir) < 1e-12f) return;
-    const Vec3 f = glm::normalize(dir);
-    Vec3 u = worldUp;
-    if (std::abs(glm::dot(f, glm::normalize(u))) > 0.9999f) u = std::abs(f.y) < 0.9f ? kUp : kForward;
-    const Vec3 r = glm::normalize(glm::cross(u, f));
-    const Vec3 up = glm::cross(f, r);
-    glm::mat3 m(r, up, f);  // columns: right, up, forward
-    setRotation(glm::quat_cast(m));
+    setRotation(lookRotation(dir, worldUp));
 }
 
 void SceneObject::setParent(SceneObject* parent, bool keepWorldPosition) {

@@ -115,6 +115,32 @@ bool panel(const std::filesystem::path& dir) {
     return c.writePng(dir / "ui_panel.png");
 }
 
+// The same panel without a title, for overlays that write their own.
+bool plainPanel(const std::filesystem::path& dir) {
+    Canvas c(512, 320);
+    c.fillRoundedRect(10, 16, 492, 298, 44, kShadow);
+    c.fillRoundedRect(6, 6, 500, 300, 44, kWoodDark);
+    c.fillRoundedRect(18, 18, 476, 276, 34, [&](float, float v) { return mix(kCream, rgb(0xf0dcb4), v); });
+    c.strokeRoundedRect(30, 30, 452, 252, 26, 3, Rgba{0.6f, 0.4f, 0.2f, 0.5f});
+    return c.writePng(dir / "ui_panel_plain.png");
+}
+
+// The first level's hint: a fat arrow pointing left at the arrow counter.
+bool arrowHint(const std::filesystem::path& dir) {
+    Canvas c(236, 106);
+    const std::vector<std::pair<float, float>> shape = {{8, 53}, {62, 8}, {62, 32}, {226, 32},
+                                                        {226, 74}, {62, 74}, {62, 98}};
+    std::vector<std::pair<float, float>> shadow;
+    for (auto [x, y] : shape) shadow.push_back({x + 2, y + 4});
+    c.fillPolygon(shadow, kShadow);
+    c.fillPolygon(shape, kWoodDark);
+    std::vector<std::pair<float, float>> inner = {{20, 53}, {56, 22}, {56, 38}, {220, 38},
+                                                  {220, 68}, {56, 68}, {56, 84}};
+    c.fillPolygon(inner, rgb(0xffc94a));
+    c.text("ARROWS", 140, 53, 26, kWoodDark);
+    return c.writePng(dir / "ui_arrow_hint.png");
+}
+
 bool nextButton(const std::filesystem::path& dir) {
     Canvas c(340, 78);
     c.fillRoundedRect(4, 8, 332, 68, 30, kShadow);
@@ -162,7 +188,7 @@ bool generateGameTextures(const std::filesystem::path& out) {
     const auto dir = out / "textures";
     bool ok = true;
     for (auto* fn : {pauseButton, closeButton, homeButton, retryButton, moreButton, arrowIcon, timerPanel, panel,
-                     nextButton, helpCard})
+                     nextButton, helpCard, plainPanel, arrowHint})
         ok = fn(dir) && ok;
     return ok;
 }

@@ -8,6 +8,7 @@ import math
 import random
 
 from scenekit import obj, mesh, part, image, text, scene, template
+import apple_levels
 
 WOOD = (0.55, 0.36, 0.2, 1)
 DARK_WOOD = (0.33, 0.2, 0.11, 1)
@@ -225,20 +226,65 @@ def sound_players():
     ]
 
 
-def shooting_side(seed):
-    return meadow(seed) + [
+def director_screens():
+    """What the level director shows: the first-level help, the arrow hint,
+    and the level-failed overlay and pause pop-up it activates."""
+    return [
+        obj("arrowhint", comps=[image((0.15, 0.87, 1), (0, 0, 236, 106), "ui_arrow_hint")]),
+        obj("LevelFailed", active=False, children=[
+            obj("lfbg", comps=[image((0.2, 0.2, 20), (0, 0, 768, 432), "ui_panel_plain")]),
+            obj("lftext", comps=[text((0.5, 0.62, 21), "Level Failed", 48, bold=True, anchor="center")]),
+        ]),
+        obj("PausePopUp", active=False, children=[
+            obj("ppbg", comps=[image((0.25, 0.25, 20), (0, 0, 640, 360), "ui_panel")]),
+            obj("pptext", comps=[text((0.5, 0.6, 21), "Paused", 48, bold=True, anchor="center")]),
+        ]),
+    ]
+
+
+def director(levels, head_apple):
+    return obj("GameManager", tag="GameManager", comps=[{
+        "class": "GameManager", "headApple": head_apple, "lv": [lv.path for lv in levels],
+        "pauseGui": "PauseButton", "noOfArrow": "arrowhint", "helppop": "helppopup",
+        "theme1": "Theme1", "theme2": "Theme2", "levelFail": "LevelFailed", "pauseObj": "PausePopUp",
+    }])
+
+
+def play_scene(seed, levels, head_apple):
+    return [
+        obj("Theme1", children=meadow(seed)),
+        obj("Theme2", active=False, children=apple_levels.dusk_forest(seed + 1)),
+        obj("appleHold"),
+    ] + [lv.root() for lv in levels] + [
         player_rig(),
         obj("mainAim", pos=(AIM_DISTANCE, EYE_HEIGHT, 0)),
         obj("Shooting", comps=[{"class": "GameController", "mainAim": "mainAim", "valSign": -1}]),
-        obj("GameManager", tag="GameManager", comps=[{"class": "GameManager"}]),
-    ] + sound_players() + hud()
+        director(levels, head_apple),
+    ] + sound_players() + hud() + director_screens()
+
+
+def head_top_y():
+    """How high the plain character's head top stands, from his template."""
+    tpl = apple_levels.character_template("Tchar")
+    if tpl is None:
+        return 1.8
+    return tpl.get("headTopY", 1.8) if isinstance(tpl, dict) and "headTopY" in tpl else 1.8
 
 
 def main():
     template("arr", arrow_template())
-    scene("InGame", shooting_side(7), comment="The numbered apple levels. Written by tools/scenes/play_scenes.py.")
-    classic = shooting_side(11)
-    classic.append(obj("Nextlevel", comps=[image((1.2, 0.1, 1), (0, 0, 181, 41), "ui_next")]))
+    apple_levels.templates()
+    numbered = apple_levels.numbered_levels()
+    head = numbered[0].apples[0] if numbered[0].apples else ""
+    scene("InGame", play_scene(7, numbered, head),
+          comment="The numbered apple levels. Written by tools/scenes/play_scenes.py.")
+    classic_lv = apple_levels.classic_levels(head_top_y())
+    classic = play_scene(11, classic_lv, classic_lv[0].apples[0])
+    classic += [
+        obj("Nextlevel", comps=[image((1.2, 0.1, 1), (0, 0, 181, 41), "ui_next")]),
+        obj("Distance", comps=[text((0.02, 0.8, 1), "Distance:10F", 38, bold=True)]),
+        obj("DistanceAnim", comps=[text((1.5, 0.67, 1), "Next Distance:20F", 44, bold=True, anchor="center")]),
+    ]
     scene("classicmode", classic, comment="The endless classic mode. Written by tools/scenes/play_scenes.py.")
 
 

@@ -1,0 +1,275 @@
+#include "app/Autoplayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/anim/AnimStateMachine.h"
+#include "engine/anim/StringHash.h"
+#include "engine/core/GameTime.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/Camera.h"
+#include "engine/ui/ScreenImage.h"
+#include "game/apple/GameManager.h"
+#include "game/apple/TargetAimScriptMe.h"
+#include "game/menus/MenuManager.h"
+#include "game/shooting/GameController.h"
+
+namespace fl::app {
+
+namespace {
+using game::GameController;
+
+constexpr float kPixelsToWorld = 0.005f;  // the controller's drag mapping
+constexpr float kArrowMass = 1;           // the "arr" template's body
+constexpr float kGravity = -9.81f;
+constexpr float kSettled = 0.004f;        // aim error that counts as on target
+constexpr int kMaxHoldFrames = 300;
+constexpr int kEarlyLetGoFrame = 20;      // before the bow is fully drawn
+constexpr int kFinishFrames = 45;
+constexpr float kMargin = 4;
+
+int32_t stateHash(const char* name) { return anim::stringToHash(std::string("Base Layer.") + name); }
+
+bool handIn(const char* state) {
+    SceneObject* bow = GameController::bowArr.get();
+    auto* hand = bow ? bow->getComponent<anim::AnimStateMachine>() : nullptr;
+    return hand && hand->currentStateHash(0) == stateHash(state);
+}
+
+Vec2 imageCentre(const ScreenImage& img) {
+    const Rect r = img.screenRect();
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+bool onScreen(const Rect& r, int w, int h) { return r.x + r.width > 0 && r.y + r.height > 0 && r.x < w && r.y < h; }
+}  // namespace
+
+void Autoplayer::tap(Pointer& pointer, const Vec2& at) {
+    pointer.position = at;
+    pointer.wentDown = true;
+    pointer.held = true;
+    tapPending_ = true;
+}
+
+bool Autoplayer::levelDecided() const {
+    const Scene* scene = rt_.scene();
+    if (scene && scene->name() == "LevelComplete") return true;
+    return game::GameManager::levelFailed || (GameController::obj && GameController::obj->levelFail);
+}
+
+bool Autoplayer::handleScreens(Pointer& pointer) {
+    const int w = rt_.screenWidth(), h = rt_.screenHeight();
+    // The first-level help holds play until it is touched.
+    if (GameController::gamePaused) {
+        ScreenImage* help = game::GameManager::help.get();
+        if (!help || !help->object().activeInHierarchy()) help = GameController::obj ? GameController::obj->helppopup.get() : nullptr;
+        if (help && help->object().activeInHierarchy() && onScreen(help->screenRect(), w, h)) {
+            tap(pointer, imageCentre(*help));
+            return true;
+        }
+    }
+    // Classic mode's next button, once it has slid in and stopped.
+    if (game::MenuManager::classicMode && game::GameManager::obj) {
+        ScreenImage* next = game::GameManager::obj->NextLevel.get();
+        if (next && next->position.x <= 0.8f && std::abs(next->position.x - game::GameManager::obj->nextLevelposi.x) < 0.005f) {
+            tap(pointer, imageCentre(*next));
+            return true;
+        }
+    }
+    return false;
+}
+
+SceneObject* Autoplayer::chooseTarget() const {
+    Scene* scene = rt_.scene();
+    Camera* cam = Camera::main(rt_);
+    if (!scene || !cam) return nullptr;
+    const int w = rt_.screenWidth(), h = rt_.screenHeight();
+    const Vec3 eye = cam->object().position();
+    const Vec3 look = cam->object().forward();
+    SceneObject* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    scene->forEachObject([&](SceneObject& o) {
+        if (!o.activeInHierarchy() || o.destroyPending()) return;
+        bool candidate = false;
+        if (aim_ == Aim::Apples) {
+            candidate = o.getComponent<game::TargetAimScriptMe>() != nullptr;
+        } else {
+            // The character's chest: the middle bones.
+            candidate = o.getComponent("OnTriggerAnim") &&
+                        (o.name() == "orchard_ace_4:joint3" || o.name() == "orchard_ace_4:joint2");
+        }
+        if (!candidate) return;
+        const Vec3 s = cam->worldToScreenPoint(o.position(), w, h);
+        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > w || s.y > h) return;  // not in view
+        // The apple nearest the line of sight first, as a person would take it.
+        const Vec3 to = glm::normalize(o.position() - eye);
+        const float score = 1 - glm::dot(to, look);
+        if (score < bestScore) {
+            bestScore = score;
+            best = &o;
+        }
+    });
+    return best;
+}
+
+std::optional<Vec3> Autoplayer::solveAim(const Vec3& target) const {
+    GameController* gc = GameController::obj.get();
+    Camera* cam = Camera::main(rt_);
+    if (!gc || !cam || !GameController::arrow || !gc->targetObject) return std::nullopt;
+    const SceneObject& camObj = cam->object();
+    const Quat toLocal = glm::inverse(camObj.rotation());
+    const Vec3 arrLocal = toLocal * (GameController::arrow->position() - camObj.position());
+    const Vec3 aimLocal = toLocal * (gc->targetObject->position() - camObj.position());
+    const Vec3 eye = gc->cameraPos;
+    const float speed = static_cast<float>(GameController::bowStrength) * static_cast<float>(GameTime::kFixedStep) / kArrowMass;
+    const float dt = static_cast<float>(GameTime::kFixedStep);
+
+    Vec3 aim = target;
+    for (int iteration = 0; iteration < 12; ++iteration) {
+        if (glm::length(aim - eye) < 1e-3f) return std::nullopt;
+        const Quat r = lookRotation(aim - eye);
+        const Vec3 start = eye + r * arrLocal;
+        const Vec3 dir = glm::normalize(eye + r * aimLocal - start);
+        // Step the flight as the physics does: the bow's push and gravity in
+        // the first step, then gravity alone.
+        const Vec3 flat = glm::normalize(Vec3(dir.x, 0, dir.z));
+        const float reach = glm::dot(target - start, flat);
+        if (reach <= 0) return std::nullopt;
+        Vec3 pos = start, vel = dir * speed;
+        Vec3 hit = pos;
+        for (int step = 0; step < 2000; ++step) {
+            vel.y += kGravity * dt;
+            const Vec3 next = pos + vel * dt;
+            const float a = glm::dot(pos - start, flat), b = glm::dot(next - start, flat);
+            if (b >= reach) {
+                hit = pos + (next - pos) * ((reach - a) / std::max(b - a, 1e-6f));
+                break;
+            }
+            pos = next;
+            hit = pos;
+        }
+        const Vec3 miss = target - hit;
+        if (glm::length(miss) < 1e-4f) break;
+        // Turning the aim by d at its distance moves the hit by d scaled to the target's distance.
+        aim += miss * (glm::length(aim - eye) / std::max(glm::length(target - eye), 1e-3f));
+    }
+    return aim;
+}
+
+Vec3 Autoplayer::leadTarget(SceneObject& target) {
+    const Vec3 now = target.position();
+    const float dt = std::max(rt_.time().deltaTime, 1e-4f);
+    if (&target == target_ && haveLast_) targetVelocity_ = targetVelocity_ * 0.6f + ((now - lastTargetPos_) / dt) * 0.4f;
+    else targetVelocity_ = Vec3(0);
+    target_ = &target;
+    lastTargetPos_ = now;
+    haveLast_ = true;
+    // Lead a moving apple by the arrow's time of flight.
+    Camera* cam = Camera::main(rt_);
+    const float speed = static_cast<float>(GameController::bowStrength) * static_cast<float>(GameTime::kFixedStep) / kArrowMass;
+    const float flight = cam ? glm::length(now - cam->object().position()) / std::max(speed, 1.0f) + 1.0f / 60 : 0;
+    return now + targetVelocity_ * flight;
+}
+
+void Autoplayer::poll(uint64_t, Pointer& pointer) {
+    const int w = rt_.screenWidth(), h = rt_.screenHeight();
+    if (tapPending_) {
+        pointer.wentUp = true;
+        pointer.held = false;
+        tapPending_ = false;
+        return;
+    }
+    if (phase_ == Phase::Finished) {
+        if (++finishFrames_ >= kFinishFrames) rt_.quit();
+        return;
+    }
+    if (levelDecided()) {
+        if (pointer.held) {
+            pointer.wentUp = true;
+            pointer.held = false;
+        }
+        // A loss waits for its overlay; a win is decided once the result scene shows.
+        if (game::GameManager::levelFailed || (rt_.scene() && rt_.scene()->name() == "LevelComplete"))
+            phase_ = Phase::Finished;
+        return;
+    }
+    GameController* gc = GameController::obj.get();
+    if (!gc) return;
+    if (rt_.time().timeScale <= 0) return;
+
+    switch (phase_) {
+    case Phase::Waiting: {
+        if (handleScreens(pointer)) return;
+        if (GameController::gamePaused || !gc->arrowReady || !handIn("ready")) return;
+        if (game::MenuManager::classicMode && game::GameManager::obj) {
+            ScreenImage* next = game::GameManager::obj->NextLevel.get();
+            if (next && next->position.x < 0.99f) return;  // still sliding out
+        }
+        if (waitFrames_ > 0) {
+            --waitFrames_;
+            return;
+        }
+        SceneObject* target = chooseTarget();
+        if (!target) return;
+        const auto aim = solveAim(leadTarget(*target));
+        if (!aim) return;
+        // Start where the whole drag fits on the screen.
+        const Vec3 need = *aim - gc->finalpos;
+        const float dx = need.z / (kPixelsToWorld * gc->valSign), dy = need.y / kPixelsToWorld;
+        pointer.position = {std::clamp(w / 2.0f - dx / 2, kMargin, w - kMargin),
+                            std::clamp(h / 2.0f - dy / 2, kMargin, h - kMargin)};
+        pointer.wentDown = true;
+        pointer.held = true;
+        heldFrames_ = 0;
+        phase_ = Phase::Drawing;
+        return;
+    }
+    case Phase::Drawing: {
+        ++heldFrames_;
+        SceneObject* target = chooseTarget();
+        const auto aim = target ? solveAim(leadTarget(*target)) : std::nullopt;
+        auto letGo = [&](Phase next) {
+            pointer.wentUp = true;
+            pointer.held = false;
+            phase_ = next;
+        };
+        if (!aim) {
+            letGo(Phase::Waiting);
+            return;
+        }
+        const Vec3 need = *aim - gc->finalpos;
+        const Vec2 wanted = pointer.position + Vec2(need.z / (kPixelsToWorld * gc->valSign), need.y / kPixelsToWorld);
+        const Vec2 reached = {std::clamp(wanted.x, kMargin, w - kMargin), std::clamp(wanted.y, kMargin, h - kMargin)};
+        pointer.position = reached;
+        const bool cut = glm::length(wanted - reached) > 0.5f;
+        const bool drawn = handIn("bowShaking");
+        if (cut && !drawn && heldFrames_ >= kEarlyLetGoFrame) {
+            // The drag ran off the screen: let go before the bow is drawn (no
+            // arrow leaves) and take the rest in a new stroke.
+            letGo(Phase::Waiting);
+            return;
+        }
+        const bool settled = gc->mainAim && glm::length(gc->mainAim->position() - *aim) < kSettled &&
+                             glm::length(gc->finalpos - *aim) < kSettled;
+        if ((drawn && settled) || heldFrames_ >= kMaxHoldFrames) {
+            letGo(Phase::Loosed);
+            waitFrames_ = 0;
+        }
+        return;
+    }
+    case Phase::Loosed:
+        // Wait for the next arrow, then look again.
+        if (gc->arrowReady && handIn("ready")) {
+            phase_ = Phase::Waiting;
+            haveLast_ = false;
+            waitFrames_ = 5;
+        }
+        return;
+    case Phase::Finished:
+        return;
+    }
+}
+
+}  // namespace fl::app

@@ -1,0 +1,56 @@
+#pragma once
+// A built-in player for the apple scenes. It plays through the pointer alone,
+// as a person would: it taps the first-level help and classic mode's next
+// button, presses, drags until the aim sends the arrow into the next apple it
+// can see (or into the character, in miss mode), holds the drawn bow until the
+// aim settles, lets go and waits for the next arrow. It stops the run after a
+// win or a loss.
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/Math.h"
+#include "engine/core/Pointer.h"
+
+namespace fl {
+class Runtime;
+class SceneObject;
+}
+
+namespace fl::app {
+
+class Autoplayer : public InputSource {
+public:
+    enum class Aim { Apples, Character };
+    Autoplayer(Runtime& rt, Aim aim) : rt_(rt), aim_(aim) {}
+
+    void poll(uint64_t frame, Pointer& pointer) override;
+
+    // The aim point that sends an arrow from the bow into `target`, given the
+    // camera's rest position; exposed for tests.
+    std::optional<Vec3> solveAim(const Vec3& target) const;
+
+private:
+    enum class Phase { Waiting, Drawing, Loosed, Finished };
+
+    void tap(Pointer& pointer, const Vec2& at);
+    bool handleScreens(Pointer& pointer);
+    SceneObject* chooseTarget() const;
+    Vec3 leadTarget(SceneObject& target);
+    bool levelDecided() const;
+
+    Runtime& rt_;
+    Aim aim_;
+    Phase phase_ = Phase::Waiting;
+    int waitFrames_ = 0;
+    int heldFrames_ = 0;
+    int finishFrames_ = 0;
+    bool tapPending_ = false;
+    Vec2 tapAt_{0, 0};
+    // The target being aimed at and its last two positions, to lead it.
+    const SceneObject* target_ = nullptr;
+    Vec3 lastTargetPos_{0, 0, 0};
+    Vec3 targetVelocity_{0, 0, 0};
+    bool haveLast_ = false;
+};
+
+}  // namespace fl::app

@@ -1,0 +1,71 @@
+#include "game/apple/TargetAimScriptMe.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "game/apple/GameManager.h"
+#include "game/shooting/GameController.h"
+
+namespace game {
+
+namespace {
+constexpr int kMaxPieces = 24;
+constexpr float kPieceForce = 200, kPieceRadius = 10, kPieceLift = 2;
+}  // namespace
+
+void TargetAimScriptMe::bind(fl::ClassBinder<TargetAimScriptMe>& c) {
+    c.field("camSlow", &TargetAimScriptMe::camSlow);
+}
+
+void TargetAimScriptMe::started() {
+    fl::Runtime& rt = runtime();
+    // An apple put up while the pause pop-up froze time lets it run again.
+    rt.time().timeScale = 1;
+    if (camSlow) camSlow->setEnabled(false);
+    gameM = rt.find("GameManager");
+}
+
+void TargetAimScriptMe::checkLevelComplete() {
+    if (!gameM) return;
+    if (auto* director = gameM->getComponent<GameManager>()) director->CheckLevelComplete();
+}
+
+void TargetAimScriptMe::triggerEntered(fl::Collider& other) {
+    fl::Runtime& rt = runtime();
+    fl::SceneObject& arrow = other.object();
+    checkLevelComplete();
+
+    rt.destroy(&object());
+    rt.destroy(&arrow);
+
+    shootArrow = rt.instantiate("arrMe", arrow.position(), arrow.rotation());
+    if (shootArrow)
+        if (auto* body = shootArrow->getComponent<fl::RigidBody>()) body->isKinematic = false;
+
+    const fl::Vec3 centre = object().position();
+    for (int i = 1; i <= kMaxPieces; ++i) {
+        fl::SceneObject* piece = object().findChild("split" + std::to_string(i));
+        if (!piece) continue;
+        if (auto* body = piece->getComponent<fl::RigidBody>()) {
+            body->isKinematic = false;
+            body->addExplosionForce(kPieceForce, centre, kPieceRadius, kPieceLift);
+        }
+    }
+    for (int i = 0; i < 2; ++i) rt.instantiate("bottleBlast_green", arrow.position(), arrow.rotation());
+
+    auto& arrows = GameController::Arrows;
+    arrows.erase(std::remove_if(arrows.begin(), arrows.end(),
+                                [&](const fl::Handle<fl::SceneObject>& h) { return h.get() == &arrow; }),
+                 arrows.end());
+    ++GameController::num_targets;
+    rt.store().setInt("AppleShooted", rt.store().getInt("AppleShooted") + 1);
+    checkLevelComplete();
+}
+
+}  // namespace game
+
+using game::TargetAimScriptMe;
+FLETCHER_COMPONENT(TargetAimScriptMe)
