@@ -155,6 +155,13 @@ std::optional<Vec3> Autoplayer::solveAim(const Vec3& target) const {
         // Turning the aim by d at its distance moves the hit by d scaled to the target's distance.
         aim += miss * (glm::length(aim - eye) / std::max(glm::length(target - eye), 1e-3f));
     }
+    // The drag moves the aim point only across the view (y and z): put the
+    // solved line of sight through the plane it moves in.
+    if (gc->mainAim) {
+        const float across = gc->mainAim->position().x - eye.x;
+        const float along = aim.x - eye.x;
+        if (std::abs(along) > 1e-3f && across * along > 0) aim = eye + (aim - eye) * (across / along);
+    }
     return aim;
 }
 

@@ -70,6 +70,13 @@ bool retryButton(const std::filesystem::path& dir) {
     return c.writePng(dir / "ui_retry.png");
 }
 
+bool playButton(const std::filesystem::path& dir) {
+    Canvas c(160, 160);
+    roundButton(c, kGreen, kGreenDark);
+    c.fillPolygon({{62, 46}, {114, 80}, {62, 114}}, kCream);
+    return c.writePng(dir / "ui_play.png");
+}
+
 bool moreButton(const std::filesystem::path& dir) {
     Canvas c(160, 160);
     roundButton(c, rgb(0x3a6fb0), rgb(0x22446e));
@@ -188,7 +195,7 @@ bool generateGameTextures(const std::filesystem::path& out) {
     const auto dir = out / "textures";
     bool ok = true;
     for (auto* fn : {pauseButton, closeButton, homeButton, retryButton, moreButton, arrowIcon, timerPanel, panel,
-                     nextButton, helpCard, plainPanel, arrowHint})
+                     nextButton, helpCard, plainPanel, arrowHint, playButton})
         ok = fn(dir) && ok;
     return ok;
 }

@@ -235,19 +235,27 @@ def director_screens():
             obj("lfbg", comps=[image((0.2, 0.2, 20), (0, 0, 768, 432), "ui_panel_plain")]),
             obj("lftext", comps=[text((0.5, 0.62, 21), "Level Failed", 48, bold=True, anchor="center")]),
         ]),
-        obj("PausePopUp", active=False, children=[
-            obj("ppbg", comps=[image((0.25, 0.25, 20), (0, 0, 640, 360), "ui_panel")]),
-            obj("pptext", comps=[text((0.5, 0.6, 21), "Paused", 48, bold=True, anchor="center")]),
+        obj("PausePopUp", active=False, comps=[{
+            "class": "PausePopUp", "boardGui": "ppboard", "playGui": "ppplay", "retryGui": "ppretry",
+            "homeGui": "pphome", "moregameGui": "ppmore"}], children=[
+            obj("ppboard", comps=[image((0.274, 0.19, 20), (0, 0, 578, 442), "ui_panel")]),
+            obj("ppplay", comps=[image((0.33, 0.3, 21), (0, 0, 84, 84), "ui_play")]),
+            obj("ppretry", comps=[image((0.465, 0.3, 21), (0, 0, 84, 84), "ui_retry")]),
+            obj("ppmore", comps=[image((0.6, 0.3, 21), (0, 0, 84, 84), "ui_more")]),
+            obj("pphome", comps=[image((0.465, 0.5, 21), (0, 0, 84, 84), "ui_home")]),
         ]),
     ]
 
 
 def director(levels, head_apple):
-    return obj("GameManager", tag="GameManager", comps=[{
-        "class": "GameManager", "headApple": head_apple, "lv": [lv.path for lv in levels],
+    gm = {
+        "class": "GameManager", "lv": [lv.path for lv in levels],
         "pauseGui": "PauseButton", "noOfArrow": "arrowhint", "helppop": "helppopup",
         "theme1": "Theme1", "theme2": "Theme2", "levelFail": "LevelFailed", "pauseObj": "PausePopUp",
-    }])
+    }
+    if head_apple:
+        gm["headApple"] = head_apple
+    return obj("GameManager", tag="GameManager", comps=[gm])
 
 
 def play_scene(seed, levels, head_apple):
@@ -286,6 +294,17 @@ def main():
         obj("DistanceAnim", comps=[text((1.5, 0.67, 1), "Next Distance:20F", 44, bold=True, anchor="center")]),
     ]
     scene("classicmode", classic, comment="The endless classic mode. Written by tools/scenes/play_scenes.py.")
+    # A plain result card until the result screens come.
+    scene("LevelComplete", [
+        obj("Main Camera", tag="MainCamera", pos=(0, 1.7, 0), rot=(-8, 90, 0), comps=[
+            {"class": "Camera", "fieldOfView": 55}]),
+        obj("Theme1", children=meadow(3)),
+        obj("lcbg", comps=[image((0.2, 0.2, 1), (0, 0, 768, 432), "ui_panel_plain")]),
+        obj("lctitle", comps=[text((0.5, 0.66, 2), "Level Complete!", 56, bold=True, anchor="center",
+                                   color=(0.36, 0.2, 0.09, 1))]),
+        obj("lcline", comps=[text((0.5, 0.45, 2), "Every apple burst. Well shot!", 32, anchor="center",
+                                  color=(0.36, 0.2, 0.09, 1))]),
+    ], comment="The result card of a won apple level. Written by tools/scenes/play_scenes.py.")
 
 
 if __name__ == "__main__":

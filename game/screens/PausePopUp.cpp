@@ -1,0 +1,63 @@
+#include "game/screens/PausePopUp.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "game/ui/GuiTextureSizer.h"
+
+namespace game {
+
+void PausePopUp::bind(fl::ClassBinder<PausePopUp>& c) {
+    c.field("pauseTitle", &PausePopUp::pauseTitle);
+    c.field("homeGui", &PausePopUp::homeGui);
+    c.field("moregameGui", &PausePopUp::moregameGui);
+    c.field("retryGui", &PausePopUp::retryGui);
+    c.field("playGui", &PausePopUp::playGui);
+    c.field("boardGui", &PausePopUp::boardGui);
+    c.field("buildTexPageWidth", &PausePopUp::buildTexPageWidth);
+    c.field("buildTexPageHeight", &PausePopUp::buildTexPageHeight);
+    c.op("ButtonEvent", &PausePopUp::ButtonEvent);
+    c.op("HidePopUp", &PausePopUp::HidePopUp);
+}
+
+void PausePopUp::started() {
+    fl::Runtime& rt = runtime();
+    auto size = [&](fl::ScreenImage* img, float w, float h) {
+        GuiTextureSizer::apply(rt, img, w, h, buildTexPageWidth, buildTexPageHeight);
+    };
+    size(moregameGui.get(), 90, 90);
+    size(retryGui.get(), 90, 90);
+    size(playGui.get(), 90, 90);
+    size(boardGui.get(), 617, 474);
+}
+
+void PausePopUp::update() { ButtonEvent(); }
+
+void PausePopUp::ButtonEvent() {
+    fl::Runtime& rt = runtime();
+    if (homeGui && homeGui->pressed()) {
+        rt.loadScene("menunew");
+        rt.time().timeScale = 1;
+    }
+    if (retryGui && retryGui->pressed()) {
+        // By build index; a scene outside the build list (started by name) reloads by name.
+        if (const fl::Scene* scene = rt.scene()) {
+            if (scene->buildIndex() >= 0) rt.loadScene(scene->buildIndex());
+            else rt.loadScene(scene->name());
+        }
+        rt.time().timeScale = 1;
+    }
+    if (playGui && playGui->pressed()) {
+        HidePopUp();
+        rt.time().timeScale = 1;
+    }
+}
+
+void PausePopUp::HidePopUp() {
+    object().setActive(false);
+    runtime().time().timeScale = 1;
+}
+
+}  // namespace game
+
+using game::PausePopUp;
+FLETCHER_COMPONENT(PausePopUp)
