@@ -21,8 +21,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR)
 
+# Until the menus land, play starts the first apple level.
+PLAY_ARGS ?= --scene InGame --set Level=1
 play: build
-	$(BUILD_DIR)/fletcher $(ARGS)
+	$(BUILD_DIR)/fletcher $(PLAY_ARGS) $(ARGS)
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j2 --timeout 600
