@@ -175,20 +175,16 @@ TEST_F(Clips, LoadErrorsNameTheFileAndTheField) {
         {R"({"curves": [)", "not valid JSON"},
     };
     for (const auto& c : cases) {
+        // A failed load is not cached, so each case reads its own file text.
         t.write("clips", "Broken", c.json);
-        auto* sys = t->subsystem<anim::AnimationSystem>();
         try {
-            anim::findClip(t.rt(), "Broken");  // a fresh runtime would not cache; re-parse directly too
-            (void)sys;
+            anim::findClip(t.rt(), "Broken");
             ADD_FAILURE() << "no error for " << c.json;
         } catch (const LoadError& e) {
             const std::string what = e.what();
-            EXPECT_NE(what.find("Broken.json"), std::string::npos) << what;
-            EXPECT_NE(what.find(c.field), std::string::npos) << what;
+            EXPECT_NE(what.find("clips/Broken.json"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.field), std::string::npos) << c.json << "\n -> " << what;
         }
-        t->subsystem<anim::AnimationSystem>();
-        // Each case is a new file content under the same name: use a new runtime's cache.
-        t.write("clips", "Broken", "{}");
     }
 }
 

@@ -96,14 +96,12 @@ int32_t AnimStateMachine::nextStateHash() const {
     return def_->states[static_cast<size_t>(next_)].fullNameHash;
 }
 
-float AnimStateMachine::normalizedOf(int state) const {
-    const ClipMixer::State* s = mixer_.find(state);
-    if (!s) return 0;
+float AnimStateMachine::normalized(int state, float clock) const {
     const float len = clips_[static_cast<size_t>(state)]->length;
-    return len > 0 ? s->time / len : 0;
+    return len > 0 ? clock / len : 0;
 }
 
-float AnimStateMachine::normalizedTime() const { return current_ >= 0 ? normalizedOf(current_) : 0; }
+float AnimStateMachine::normalizedTime() const { return current_ >= 0 ? normalized(current_, clock_) : 0; }
 
 bool AnimStateMachine::jumpTo(std::string_view state) {
     load();
@@ -119,8 +117,10 @@ void AnimStateMachine::enter(int state, float blend) {
     mixer_.crossFade(state, clips_[static_cast<size_t>(state)], blend, true, def.speed);
     if (blend > 0) {
         next_ = state;
+        nextClock_ = 0;
     } else {
         current_ = state;
+        clock_ = 0;
         next_ = transition_ = -1;
     }
 }
@@ -136,15 +136,19 @@ bool AnimStateMachine::exitReached(const Transition& t, float before, float afte
 void AnimStateMachine::animate(float dt) {
     if (!def_ || current_ < 0) return;
     mixer_.setRoot(&object());
-    const float before = normalizedOf(current_);
+    const auto speedOf = [&](int state) { return def_->states[static_cast<size_t>(state)].speed; };
+    const float before = normalized(current_, clock_);
     events_.clear();
     mixer_.advance(dt, events_);
-    const float after = normalizedOf(current_);
+    clock_ += dt * speedOf(current_);
+    if (next_ >= 0) nextClock_ += dt * speedOf(next_);
+    const float after = normalized(current_, clock_);
 
     if (transition_ >= 0) {
         blendTime_ += dt;
         if (blendTime_ >= def_->transitions[static_cast<size_t>(transition_)].duration) {
             current_ = next_;
+            clock_ = nextClock_;
             next_ = transition_ = -1;
         }
     } else {

@@ -51,7 +51,7 @@ private:
     void load();
     void enter(int state, float blend);
     bool exitReached(const Transition& t, float before, float after) const;
-    float normalizedOf(int state) const;
+    float normalized(int state, float clock) const;
 
     std::shared_ptr<const Controller> def_;
     std::vector<std::shared_ptr<const Clip>> clips_;  // per state
@@ -61,6 +61,12 @@ private:
     int next_ = -1;
     int transition_ = -1;  // index of the running transition
     float blendTime_ = 0;
+    // Seconds (times the state's speed) in the current state and in the one
+    // being blended in. Kept here, not read from the mixer: a clip played
+    // once leaves the mixer when it ends, while its state goes on counting
+    // for exit times.
+    float clock_ = 0;
+    float nextClock_ = 0;
     bool loaded_ = false;
     std::vector<std::string> events_;
 };
