@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -739,12 +740,15 @@ struct World {
     // the way stops it at first touch (Bullet's own continuous collision
     // sweeps only a sphere at the centre, so a long arrow would end half
     // through a thin wall); the triggers it passed on the way are entered.
+    static constexpr float kTouching = 0.001f;
+    static constexpr float kStillFraction = 0.25f;
     void sweep(BodyRec& b) {
         const btTransform end = b.body->getWorldTransform();
         const btVector3 motion = end.getOrigin() - b.start.getOrigin();
         const float threshold = std::max(b.ccdRadius, 0.01f);
         if (motion.length2() <= threshold * threshold) return;
         const Vec3 dir = glm::normalize(fromBt(motion));
+        const float length = motion.length();
         struct Found {
             ColliderRec* caster;
             SweepHit hit;
@@ -759,9 +763,20 @@ struct World {
             ++stats.sweeps;
             for (const SweepHit& h : cb.hits) {
                 const bool solid = !c->trigger && !h.other->trigger;
-                // Sliding along a surface is not running into it.
-                if (solid && glm::dot(h.normal, dir) > -0.1f) continue;
-                if (solid) stop = std::min(stop, h.fraction);
+                if (solid) {
+                    // Sliding along a surface is not running into it.
+                    if (glm::dot(h.normal, dir) > -0.1f) continue;
+                    // Touching already when the step began: a contact the solver has handled.
+                    if (h.fraction * length < kTouching) continue;
+                    // The other body moved too, and the test saw it where it ended: only a
+                    // body that is nearly still next to this one's motion counts (an arrow
+                    // into a limb, not two limbs of one ragdoll falling together).
+                    if (const BodyRec* o = h.other->owner; o && !o->kinematic) {
+                        const float theirs = (o->body->getWorldTransform().getOrigin() - o->start.getOrigin()).length();
+                        if (theirs > kStillFraction * length) continue;
+                    }
+                    stop = std::min(stop, h.fraction);
+                }
                 found.push_back({c, h});
             }
         };
@@ -769,7 +784,7 @@ struct World {
         for (ColliderRec* c : b.triggers) cast(c, kTriggerBody);
         if (stop < 1) {
             // Back off a hair so that the next step meets the surface as a contact.
-            const float back = std::max(0.0f, stop - 0.002f / motion.length());
+            const float back = std::max(0.0f, stop - 0.002f / length);
             btTransform at;
             at.setOrigin(b.start.getOrigin().lerp(end.getOrigin(), back));
             at.setRotation(b.start.getRotation().slerp(end.getRotation(), back));
@@ -891,13 +906,16 @@ struct World {
         btVector3 lo, hi;
         broadphase.getBroadphaseAabb(lo, hi);
         const Vec3 centre = fromBt((lo + hi) * 0.5f);
-        const float reach = glm::length(ray.origin - centre) + fromBt(hi - lo).length() * 0.5f + 1.0f;
+        const float reach = glm::length(ray.origin - centre) + glm::length(fromBt(hi - lo)) * 0.5f + 1.0f;
         const float length = std::min(maxDistance, reach);
         if (!(length > 0)) return {};
         const btVector3 from = toBt(ray.origin), to = toBt(ray.origin + dir * length);
         RayCallback cb;
         cb.m_collisionFilterGroup = kAllGroups;
         cb.m_collisionFilterMask = kAllGroups;
+        // Bullet's default ray against convex shapes is a few millimetres off;
+        // the GJK cast puts the point on the surface (a stuck arrow sits there).
+        cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         dynamics->rayTest(from, to, cb);
         if (!cb.hasHit()) return {};
         ColliderRec* c = colliderOf(cb.m_collisionObject, cb.index);
