@@ -162,7 +162,7 @@ def p_raise(side):
 
 
 def p_overhead(giver):
-    return pose(hold("R", OVERHEAD), hold("L", OVERHEAD), legs(), head=(-14, 0, 0))
+    return pose(hold("R", OVERHEAD), hold("L", OVERHEAD), legs(), head=(-10, 0, 0))
 
 
 def p_set():
