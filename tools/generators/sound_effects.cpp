@@ -181,6 +181,7 @@ Wave targetHit() {
         const float v = shaft.step(210) + 0.3f * sine(2 * ph) + 0.12f * sine(3 * ph);
         w[i] += 0.16f * am * static_cast<float>(std::exp(-t / 0.14)) * v;
     }
+    fadeIn(w, 0.002);  // a crackle may fall on the very first sample
     fadeOut(w, 0.12);
     normalize(w, 0.85f);
     return w;
