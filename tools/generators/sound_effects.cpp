@@ -275,7 +275,8 @@ Wave beep() {
         a.step(880);
         w[i] = attackRelease(t, 0.005, length, 0.03) * (sine(ph) + 0.12f * sine(2 * ph));
     }
-    normalize(w, 0.6f);
+    // It repeats every second of the last ten: clear, but not loud.
+    normalize(w, 0.36f);
     return w;
 }
 

@@ -58,7 +58,7 @@ Wave levelFail() {
     wahHorn(out, {0.99, 0.36, 64, 0.9f}, -0.6, 0.018);
     room(w, 0.4f, 0.25f);
     fadeOut(w, 0.12);
-    normalize(w, 0.8f);
+    normalize(w, 0.6f);  // held horn notes are dense: this peak matches the other stings' loudness
     return w;
 }
 
@@ -71,7 +71,7 @@ Wave levelFail2() {
     bass(out, {0.30, 0.5, 37, 0.6f});
     room(w, 0.4f, 0.25f);
     fadeOut(w, 0.12);
-    normalize(w, 0.8f);
+    normalize(w, 0.6f);  // held horn notes are dense: this peak matches the other stings' loudness
     return w;
 }
 
