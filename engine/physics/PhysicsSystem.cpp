@@ -140,6 +140,9 @@ struct World {
         dynamics = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
         dynamics->setGravity(btVector3(0, PhysicsSystem::kGravity, 0));
         dynamics->setForceUpdateAllAabbs(false);
+        // Friction along both tangents: with one, a ragdoll lying on the ground
+        // creeps sideways and twitches every half second instead of coming to rest.
+        dynamics->getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
         dynamics->getPairCache()->setOverlapFilterCallback(&filter);
     }
 
