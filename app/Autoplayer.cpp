@@ -209,10 +209,17 @@ void Autoplayer::poll(uint64_t, Pointer& pointer) {
     switch (phase_) {
     case Phase::Waiting: {
         if (handleScreens(pointer)) return;
-        if (GameController::gamePaused || !gc->arrowReady || !handIn("ready")) return;
+        // A tap on classic mode's next button also draws the bow, and a release
+        // while the button shows leaves it drawn: the next stroke aims and looses.
+        if (GameController::gamePaused || !gc->arrowReady || !(handIn("ready") || handIn("bowShaking"))) return;
         if (game::MenuManager::classicMode && game::GameManager::obj) {
+            // Wait until the next button has been out of the way for a while:
+            // a hit slides it in a frame after the apple bursts.
             ScreenImage* next = game::GameManager::obj->NextLevel.get();
-            if (next && next->position.x < 0.99f) return;  // still sliding out
+            if (next && next->position.x < 0.99f) {
+                waitFrames_ = 30;
+                return;
+            }
         }
         if (waitFrames_ > 0) {
             --waitFrames_;
@@ -260,6 +267,10 @@ void Autoplayer::poll(uint64_t, Pointer& pointer) {
         }
         const bool settled = gc->mainAim && glm::length(gc->mainAim->position() - *aim) < kSettled &&
                              glm::length(gc->finalpos - *aim) < kSettled;
+        bool releaseAllowed = true;
+        if (game::MenuManager::classicMode && game::GameManager::obj && game::GameManager::obj->NextLevel)
+            releaseAllowed = game::GameManager::obj->NextLevel->position.x > 0.8f;
+        if (!releaseAllowed) return;  // the bow stays drawn until the next button has gone
         if ((drawn && settled) || heldFrames_ >= kMaxHoldFrames) {
             letGo(Phase::Loosed);
             waitFrames_ = 0;

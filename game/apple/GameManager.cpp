@@ -209,7 +209,7 @@ void GameManager::CheckLevelComplete() {
     rt.adverts().advert("show-if-loaded");
     const int shot = rt.store().getInt("AppleShooted");
     if (!MenuManager::classicMode) {
-        if (shot < appleToShoot) return;
+        if (lost_ || shot < appleToShoot) return;
         rt.store().setString("Win", "Comp");
         if (rt.store().getInt("Level") >= 25) rt.store().setString("Win", "Win");
         invoke("LevelComplet", static_cast<float>(kResultDelay));
@@ -252,9 +252,13 @@ void GameManager::anim() {
 
 void GameManager::LevelComplet() { runtime().loadScene("LevelComplete"); }
 
-void GameManager::LevelFailByTime() { invoke("LevelFail", static_cast<float>(kResultDelay)); }
+void GameManager::LevelFailByTime() {
+    lost_ = true;
+    invoke("LevelFail", static_cast<float>(kResultDelay));
+}
 
 void GameManager::LevelFail() {
+    lost_ = true;
     runtime().adverts().advert("show-if-loaded");
     setActive(levelFail.get(), true);
     CheckLevelFail = true;

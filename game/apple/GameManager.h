@@ -83,6 +83,11 @@ public:
     static int applesToShoot(int level);
     // "20" for 20, "22.5" for 22.5: the distance read-outs.
     static std::string countText(float count);
+
+private:
+    // Set by a character hit or a spent budget: a lost level is not won
+    // afterwards by an apple that bursts as it falls.
+    bool lost_ = false;
 };
 
 }  // namespace game

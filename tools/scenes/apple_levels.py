@@ -230,20 +230,22 @@ class Level:
 def numbered_levels():
     levels = [Level(n) for n in range(1, 26)]
     # 1: a short shot at the apple on his head while he stands still.
-    levels[0].character("Tchar", (17, 0, 0), "Idle", apples=["HeadTop"])
+    levels[0].character("Tchar", (11, 0, 0), "Idle", apples=["HeadTop"])
     # 2: farther, and he lifts one hand, then the other.
-    levels[1].character("Tchar", (21, 0, 0.8), "Pos2", apples=["HeadTop"])
+    levels[1].character("Tchar", (13, 0, 0.6), "Pos2", apples=["HeadTop"])
     # 3: arms stretched out, an apple in each hand.
-    levels[2].character("Tchar", (22, 0, -0.6), "Tpose", apples=["LeftHandGrip", "RightHandGrip"])
+    levels[2].character("Tchar", (14, 0, -0.5), "Tpose", apples=["LeftHandGrip", "RightHandGrip"])
     # 4: six apples around a steady stance: on his head and shoulders, and on posts beside him.
     lv4 = levels[3]
-    lv4.character("Tchar", (20, 0, 0), "set", apples=["HeadTop", "LeftShoulderTop", "RightShoulderTop"])
-    lv4.apple_on_post("PostAppleL", (20.5, 0, -2.2), 1.3)
-    lv4.apple_on_post("PostAppleR", (20.5, 0, 2.2), 1.0)
-    lv4.apple_on_post("PostAppleHigh", (23, 0, 3.4), 2.4)
-    # 5: the blue archer's friend see-saws his arms; head, both hands and a shoulder.
-    levels[4].character("Tchar", (24, 0, 0.4), "Pos1", blue=True,
-                        apples=["HeadTop", "LeftHandGrip", "RightHandGrip", "LeftShoulderTop"])
+    lv4.character("Tchar", (14, 0, 0), "set", apples=["HeadTop", "LeftShoulderTop", "RightShoulderTop"])
+    lv4.apple_on_post("PostAppleL", (14.5, 0, -1.9), 1.3)
+    lv4.apple_on_post("PostAppleR", (14.5, 0, 1.9), 1.0)
+    lv4.apple_on_post("PostAppleHigh", (16.5, 0, 3.0), 2.3)
+    # 5: his blue-shirted friend see-saws his arms, an apple in each hand and one on
+    # his head, and a fourth waits on a tall post behind him.
+    lv5 = levels[4]
+    lv5.character("Tchar", (17, 0, 0.3), "Pos1", blue=True, apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
+    lv5.apple_on_post("PostAppleFar", (21, 0, -2.6), 2.6)
     return levels
 
 
@@ -251,7 +253,7 @@ def classic_levels(head_top_y):
     """Classic mode's one root. The director puts each new apple at local
     (0.75, 7.3, -0.37) of it, so the root sits where that is his head top."""
     root_y = head_top_y + APPLE_ON_TOP - 7.3
-    lv = Level(1, root_pos=(24, root_y, 0.37))
+    lv = Level(1, root_pos=(13, root_y, 0.37))
     lv.character("Tchar", (0.75, -root_y, -0.37), "Idle")
     lv.children.append(apple("ClassicApple", pos=(0.75, 7.3, -0.37)))
     lv.apples.append(f"{lv.path}/ClassicApple")

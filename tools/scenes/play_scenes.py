@@ -115,7 +115,7 @@ def player_rig():
     point the arrows fly toward."""
     # Held at arm's length, a little right of and below the line of sight, and
     # scaled so that the whole bow fits the view.
-    bow_and_hand = obj("bowarrow1", pos=(0.09, -0.11, 0.6), rot=(0, -3, -10), scale=(0.42, 0.42, 0.42), comps=[
+    bow_and_hand = obj("bowarrow1", pos=(0.06, -0.075, 0.6), rot=(0, -3, -10), scale=(0.29, 0.29, 0.29), comps=[
         {"class": "AnimStateMachine", "controller": "bowhand"},
     ], children=[
         obj("BowHolder", comps=[{"class": "BowSwitcher"}], children=bows() + [bow_hand()]),
@@ -123,7 +123,7 @@ def player_rig():
         hand(),
     ])
     camera = obj("Main Camera", tag="MainCamera", pos=(0, EYE_HEIGHT, 0), rot=(0, 90, 0), comps=[
-        {"class": "Camera", "fieldOfView": 55, "nearClip": 0.05, "farClip": 600},
+        {"class": "Camera", "fieldOfView": 38, "nearClip": 0.05, "farClip": 600},
     ], children=[
         bow_and_hand,
         # Far enough ahead that an arrow from the bow crosses the line of sight
@@ -272,11 +272,23 @@ def play_scene(seed, levels, head_apple):
 
 
 def head_top_y():
-    """How high the plain character's head top stands, from his template."""
+    """How high the plain character's head top stands in his rest pose: the
+    offsets from his root down to the "HeadTop" holder."""
     tpl = apple_levels.character_template("Tchar")
     if tpl is None:
         return 1.8
-    return tpl.get("headTopY", 1.8) if isinstance(tpl, dict) and "headTopY" in tpl else 1.8
+
+    def height(node, y):
+        y += node.get("position", [0, 0, 0])[1]
+        if node.get("name") == "HeadTop":
+            return y
+        for child in node.get("children", []):
+            found = height(child, y)
+            if found is not None:
+                return found
+        return None
+
+    return height(tpl, -tpl.get("position", [0, 0, 0])[1]) or 1.8
 
 
 def main():

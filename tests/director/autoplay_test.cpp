@@ -1,0 +1,71 @@
+// The built-in player wins the first five levels and keeps going in classic
+// mode, through the pointer alone; told to miss, it hits the character.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/TestRuntime.h"
+
+namespace {
+
+struct Played {
+    int status;
+    nlohmann::json dump;
+};
+
+Played play(const std::string& args) {
+    fl::test::TempDir dir;
+    const auto dumpPath = dir.path() / "d.json";
+    const std::string cmd = std::string(FLETCHER_BINARY) + " --headless --save :memory: " + args + " --dump " +
+                            dumpPath.string() + " >/dev/null 2>&1";
+    const int raw = std::system(cmd.c_str());
+    Played p{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, {}};
+    std::ifstream in(dumpPath);
+    if (in) p.dump = nlohmann::json::parse(in);
+    return p;
+}
+
+class AutoplayLevels : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplayLevels, WinsWithinTheArrowBudget) {
+    const int level = GetParam();
+    const Played p = play("--scene InGame --set Level=" + std::to_string(level) +
+                          " --state MenuManager.classicMode=false --autoplay --frames 6000");
+    ASSERT_EQ(p.status, 0);
+    ASSERT_FALSE(p.dump.is_null());
+    EXPECT_EQ(p.dump["scene"], "LevelComplete") << "level " << level;
+    EXPECT_EQ(p.dump["saved"]["Win"], "Comp");
+    // It stopped by itself after the win, well before the frame limit.
+    EXPECT_LT(p.dump["frame"].get<int>(), 6000);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstFive, AutoplayLevels, ::testing::Range(1, 6));
+
+TEST(Autoplay, ClassicModeReachesFiveDistances) {
+    const Played p = play("--scene classicmode --set Level=1 --state MenuManager.classicMode=true --autoplay --frames 2400");
+    ASSERT_EQ(p.status, 0);
+    EXPECT_FALSE(p.dump["state"]["GameManager.levelFailed"].get<bool>());
+    EXPECT_GE(p.dump["saved"]["AppleShooted"].get<int>(), 5);
+    // Each distance moves the player back 10 units and strengthens the bow by 200.
+    const int steps = (p.dump["state"]["GameController.bowStrength"].get<int>() - 4000) / 200;
+    EXPECT_GE(steps, 5);
+    for (const auto& o : p.dump["objects"])
+        if (o["path"] == "/Player") EXPECT_FLOAT_EQ(o["position"][0].get<float>(), -10.0f * static_cast<float>(steps));
+}
+
+TEST(Autoplay, MissModeHitsTheCharacterAndLoses) {
+    const Played p = play("--scene InGame --set Level=2 --state MenuManager.classicMode=false --autoplay=miss --frames 3000");
+    ASSERT_EQ(p.status, 0);
+    EXPECT_TRUE(p.dump["state"]["GameManager.levelFailed"].get<bool>());
+    EXPECT_EQ(p.dump["scene"], "InGame");
+    bool hitSound = false;
+    for (const auto& e : p.dump["events"]) hitSound = hitSound || (e["kind"] == "sound" && e["name"] == "HitPerson");
+    EXPECT_TRUE(hitSound);
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// The apple level director: level set-up, completion, classic-mode
+// distances, losing, the help and its arrow hint, and the pause pop-up.
+#include <gtest/gtest.h>
+
+#include "engine/ui/ScreenImage.h"
+#include "engine/ui/ScreenText.h"
+#include "game/apple/GameManager.h"
+#include "game/shooting/GameController.h"
+#include "tests/director/DirectorFixture.h"
+
+namespace game::test {
+namespace {
+
+GameManager& director() { return *GameManager::obj; }
+
+TEST(GameManagerRules, ApplesToShootByLevel) {
+    const int expected[] = {1, 1, 2, 6, 4, 2, 3, 5, 6, 6, 2, 1, 2, 1, 1, 3, 2, 3, 2, 6, 6, 3, 3, 3, 4};
+    for (int level = 1; level <= 25; ++level) EXPECT_EQ(GameManager::applesToShoot(level), expected[level - 1]) << level;
+    for (int outside : {0, -3, 26}) EXPECT_EQ(GameManager::applesToShoot(outside), 0) << outside;
+}
+
+TEST(GameManagerRules, CountsReadInTheirShortestForm) {
+    EXPECT_EQ(GameManager::countText(20), "20");
+    EXPECT_EQ(GameManager::countText(10), "10");
+    EXPECT_EQ(GameManager::countText(22.5f), "22.5");
+    EXPECT_EQ(GameManager::countText(0.1f), "0.1");
+}
+
+TEST_F(DirectorTest, SetUpActivatesTheSavedLevelAndItsThemeAndResetsTheCounts) {
+    t->store().setInt("Score", 7);
+    t->store().setInt("AppleShooted", 3);
+    start(2);
+    EXPECT_FALSE(find("Level1")->activeSelf());
+    EXPECT_TRUE(find("Level2")->activeSelf());
+    EXPECT_FALSE(find("Level3")->activeSelf());
+    EXPECT_TRUE(find("Theme1")->activeSelf());
+    EXPECT_FALSE(find("Theme2")->activeSelf());
+    EXPECT_EQ(t->store().getInt("Score"), 0);
+    EXPECT_EQ(t->store().getInt("AppleShooted"), 0);
+    EXPECT_EQ(director().appleToShoot, 1);
+    EXPECT_FALSE(GameController::gamePaused);
+    // Not level 1: no help, and the hint is gone for good.
+    EXPECT_FALSE(find("helppopup")->activeSelf());
+    EXPECT_EQ(find("arrowhint"), nullptr);
+}
+
+TEST_F(DirectorTest, LevelsPastTenUseTheForestAndALevelBeyondTheListActivatesNothing) {
+    start(11);
+    EXPECT_TRUE(find("Theme2")->activeSelf());
+    EXPECT_FALSE(find("Theme1")->activeSelf());
+    // Only three roots in this scene: level 11 has none, and needs no apples.
+    for (const char* root : {"Level1", "Level2", "Level3"}) EXPECT_FALSE(find(root)->activeSelf()) << root;
+    EXPECT_EQ(director().appleToShoot, 0);
+    director().CheckLevelComplete();
+    EXPECT_EQ(t->store().getString("Win"), "Comp");
+}
+
+TEST_F(DirectorTest, TheLastAppleWinsOnTheSecondCheckAndLevel25WritesWin) {
+    start(3);  // two apples
+    t->store().setInt("AppleShooted", 1);
+    director().CheckLevelComplete();  // the hit's first check: one too few
+    EXPECT_EQ(t->store().getString("Win"), "");
+    t->store().setInt("AppleShooted", 2);
+    director().CheckLevelComplete();
+    EXPECT_EQ(t->store().getString("Win"), "Comp");
+    EXPECT_EQ(count("advert", "show-if-loaded"), 2);
+    seconds(2.4);
+    EXPECT_EQ(t->scene()->name(), "Test");
+    seconds(0.2);
+    EXPECT_EQ(t->scene()->name(), "LevelComplete");
+
+    start(25);
+    t->store().setInt("AppleShooted", 4);
+    director().CheckLevelComplete();
+    EXPECT_EQ(t->store().getString("Win"), "Win");
+}
+
+TEST_F(DirectorTest, FirstLevelHelpHoldsPlayUntilTouchedThenTheHintBouncesAndGoes) {
+    start(1);
+    ASSERT_TRUE(find("helppopup")->activeSelf());
+    EXPECT_TRUE(GameController::gamePaused);
+    tap("helppopup");
+    t.frames(1);
+    EXPECT_FALSE(find("helppopup")->activeSelf());
+    EXPECT_EQ(t->time().timeScale, 1);
+    fl::SceneObject* hint = find("arrowhint");
+    ASSERT_TRUE(hint && hint->activeSelf());
+    auto* img = hint->getComponent<fl::ScreenImage>();
+    EXPECT_FLOAT_EQ(img->position.x, 0.15f);
+    // The three moves start 1.2 s, 2.4 s and 4.6 s after the hint shows, each 0.3 s long.
+    seconds(1.1);
+    EXPECT_FLOAT_EQ(img->position.x, 0.15f);
+    seconds(0.5);
+    EXPECT_NEAR(img->position.x, 0.1f, 1e-4);
+    seconds(1.2);
+    EXPECT_NEAR(img->position.x, 0.15f, 1e-4);
+    seconds(1.7);
+    EXPECT_NEAR(img->position.x, 0.15f, 1e-4);  // 4.5 s: the third move has not begun
+    seconds(0.6);
+    EXPECT_NEAR(img->position.x, 0.1f, 1e-4);
+    seconds(1.0);
+    EXPECT_NE(find("arrowhint"), nullptr);
+    seconds(0.2);
+    EXPECT_EQ(find("arrowhint"), nullptr);  // gone at 6.2 s
+}
+
+TEST_F(DirectorTest, ClassicModeAnnouncesAndShowsEachDistance) {
+    start(5, true);
+    EXPECT_EQ(director().appleToShoot, 1);
+    EXPECT_EQ(GameController::totalArrows, 10000);
+    EXPECT_EQ(find("arrowhint"), nullptr);
+    auto* next = find("Nextlevel")->getComponent<fl::ScreenImage>();
+    auto* shown = find("Distance")->getComponent<fl::ScreenText>();
+    auto* announced = find("DistanceAnim")->getComponent<fl::ScreenText>();
+    EXPECT_FLOAT_EQ(announced->position.x, 1.5f);
+    for (int distance : {20, 30, 40}) {
+        director().CheckLevelComplete();  // an apple hit checks twice
+        director().CheckLevelComplete();
+        EXPECT_EQ(announced->text, "Next Distance:" + std::to_string(distance) + "F");
+        seconds(1.1);
+        EXPECT_NEAR(next->position.x, 0.5f, 1e-4);
+        EXPECT_NEAR(announced->position.x, 0.5f, 1e-4);
+        const float playerX = find("Player")->localPosition().x;
+        tap("Nextlevel");
+        t.frames(1);
+        EXPECT_EQ(shown->text, "Distance:" + std::to_string(distance) + "F");
+        EXPECT_FLOAT_EQ(find("Player")->localPosition().x, playerX - 10);
+        ASSERT_TRUE(director().apple);
+        EXPECT_EQ(director().apple->parent(), find("Level1"));
+        EXPECT_NEAR(director().apple->localPosition().y, 7.3f, 1e-5);
+        seconds(1.1);
+        EXPECT_NEAR(next->position.x, 1.0f, 1e-4);
+        EXPECT_FLOAT_EQ(announced->position.x, 1.5f);  // put back by anim
+    }
+}
+
+TEST_F(DirectorTest, ACharacterHitLosesTheLevelTwoAndAHalfSecondsLater) {
+    start(2);
+    t->sendMessage("GameManager", "LevelFailByTime");
+    t->sendMessage("GameManager", "SecondSoundLevelFail");
+    seconds(0.3);
+    EXPECT_EQ(count("sound", "LEVELFAIL2"), 0);
+    seconds(0.1);
+    EXPECT_EQ(count("sound", "LEVELFAIL2"), 1);
+    seconds(2.0);
+    EXPECT_FALSE(find("LevelFailed")->activeSelf());
+    EXPECT_FALSE(GameManager::levelFailed);
+    seconds(0.15);
+    EXPECT_TRUE(find("LevelFailed")->activeSelf());
+    EXPECT_TRUE(GameManager::levelFailed);
+    EXPECT_TRUE(GameManager::CheckLevelFail);
+    EXPECT_EQ(count("advert", "show-if-loaded"), 1);
+    EXPECT_EQ(count("host", "GPLUS"), 0);
+    seconds(0.85);
+    EXPECT_EQ(count("host", "GPLUS"), 1);
+    // The pause button is inert once the level is lost.
+    tap("PauseButton");
+    t.frames(2);
+    EXPECT_FALSE(find("PausePopUp")->activeSelf());
+}
+
+TEST_F(DirectorTest, AnAppleBurstingAfterACharacterHitDoesNotWinTheLostLevel) {
+    start(2);
+    t->sendMessage("GameManager", "LevelFailByTime");
+    t->store().setInt("AppleShooted", 1);  // a released apple bursts on the ground
+    director().CheckLevelComplete();
+    EXPECT_EQ(count("advert", "show-if-loaded"), 1);
+    EXPECT_EQ(t->store().getString("Win"), "");
+    seconds(3);
+    EXPECT_EQ(t->scene()->name(), "Test");
+    EXPECT_TRUE(GameManager::levelFailed);
+}
+
+TEST_F(DirectorTest, PauseButtonFreezesTimeUnlessTheControllerHoldsItsOwnPause) {
+    start(2);
+    GameController::gamePaused = true;
+    tap("PauseButton");
+    t.frames(2);
+    EXPECT_FALSE(find("PausePopUp")->activeSelf());
+    GameController::gamePaused = false;
+    tap("PauseButton");
+    t.frames(2);
+    EXPECT_TRUE(find("PausePopUp")->activeSelf());
+    EXPECT_EQ(t->time().timeScale, 0);
+    // A timed call pending at the pause waits for resume.
+    t->sendMessage("GameManager", "LevelFailByTime");
+    seconds(5);
+    EXPECT_FALSE(GameManager::levelFailed);
+    tap("ppplay");
+    t.frames(2);
+    EXPECT_FALSE(find("PausePopUp")->activeSelf());
+    EXPECT_EQ(t->time().timeScale, 1);
+    seconds(2.6);
+    EXPECT_TRUE(GameManager::levelFailed);
+}
+
+TEST_F(DirectorTest, HeadAppleCopyAndClassicAppleRelease) {
+    start(2, true);
+    const fl::Vec3 at = find("HeadApple")->position();
+    director().LoadDuplApple();
+    EXPECT_FALSE(find("HeadApple")->activeSelf());
+    fl::SceneObject* copy = find("headAppleD(Clone)");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->position(), at);
+    director().LoadApple();
+    EXPECT_TRUE(find("HeadApple")->activeSelf());
+    director().removeapple();  // no classic apple yet: nothing happens
+    director().CheckDistance();
+    ASSERT_TRUE(director().apple);
+    director().removeapple();
+    EXPECT_FALSE(director().apple->activeSelf());
+}
+
+}  // namespace
+}  // namespace game::test
