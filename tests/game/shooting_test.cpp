@@ -517,6 +517,11 @@ TEST(Countdown, CountsPlayedSecondsBeepsForTheLastTenAndLosesAtZero) {
     p.frames(180);
     GC::gamePaused = false;
     EXPECT_EQ(GC::timer, 1);
+    // Scaled time: at half speed two real seconds are one second of play.
+    p.rt().time().timeScale = 0.5f;
+    p.frames(120);
+    p.rt().time().timeScale = 1;
+    EXPECT_EQ(GC::timer, 2);
 
     auto runUntilRev = [&](int rev) {
         for (int i = 0; i < 6000 && GC::revtime > rev; ++i) p.frame();
