@@ -1,6 +1,9 @@
 // Screen sizing, press feedback and the click sound.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ClassRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/ScreenImage.h"
@@ -51,6 +54,37 @@ TEST(UiBuildPage, AppliesToTheImageAndSkipsAMissingOne) {
     EXPECT_EQ(img->inset, (Rect{0, 0, 1366, 768}));
     EXPECT_EQ(img->position, Vec3(0.5f, 0.5f, 1));  // position is not the sizer's
     GuiTextureSizer::apply(t.rt(), nullptr, 683, 384, 1366, 768);
+}
+
+// Every member of the build-page family keeps its own page, set when it is
+// constructed. Members still to be written (not registered, or a placeholder
+// without either page field) are left out; each one that has a page must
+// carry the page of its screen.
+TEST(UiBuildPage, EachMemberOfTheFamilyKeepsItsPage) {
+    struct Member {
+        const char* cls;
+        float width, height;
+    } members[] = {
+        {"SplasLoading", 1366, 768}, {"PausePopUp", 1366, 768}, {"LevelComplete", 1366, 768},
+        {"LevelFailed", 1366, 768},  {"MenuManager", 1366, 768}, {"GameManager", 2400, 1080},
+    };
+    std::string absent;
+    for (const auto& m : members) {
+        const ClassInfo* info = ClassRegistry::instance().find(m.cls);
+        const bool built = info && (info->fields.contains("buildTexPageWidth") || info->fields.contains("buildTexPageHeight"));
+        if (!built) {
+            absent += std::string(absent.empty() ? "" : ", ") + m.cls;
+            continue;
+        }
+        const auto w = info->fields.find("buildTexPageWidth");
+        const auto h = info->fields.find("buildTexPageHeight");
+        ASSERT_NE(w, info->fields.end()) << m.cls;
+        ASSERT_NE(h, info->fields.end()) << m.cls;
+        const std::unique_ptr<Component> c = info->create();
+        EXPECT_EQ(w->second.write(*c).get<float>(), m.width) << m.cls;
+        EXPECT_EQ(h->second.write(*c).get<float>(), m.height) << m.cls;
+    }
+    RecordProperty("not yet built", absent);
 }
 
 class FindAndFit : public ::testing::TestWithParam<std::pair<int, int>> {};
