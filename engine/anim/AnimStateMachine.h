@@ -6,7 +6,8 @@
 // States are known by the hash of their full name, "<layer>.<state>"
 // (stringToHash), as game code compares them. During a blend the current
 // state stays the source until the blend ends; nextStateHash() gives the
-// destination meanwhile. Disabling the component freezes it where it is.
+// destination meanwhile, and no other transition is taken until it ends.
+// Disabling the component freezes it where it is.
 #include <cstdint>
 #include <memory>
 #include <string>
