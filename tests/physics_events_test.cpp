@@ -217,6 +217,12 @@ protected:
         probe(arrow);
         return arrow;
     }
+    // Forty steps of flight; the first one shows the arrow is as fast as the case says.
+    void fly(SceneObject& arrow) {
+        steps(1);
+        EXPECT_NEAR(glm::length(arrow.getComponent<RigidBody>()->velocity()), GetParam().speed, 1e-3f * GetParam().speed);
+        steps(39);
+    }
     SceneObject& target(const char* name) {
         SceneObject& o = object(name, direction() * GetParam().distance);
         o.lookAt(o.position() + direction());
@@ -227,8 +233,7 @@ protected:
 
 TEST_P(PhysicsFastArrow, AlwaysEntersAThinAppleTrigger) {
     sphere(target("apple"), 0.15f, true);
-    shoot();
-    steps(40);
+    fly(shoot());
     EXPECT_EQ(count("trigger:apple:arrow"), 1);
     EXPECT_EQ(count("trigger:arrow:apple"), 1);
 }
@@ -238,8 +243,7 @@ TEST_P(PhysicsFastArrow, AlwaysEntersAThinBoneTrigger) {
     SceneObject& bone = target("bone");
     bone.setRotation(bone.rotation() * eulerDegrees({0, 20, 0}));
     box(bone, {0.6f, 0.6f, 0.1f}, true);
-    shoot();
-    steps(40);
+    fly(shoot());
     EXPECT_EQ(count("trigger:bone:arrow"), 1);
     EXPECT_EQ(count("trigger:arrow:bone"), 1);
 }
