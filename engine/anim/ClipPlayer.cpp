@@ -34,7 +34,13 @@ void ClipPlayer::ensureLoaded() {
 void ClipPlayer::created() {
     ensureLoaded();
     if (auto* s = runtime().subsystem<AnimationSystem>()) s->track(*this);
-    if (playAutomatically && !defaultClip.empty() && !mixer_.playing()) play(defaultClip);
+    if (playAutomatically && !defaultClip.empty() && !mixer_.playing()) {
+        play(defaultClip);
+        // Pose now: components that follow a bone (a held apple) start from
+        // the clip's pose, not from the rest pose of the model.
+        mixer_.setRoot(&object());
+        mixer_.apply();
+    }
 }
 
 int ClipPlayer::findIndex(std::string_view name) const {

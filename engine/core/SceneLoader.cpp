@@ -210,12 +210,24 @@ void SceneLoader::addComponents(const nlohmann::json& list, SceneObject& obj, Lo
         const std::string className = cls->get<std::string>();
         const ClassInfo* info = ClassRegistry::instance().find(className);
         if (!info) throw LoadError(where + ": unknown component class \"" + className + "\"");
-        std::unique_ptr<Component> component = info->create();
-        Component& c = *component;
+        // "override": true sets fields of the component the object already has
+        // (a template placement adjusting its template), instead of adding one.
+        const nlohmann::json* overrideJ = member(spec, "override");
+        if (overrideJ && !overrideJ->is_boolean())
+            throw LoadError(where + ": " + className + ": field \"override\": expected true or false");
+        std::unique_ptr<Component> component;
+        Component* existing = nullptr;
+        if (overrideJ && overrideJ->get<bool>()) {
+            existing = obj.getComponent(className);
+            if (!existing) throw LoadError(where + ": " + className + ": override: the object has no " + className);
+        } else {
+            component = info->create();
+        }
+        Component& c = existing ? *existing : *component;
         const std::string cwhere = where + ": " + className;
         for (auto it = spec.begin(); it != spec.end(); ++it) {
             const std::string& key = it.key();
-            if (key == "class" || key == "comment") continue;
+            if (key == "class" || key == "comment" || key == "override") continue;
             if (key == "enabled") {
                 if (!it->is_boolean()) throw LoadError(cwhere + ": field \"enabled\": expected true or false");
                 c.setEnabled(it->get<bool>());
@@ -242,7 +254,7 @@ void SceneLoader::addComponents(const nlohmann::json& list, SceneObject& obj, Lo
                 };
             }
         }
-        obj.addComponent(std::move(component), *info);
+        if (component) obj.addComponent(std::move(component), *info);
     }
 }
 

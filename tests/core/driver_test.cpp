@@ -87,8 +87,8 @@ TEST_F(Driver, ScriptedPressesShowInTheDump) {
 }
 
 TEST_F(Driver, SetSeedsSavedValuesAndMemorySaveKeepsNothing) {
-    const auto r = runFletcher("--headless --save :memory: --set Presses=7 --set Sound=On --set Level=-3 "
-                               "--frames 2 --dump " + path("d.json"));
+    const auto r = runFletcher("--headless --scene PressDemo --save :memory: --set Presses=7 --set Sound=On "
+                               "--set Level=-3 --frames 2 --dump " + path("d.json"));
     ASSERT_EQ(r.status, 0) << r.output;
     const auto d = readJson(path("d.json"));
     EXPECT_EQ(d["saved"]["Presses"], 7);

@@ -1,6 +1,8 @@
 // Scenes, templates, lookups, persistent objects and load errors.
 #include <gtest/gtest.h>
 
+#include "engine/ui/ScreenText.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/ui/ScreenImage.h"
@@ -122,6 +124,28 @@ TEST_F(Scenes, TemplatePlacedInASceneResolvesItsOwnReferences) {
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->position(), Vec3(0, 1, 0));
     EXPECT_NE(play->getComponent("PressCounter"), nullptr);
+}
+
+TEST_F(Scenes, PlacementOverridesATemplateComponentOrAddsANewOne) {
+    t.writeTemplate("Sign", R"({"name": "Sign", "components": [{"class": "ScreenText", "text": "closed", "fontSize": 20}]})");
+    t.loadScene(R"({"objects": [
+        {"template": "Sign", "name": "Shop", "components": [{"class": "ScreenText", "override": true, "text": "open"}]},
+        {"template": "Sign", "name": "Two", "components": [{"class": "ScreenText", "text": "second"}]}]})");
+    auto shop = t->find("Shop")->getComponents<ScreenText>();
+    ASSERT_EQ(shop.size(), 1u);
+    EXPECT_EQ(shop[0]->text, "open");
+    EXPECT_EQ(shop[0]->fontSize, 20);  // fields not given keep the template's
+    EXPECT_EQ(t->find("Two")->getComponents<ScreenText>().size(), 2u);
+
+    t.writeScene("NoSuch", R"({"objects": [{"template": "Sign", "name": "S",
+        "components": [{"class": "ScreenImage", "override": true}]}]})");
+    try {
+        t->loadSceneNow("NoSuch");
+        FAIL() << "an override of a missing component loaded";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("NoSuch.json"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("has no ScreenImage"), std::string::npos) << e.what();
+    }
 }
 
 struct BadContent {

@@ -46,6 +46,30 @@ TEST_P(AutoplayLevels, WinsWithinTheArrowBudget) {
 
 INSTANTIATE_TEST_SUITE_P(FirstFive, AutoplayLevels, ::testing::Range(1, 6));
 
+// Held apples follow his hands through every pose cycle without touching
+// his bone triggers: any touch would burst them unshot.
+class LevelLayout : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelLayout, NoAppleBurstsUnlessShot) {
+    const int level = GetParam();
+    const Played p = play("--scene InGame --set Level=" + std::to_string(level) +
+                          " --state MenuManager.classicMode=false --frames 1200");
+    ASSERT_EQ(p.status, 0);
+    EXPECT_EQ(p.dump["saved"]["AppleShooted"], 0) << "level " << level;
+    int apples = 0;
+    const std::string root = "/Level" + std::to_string(level) + "/";
+    for (const auto& o : p.dump["objects"]) {
+        const std::string path = o["path"];
+        if (path.rfind(root, 0) == 0 && path.size() > 6 && (path.ends_with("_apple") || o["name"].get<std::string>().rfind("PostApple", 0) == 0) &&
+            !path.ends_with("_post") && path.find("_post/") == std::string::npos)
+            ++apples;
+    }
+    const int needed[] = {1, 1, 2, 6, 4};
+    EXPECT_EQ(apples, needed[level - 1]) << "level " << level;
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstFive, LevelLayout, ::testing::Range(1, 6));
+
 TEST(Autoplay, ClassicModeReachesFiveDistances) {
     const Played p = play("--scene classicmode --set Level=1 --state MenuManager.classicMode=true --autoplay --frames 2400");
     ASSERT_EQ(p.status, 0);

@@ -16,18 +16,20 @@ APPLE_RED = (0.78, 0.08, 0.06, 1)
 APPLE_GREEN = (0.45, 0.7, 0.18, 1)
 STEM = (0.35, 0.22, 0.1, 1)
 LEAF = (0.25, 0.55, 0.15, 1)
-APPLE_RADIUS = 0.16  # trigger; a generous target at 20 units, as a player expects
+# The character's holders mark the centre of an apple this big; larger ones
+# would overlap his bone triggers and burst at once.
+APPLE_RADIUS = 0.09
 DARK_WOOD = (0.33, 0.2, 0.11, 1)
 WOOD = (0.55, 0.36, 0.2, 1)
 
 
 def apple_model(color=APPLE_RED):
     return [
-        part("flesh", "sphere", (0, 0, 0), (0.26, 0.24, 0.26), color),
-        part("dimple", "sphere", (0, 0.1, 0), (0.1, 0.05, 0.1), (color[0] * 0.7, color[1] * 0.7, color[2] * 0.7, 1),
+        part("flesh", "sphere", (0, 0, 0), (0.18, 0.166, 0.18), color),
+        part("dimple", "sphere", (0, 0.07, 0), (0.07, 0.035, 0.07), (color[0] * 0.7, color[1] * 0.7, color[2] * 0.7, 1),
              shadows=False),
-        part("stem", "cylinder", (0.01, 0.15, 0), (0.018, 0.08, 0.018), STEM, rot=(0, 0, -12), shadows=False),
-        part("leaf", "sphere", (0.05, 0.16, 0), (0.08, 0.015, 0.04), LEAF, rot=(0, 0, 25), shadows=False),
+        part("stem", "cylinder", (0.007, 0.104, 0), (0.013, 0.055, 0.013), STEM, rot=(0, 0, -12), shadows=False),
+        part("leaf", "sphere", (0.035, 0.11, 0), (0.055, 0.01, 0.028), LEAF, rot=(0, 0, 25), shadows=False),
     ]
 
 
@@ -40,7 +42,7 @@ def apple(name, pos=None, color=APPLE_RED, extra=None):
         {"class": "TargetAimScriptMe"},
     ] + (extra or [])
     return obj(name, pos=pos, comps=comps, children=apple_model(color) + [
-        obj("body", comps=[{"class": "Collider", "shape": "sphere", "radius": 0.11}]),
+        obj("body", comps=[{"class": "Collider", "shape": "sphere", "radius": 0.07}]),
     ])
 
 
@@ -63,7 +65,7 @@ def templates():
     template("headApple", apple("headApple"))
     template("headAppleD", obj("headAppleD", comps=[
         {"class": "RigidBody", "mass": 0.2},
-        {"class": "Collider", "shape": "sphere", "radius": 0.12},
+        {"class": "Collider", "shape": "sphere", "radius": 0.08},
         {"class": "TimedDestroy", "seconds": 8},
     ], children=apple_model()))
     template("bottleBlast_green", burst_effect())
@@ -165,7 +167,12 @@ def placed_character(level_path, name, pos, pose, blue=False, held=None, apple_l
         cont["appleLeft"] = apple_left
     if apple_right:
         cont["appleRight"] = apple_right
-    return obj(name, pos=pos, template=tpl, comps=[cont])
+    # He stands in his pose's clip from the first frame, so that held apples
+    # never sweep through his arms on the way there (and a hit picks the
+    # ragdoll that matches the stance).
+    rest = {"set": "Set", "Idle": "IdleState", "Tpose": "Tpos", "Pos1": "CSawIdle"}.get(pose, "Idle")
+    return obj(name, pos=pos, template=tpl, comps=[
+        {"class": "ClipPlayer", "override": True, "defaultClip": rest}, cont])
 
 
 def follower(name, level_path, char_name, char_template_name, holder, apple_obj):
@@ -177,7 +184,7 @@ def follower(name, level_path, char_name, char_template_name, holder, apple_obj)
 
 # ---------------------------------------------------------------- levels
 
-APPLE_ON_TOP = 0.12  # an apple's centre above the holder it sits on
+APPLE_ON_TOP = 0.1  # an apple's centre above a post's cup
 
 
 class Level:
@@ -202,7 +209,7 @@ class Level:
         for holder in apples:
             apple_name = f"{name}_{holder}_apple"
             follow_name = f"{name}_{holder}"
-            offset = (0, APPLE_ON_TOP, 0) if holder.endswith("Top") else (0, 0, 0)
+            offset = (0, 0, 0)  # holders mark the apple's centre
             self.children.append(follower(follow_name, self.path, name, tpl, holder,
                                           apple(apple_name, pos=offset)))
             path = f"{self.path}/{follow_name}/{apple_name}"
@@ -252,7 +259,7 @@ def numbered_levels():
 def classic_levels(head_top_y):
     """Classic mode's one root. The director puts each new apple at local
     (0.75, 7.3, -0.37) of it, so the root sits where that is his head top."""
-    root_y = head_top_y + APPLE_ON_TOP - 7.3
+    root_y = head_top_y - 7.3
     lv = Level(1, root_pos=(13, root_y, 0.37))
     lv.character("Tchar", (0.75, -root_y, -0.37), "Idle")
     lv.children.append(apple("ClassicApple", pos=(0.75, 7.3, -0.37)))
