@@ -185,6 +185,7 @@ public:
         world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
         world_->setGravity(btVector3(0, -9.81f, 0));
         world_->setForceUpdateAllAabbs(false);
+        world_->getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
         for (const StaticPiece& s : staticPieces()) {
             btCollisionShape* shape = makeShape(s.shape, s.size);
             auto* o = own(new btCollisionObject);
