@@ -115,7 +115,9 @@ void GameManager::started() {
         helppop->inset = {0, 0, 0.9f * static_cast<float>(rt.screenWidth()), 0.9f * static_cast<float>(rt.screenHeight())};
         helppop->object().setActive(false);
     }
-    if (MenuManager::classicMode || level != 1) {
+    // The help shows once a run: on a second visit to level 1 the controller
+    // no longer answers a tap on it, so pausing again would hold play for good.
+    if (MenuManager::classicMode || level != 1 || GameController::helprun) {
         if (helppop) helppop->position = {1000, 1000, 1000};
         if (noOfArrow) rt.destroy(&noOfArrow->object());
     } else {

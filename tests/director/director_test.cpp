@@ -104,6 +104,15 @@ TEST_F(DirectorTest, FirstLevelHelpHoldsPlayUntilTouchedThenTheHintBouncesAndGoe
     EXPECT_EQ(find("arrowhint"), nullptr);  // gone at 6.2 s
 }
 
+TEST_F(DirectorTest, ASecondVisitToLevelOneShowsNoHelpAndDoesNotPause) {
+    GameController::helprun = true;
+    start(1);
+    EXPECT_FALSE(GameController::gamePaused);
+    EXPECT_FALSE(find("helppopup")->activeSelf());
+    EXPECT_EQ(find("arrowhint"), nullptr);
+    GameController::helprun = false;
+}
+
 TEST_F(DirectorTest, ClassicModeAnnouncesAndShowsEachDistance) {
     start(5, true);
     EXPECT_EQ(director().appleToShoot, 1);

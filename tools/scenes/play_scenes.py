@@ -231,6 +231,8 @@ def director_screens():
     and the level-failed overlay and pause pop-up it activates."""
     return [
         obj("arrowhint", comps=[image((0.15, 0.87, 1), (0, 0, 236, 106), "ui_arrow_hint")]),
+        # The director's help backdrop: it dims the meadow behind the help card.
+        obj("helpbg", comps=[image((0.12, 0.14, 1.1), (0, 0, 1152, 648), "white", color=(0.05, 0.08, 0.05, 0.3))]),
         obj("LevelFailed", active=False, children=[
             obj("lfbg", comps=[image((0.2, 0.2, 20), (0, 0, 768, 432), "ui_panel_plain")]),
             obj("lftext", comps=[text((0.5, 0.62, 21), "Level Failed", 48, bold=True, anchor="center")]),
@@ -250,7 +252,7 @@ def director_screens():
 def director(levels, head_apple):
     gm = {
         "class": "GameManager", "lv": [lv.path for lv in levels],
-        "pauseGui": "PauseButton", "noOfArrow": "arrowhint", "helppop": "helppopup",
+        "pauseGui": "PauseButton", "noOfArrow": "arrowhint", "helppop": "helpbg",
         "theme1": "Theme1", "theme2": "Theme2", "levelFail": "LevelFailed", "pauseObj": "PausePopUp",
     }
     if head_apple:
