@@ -44,7 +44,7 @@ def arrow_template():
     return obj("arr", comps=[
         {"class": "RigidBody", "mass": 1, "isKinematic": True, "continuous": True, "angularDrag": 2},
         {"class": "Collider", "shape": "capsule", "radius": 0.03, "height": 0.9, "direction": 2},
-    ], children=arrow_model())
+    ], children=[obj("model", comps=[{"class": "ScaleIn", "from": 0.29, "time": 0.12}], children=arrow_model())])
 
 
 def bow(name, limb_color, grip_color, length, curve, tip_color=None, active=True):
@@ -230,9 +230,10 @@ def director_screens():
     """What the level director shows: the first-level help, the arrow hint,
     and the level-failed overlay and pause pop-up it activates."""
     return [
-        obj("arrowhint", comps=[image((0.15, 0.87, 1), (0, 0, 236, 106), "ui_arrow_hint")]),
-        # The director's help backdrop: it dims the meadow behind the help card.
-        obj("helpbg", comps=[image((0.12, 0.14, 1.1), (0, 0, 1152, 648), "white", color=(0.05, 0.08, 0.05, 0.3))]),
+        obj("arrowhint", active=False, comps=[image((0.15, 0.87, 1), (0, 0, 236, 106), "ui_arrow_hint")]),
+        # The director's help image: an invisible catcher round the help card,
+        # so a tap beside the card also starts the arrow hint.
+        obj("helpbg", comps=[image((0.12, 0.14, 1.1), (0, 0, 1152, 648), "white", color=(0.5, 0.5, 0.5, 0))]),
         obj("LevelFailed", active=False, children=[
             obj("lfbg", comps=[image((0.2, 0.2, 20), (0, 0, 768, 432), "ui_panel_plain")]),
             obj("lftext", comps=[text((0.5, 0.62, 21), "Level Failed", 48, bold=True, anchor="center")]),
