@@ -527,6 +527,9 @@ struct Renderer::Impl {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
+            // The sky pass switched programs and turned culling off.
+            glUseProgram(mesh.id);
+            glEnable(GL_CULL_FACE);
             for (size_t k : orderT) {
                 const MeshItem& it = transparent[k];
                 GpuMesh& m = meshFor(it.meshKey, it.roundKey);

@@ -155,8 +155,9 @@ void main() { fragColor = vec4(1.0); }
 )GLSL";
 
 // A full-screen triangle; the direction through each pixel picks the sky's
-// colour: ground below the horizon, a gradient above, the sun's disc and
-// glow.
+// colour: ground below the horizon (the haze of the horizon just under it,
+// where a meadow's far edge meets the sky), a gradient above, the sun's disc
+// and glow.
 const char* const kSkyVertex = R"GLSL(
 layout(location = 0) in vec2 aPosition;
 uniform mat4 uInverseViewRotProj;  // view without translation
@@ -182,7 +183,7 @@ void main() {
     vec3 dir = normalize(vDirection);
     float up = dir.y;
     vec3 color = up >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(up))
-                           : mix(uSkyHorizon, uGround, clamp(sqrt(-up) * 1.5, 0.0, 1.0));
+                           : mix(uSkyHorizon, uGround, smoothstep(0.03, 0.35, -up));
     float s = max(dot(dir, uSunDir), 0.0);
     float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s32 = s8 * s8 * s8 * s8;
     float disc = smoothstep(0.9994, 0.9997, s);

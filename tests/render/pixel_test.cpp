@@ -1,0 +1,384 @@
+// Rendered frames read back pixel by pixel: meshes, cameras, screen images,
+// texts and the missing-texture checkerboard.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Camera.h"
+#include "tests/render/GlTestSupport.h"
+
+namespace fl::test {
+namespace {
+
+// A camera at the origin looking along +z over a flat colour.
+std::string camera(const std::string& extra = "", const std::string& name = "Cam") {
+    return R"({"name": ")" + name +
+           R"(", "tag": "MainCamera", "components": [{"class": "Camera", "clear": "color", "backgroundColor": [0, 0, 0, 1])" +
+           (extra.empty() ? "" : ", " + extra) + "}]}";
+}
+
+std::string scene(const std::vector<std::string>& objects) {
+    std::string s = R"({"objects": [)";
+    for (size_t i = 0; i < objects.size(); ++i) s += (i ? ", " : "") + objects[i];
+    return s + "]}";
+}
+
+std::string image(const std::string& name, const std::string& fields) {
+    return R"({"name": ")" + name + R"(", "components": [{"class": "ScreenImage", )" + fields + "}]}";
+}
+
+constexpr Rgba kBlack{0, 0, 0, 255};
+
+// ---- meshes -------------------------------------------------------------------
+
+struct PrimitiveCase {
+    const char* mesh;
+    const char* rotation;  // the plane lies in x-z: turn it to face the camera
+};
+
+class PrimitiveInFront : public RenderTest, public ::testing::WithParamInterface<PrimitiveCase> {};
+
+TEST_P(PrimitiveInFront, CoversTheCentreAndNotTheCorners) {
+    const PrimitiveCase& c = GetParam();
+    const Frame f = draw(scene({camera(), std::string(R"({"name": "Thing", "position": [0, 0, 4], "rotation": )") +
+                                              c.rotation + R"(, "components": [{"class": "MeshRenderer", "mesh": ")" +
+                                              c.mesh + R"(", "color": [1, 0, 0, 1], "lit": false}]})"}));
+    EXPECT_TRUE(near(f.at(kWidth / 2, kHeight / 2), {255, 0, 0, 255}, 2)) << f.at(kWidth / 2, kHeight / 2);
+    for (auto [x, y] : {std::pair{2, 2}, {kWidth - 3, 2}, {2, kHeight - 3}, {kWidth - 3, kHeight - 3}})
+        EXPECT_TRUE(near(f.at(x, y), kBlack, 2)) << x << "," << y << " " << f.at(x, y);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPrimitive, PrimitiveInFront,
+                         ::testing::Values(PrimitiveCase{"box", "[0, 0, 0]"}, PrimitiveCase{"sphere", "[0, 0, 0]"},
+                                           PrimitiveCase{"cylinder", "[0, 0, 0]"},
+                                           PrimitiveCase{"capsule", "[0, 0, 0]"}, PrimitiveCase{"cone", "[0, 0, 0]"},
+                                           PrimitiveCase{"roundedBox", "[0, 0, 0]"},
+                                           PrimitiveCase{"plane", "[-90, 0, 0]"}),
+                         [](const auto& info) { return std::string(info.param.mesh); });
+
+TEST_F(RenderTest, BoxBehindTheCameraIsNotDrawnAndNearerBoxHidesFarther) {
+    const Frame f = draw(scene(
+        {camera(),
+         R"({"name": "Behind", "position": [0, 0, -4], "components": [{"class": "MeshRenderer", "color": [0, 1, 0, 1], "lit": false}]})",
+         R"({"name": "Far", "position": [0, 0, 8], "scale": [6, 6, 1], "components": [{"class": "MeshRenderer", "color": [0, 0, 1, 1], "lit": false}]})",
+         R"({"name": "Near", "position": [0, 0, 4], "components": [{"class": "MeshRenderer", "color": [1, 0, 0, 1], "lit": false}]})"}));
+    EXPECT_TRUE(near(f.at(kWidth / 2, kHeight / 2), {255, 0, 0, 255}, 2)) << f.at(kWidth / 2, kHeight / 2);
+    // Beside the near box the far one shows; nothing green anywhere.
+    EXPECT_TRUE(near(f.at(kWidth / 2 + 60, kHeight / 2), {0, 0, 255, 255}, 2)) << f.at(kWidth / 2 + 60, kHeight / 2);
+    for (int y = 0; y < kHeight; y += 7)
+        for (int x = 0; x < kWidth; x += 7) ASSERT_LT(f.at(x, y).g, 10) << x << "," << y;
+}
+
+TEST_F(RenderTest, SunLightsTheFaceTowardsItAndShadowsWhatIsBelow) {
+    // Sun straight down: the top of a box is bright, a plane below is dark
+    // under the box and bright beside it.
+    const std::string cam = R"({"name": "Cam", "tag": "MainCamera", "position": [0, 6, -6], "rotation": [45, 0, 0], "components": [{"class": "Camera", "clear": "color", "backgroundColor": [0, 0, 0, 1]}]})";
+    const Frame f = draw(scene(
+        {cam, R"({"name": "Sun", "rotation": [90, 0, 0], "components": [{"class": "Light", "shadowDistance": 30}]})",
+         R"({"name": "Env", "components": [{"class": "Environment", "ambient": 0.2, "fogEnd": 0}]})",
+         R"({"name": "Floor", "scale": [20, 1, 20], "components": [{"class": "MeshRenderer", "mesh": "plane", "castShadows": false}]})",
+         R"({"name": "Roof", "position": [0, 2.5, 0], "scale": [3, 0.2, 3], "components": [{"class": "MeshRenderer"}]})"}));
+    auto brightness = [&](int x, int y) {
+        const Rgba c = f.at(x, y);
+        return c.r + c.g + c.b;
+    };
+    // Project: the floor's centre lies under the roof, the floor 6 m to the side is lit.
+    int roofX = 0, roofY = 0, shadowedX = 0, shadowedY = 0, litX = 0, litY = 0;
+    {
+        Camera* cam = Camera::main(rt_.rt());
+        ASSERT_TRUE(cam);
+        auto px = [&](Vec3 p, int& x, int& y) {
+            const Vec3 s = cam->worldToScreenPoint(p, kWidth, kHeight);
+            x = static_cast<int>(s.x), y = static_cast<int>(s.y);
+        };
+        px({0, 2.6f, 0}, roofX, roofY);
+        px({0, 0, 0}, shadowedX, shadowedY);
+        px({6, 0, 0}, litX, litY);
+    }
+    // The floor's centre is hidden behind the roof from this camera; look
+    // just in front of the roof's shadow edge instead.
+    {
+        Camera* cam = Camera::main(rt_.rt());
+        const Vec3 s = cam->worldToScreenPoint({0, 0, -1.2f}, kWidth, kHeight);
+        shadowedX = static_cast<int>(s.x), shadowedY = static_cast<int>(s.y);
+    }
+    EXPECT_GT(brightness(roofX, roofY), 500) << f.at(roofX, roofY);
+    EXPECT_GT(brightness(litX, litY), 2 * brightness(shadowedX, shadowedY))
+        << "lit " << f.at(litX, litY) << " shadowed " << f.at(shadowedX, shadowedY);
+}
+
+struct TransparentCase {
+    const char* name;
+    const char* clear;
+    bool lit;
+};
+
+class TransparentMesh : public RenderTest, public ::testing::WithParamInterface<TransparentCase> {};
+
+TEST_P(TransparentMesh, BlendsOverWhatIsBehindIt) {
+    const TransparentCase& c = GetParam();
+    const std::string lit = c.lit ? "true" : "false";
+    const Frame f = draw(scene(
+        {std::string(R"({"name": "Cam", "tag": "MainCamera", "components": [{"class": "Camera", "clear": ")") + c.clear +
+             R"(", "backgroundColor": [0, 0, 0, 1]}]})",
+         R"({"name": "Back", "position": [0, 0, 8], "scale": [20, 20, 1], "components": [{"class": "MeshRenderer", "color": [0, 0, 1, 1], "lit": false}]})",
+         R"({"name": "Glass", "position": [0, 0, 4], "components": [{"class": "MeshRenderer", "color": [1, 0, 0, 0.5], "transparent": true, "lit": )" +
+             lit + "}]}"}));
+    const Rgba centre = f.at(kWidth / 2, kHeight / 2);
+    // Half red over blue: both show.
+    EXPECT_GT(centre.r, 60) << centre;
+    EXPECT_GT(centre.b, 60) << centre;
+    if (!c.lit) EXPECT_TRUE(near(centre, {128, 0, 128, 255}, 4)) << centre;
+    // Beside the glass the back wall is untouched.
+    EXPECT_TRUE(near(f.at(kWidth / 2 + 50, kHeight / 2), {0, 0, 255, 255}, 2)) << f.at(kWidth / 2 + 50, kHeight / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clears, TransparentMesh,
+                         ::testing::Values(TransparentCase{"UnlitOverColour", "color", false},
+                                           TransparentCase{"LitOverColour", "color", true},
+                                           TransparentCase{"UnlitOverSky", "sky", false},
+                                           TransparentCase{"LitOverSky", "sky", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- cameras --------------------------------------------------------------------
+
+TEST_F(RenderTest, HigherDepthCameraDrawsOverTheMainCamera) {
+    // The overlay camera comes first in the file: depth, not order, decides.
+    const std::string overlay = R"({"name": "Overlay", "components": [{"class": "Camera", "depth": 1, "clear": "depth"}]})";
+    const Frame f = draw(scene(
+        {overlay, camera(R"("depth": 0, "backgroundColor": [0, 0.5, 0, 1])"),
+         // Far away for the main camera...
+         R"({"name": "Wall", "position": [0, 0, 10], "scale": [30, 30, 1], "components": [{"class": "MeshRenderer", "color": [0, 0, 1, 1], "lit": false}]})",
+         // ...and in front: both cameras draw it, the overlay's copy last.
+         R"({"name": "Box", "position": [0, 0, 3], "components": [{"class": "MeshRenderer", "color": [1, 0, 0, 1], "lit": false}]})"}));
+    EXPECT_TRUE(near(f.at(kWidth / 2, kHeight / 2), {255, 0, 0, 255}, 2));
+    EXPECT_EQ(renderer_->stats().cameras, 2);
+}
+
+TEST_F(RenderTest, CameraClearsOnlyItsViewport) {
+    const std::string right = R"({"name": "Right", "components": [{"class": "Camera", "depth": 1, "clear": "color", "backgroundColor": [0, 0, 1, 1], "viewport": [0.5, 0, 0.5, 1]}]})";
+    const Frame f = draw(scene({right, camera(R"("backgroundColor": [1, 0, 0, 1])")}));
+    struct Probe {
+        int x, y;
+        Rgba want;
+    };
+    for (const Probe& p : {Probe{10, 100, {255, 0, 0, 255}}, Probe{kWidth / 2 - 2, 10, {255, 0, 0, 255}},
+                           Probe{kWidth / 2 + 1, 10, {0, 0, 255, 255}}, Probe{kWidth - 1, kHeight - 1, {0, 0, 255, 255}}})
+        EXPECT_TRUE(near(f.at(p.x, p.y), p.want, 2)) << p.x << "," << p.y << " " << f.at(p.x, p.y);
+}
+
+TEST_F(RenderTest, DisabledCameraDrawsNothing) {
+    const Frame f = draw(scene(
+        {camera(R"("backgroundColor": [1, 0, 0, 1])"),
+         R"({"name": "Off", "components": [{"class": "Camera", "depth": 1, "enabled": false, "clear": "color", "backgroundColor": [0, 0, 1, 1]}]})"}));
+    EXPECT_TRUE(near(f.at(kWidth / 2, kHeight / 2), {255, 0, 0, 255}, 2)) << f.at(kWidth / 2, kHeight / 2);
+}
+
+TEST_F(RenderTest, SkyIsBlueAboveAndGroundColouredBelowTheHorizon) {
+    const Frame f = draw(scene(
+        {R"({"name": "Cam", "tag": "MainCamera", "components": [{"class": "Camera"}]})",
+         R"({"name": "Env", "components": [{"class": "Environment", "skyTop": [0.1, 0.3, 0.9], "skyHorizon": [0.7, 0.8, 0.9], "ground": [0.4, 0.3, 0.2], "sunGlow": 0}]})"}));
+    const Rgba top = f.at(kWidth / 2, kHeight - 1), below = f.at(kWidth / 2, 5);
+    EXPECT_GT(top.b, top.r + 60) << top;
+    EXPECT_GT(below.r, below.b) << below;
+    // A gradient: the top is deeper blue than near the horizon.
+    EXPECT_LT(top.r, f.at(kWidth / 2, kHeight / 2 + 5).r);
+}
+
+// ---- screen images ----------------------------------------------------------------
+
+struct RectCase {
+    const char* name;
+    const char* fields;  // position, inset and scale
+    int x, y, w, h;      // where it must be, pixels from the bottom-left
+};
+
+class ScreenImageRect : public RenderTest, public ::testing::WithParamInterface<RectCase> {};
+
+TEST_P(ScreenImageRect, CoversExactlyItsRectangle) {
+    const RectCase& c = GetParam();
+    writeSolidTexture("white", {255, 255, 255, 255});
+    const Frame f = draw(scene({camera(), image("Image", std::string(R"("texture": "white", )") + c.fields)}));
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool inside = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+            const Rgba want = inside ? Rgba{255, 255, 255, 255} : kBlack;
+            if (!near(f.at(x, y), want, 1) && wrong++ < 5)
+                ADD_FAILURE() << x << "," << y << " is " << f.at(x, y) << (inside ? ", wanted white" : ", wanted black");
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, ScreenImageRect,
+    ::testing::Values(RectCase{"BottomLeft", R"("position": [0, 0, 0], "inset": [40, 30, 100, 60])", 40, 30, 100, 60},
+                      RectCase{"TopRightNegativeInset", R"("position": [1, 1, 0], "inset": [-90, -50, 80, 40])", 230,
+                               150, 80, 40},
+                      RectCase{"Centre", R"("position": [0.5, 0.5, 0], "inset": [-20, -10, 40, 20])", 140, 90, 40, 20},
+                      // scale x screen size is added, grown around the centre
+                      RectCase{"Scaled", R"("position": [0, 0, 0], "inset": [100, 50, 60, 40], "scale": [0.1, 0.2])",
+                               84, 30, 92, 80}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TintCase {
+    const char* name;
+    const char* color;
+    Rgba want;  // over black
+};
+
+class ScreenImageTint : public RenderTest, public ::testing::WithParamInterface<TintCase> {};
+
+TEST_P(ScreenImageTint, MultipliesByTwiceTheColour) {
+    writeSolidTexture("swatch", {200, 100, 50, 255});
+    const Frame f = draw(scene({camera(), image("Image", std::string(R"("texture": "swatch", "position": [0, 0, 0], "inset": [0, 0, 320, 200], "color": )") +
+                                                             GetParam().color)}));
+    EXPECT_TRUE(near(f.at(kWidth / 2, kHeight / 2), GetParam().want, 3)) << f.at(kWidth / 2, kHeight / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tints, ScreenImageTint,
+    ::testing::Values(TintCase{"MidGreyLeavesIt", "[0.5, 0.5, 0.5, 0.5]", {200, 100, 50, 255}},
+                      TintCase{"HalvesRed", "[0.25, 0.5, 0.5, 0.5]", {100, 100, 50, 255}},
+                      TintCase{"BrightensAndClamps", "[1, 1, 1, 0.5]", {255, 200, 100, 255}},
+                      TintCase{"AlphaFades", "[0.5, 0.5, 0.5, 0.25]", {100, 50, 25, 255}},
+                      TintCase{"ZeroAlphaHides", "[0.5, 0.5, 0.5, 0]", {0, 0, 0, 255}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, ScreenImagesDrawByZNotFileOrder) {
+    writeSolidTexture("white", {255, 255, 255, 255});
+    // The same overlapping pair twice, once with the order in the file swapped.
+    for (bool redFirst : {true, false}) {
+        const std::string red = image("Red", R"("texture": "white", "position": [0, 0, 2], "inset": [0, 0, 200, 200], "color": [0.5, 0, 0, 0.5])");
+        const std::string blue = image("Blue", R"("texture": "white", "position": [0, 0, 1], "inset": [100, 0, 220, 200], "color": [0, 0, 0.5, 0.5])");
+        const Frame f = draw(scene(redFirst ? std::vector{camera(), red, blue} : std::vector{camera(), blue, red}));
+        EXPECT_TRUE(near(f.at(150, 100), {255, 0, 0, 255}, 2)) << "red first: " << redFirst << " " << f.at(150, 100);
+        EXPECT_TRUE(near(f.at(250, 100), {0, 0, 255, 255}, 2)) << f.at(250, 100);
+    }
+}
+
+TEST_F(RenderTest, ScreenImagesDrawOverTheScene) {
+    writeSolidTexture("white", {255, 255, 255, 255});
+    const Frame f = draw(scene(
+        {camera(),
+         R"({"name": "Box", "position": [0, 0, 1], "scale": [5, 5, 1], "components": [{"class": "MeshRenderer", "color": [1, 0, 0, 1], "lit": false}]})",
+         image("Image", R"("texture": "white", "position": [0.5, 0.5, -5], "inset": [-10, -10, 20, 20])")}));
+    EXPECT_TRUE(near(f.at(kWidth / 2, kHeight / 2), {255, 255, 255, 255}, 1)) << f.at(kWidth / 2, kHeight / 2);
+}
+
+TEST_F(RenderTest, MissingTextureDrawsACheckerboardAndLogsItsNameOnce) {
+    std::vector<std::string> warnings;
+    auto previous = log::setSink([&](log::Level level, const std::string& line) {
+        if (level == log::Level::Warning) warnings.push_back(line);
+    });
+    const Frame f = draw(scene(
+        {camera(),
+         R"({"name": "Wall", "position": [0, 0, 2], "scale": [10, 10, 1], "components": [{"class": "MeshRenderer", "texture": "no_such_thing", "textureScale": [4, 4], "lit": false}]})",
+         image("Badge", R"("texture": "no_such_thing", "position": [0, 0, 0], "inset": [0, 0, 64, 64])")}));
+    rt_.frames(3);
+    log::setSink(previous);
+
+    int named = 0;
+    for (const std::string& w : warnings) named += w.find("no_such_thing") != std::string::npos;
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(renderer_->missingTextures(), std::set<std::string>{"no_such_thing"});
+
+    // Both the mesh and the image show two contrasting colours, magenta among them.
+    for (auto [x0, y0] : {std::pair{kWidth / 2 + 20, kHeight / 2 + 20}, std::pair{0, 0}}) {
+        int magenta = 0, dark = 0;
+        for (int y = y0; y < y0 + 40; ++y)
+            for (int x = x0; x < x0 + 40; ++x) {
+                const Rgba c = f.at(x, y);
+                magenta += c.r > 200 && c.g < 40 && c.b > 200;
+                dark += c.r < 60 && c.g < 60 && c.b < 60;
+            }
+        EXPECT_GT(magenta, 300) << x0 << "," << y0;
+        EXPECT_GT(dark, 300) << x0 << "," << y0;
+    }
+}
+
+// ---- text -----------------------------------------------------------------------------
+
+struct Ink {
+    int pixels = 0;
+    int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1;
+};
+
+Ink inkOf(const Frame& f, int threshold = 100) {
+    Ink ink;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            const Rgba c = f.at(x, y);
+            if (c.r + c.g + c.b < threshold * 3) continue;
+            ++ink.pixels;
+            ink.minX = std::min(ink.minX, x), ink.maxX = std::max(ink.maxX, x);
+            ink.minY = std::min(ink.minY, y), ink.maxY = std::max(ink.maxY, y);
+        }
+    return ink;
+}
+
+std::string screenText(const std::string& text, int size, bool bold, const std::string& extra = "") {
+    return R"({"name": "Text", "components": [{"class": "ScreenText", "position": [0.5, 0.5, 0], "text": ")" + text +
+           R"(", "fontSize": )" + std::to_string(size) + R"(, "bold": )" + (bold ? "true" : "false") +
+           R"(, "anchor": "center")" + extra + "}]}";
+}
+
+TEST_F(RenderTest, ScreenTextDrawsGlyphsAroundItsPosition) {
+    const Frame f = draw(scene({camera(), screenText("Hello", 40, false)}));
+    const Ink ink = inkOf(f);
+    ASSERT_GT(ink.pixels, 200);
+    // Centred on the middle of the screen, about as tall as the font size.
+    EXPECT_NEAR((ink.minX + ink.maxX) / 2.0, kWidth / 2.0, 6);
+    EXPECT_NEAR((ink.minY + ink.maxY) / 2.0, kHeight / 2.0, 8);
+    EXPECT_GT(ink.maxY - ink.minY, 20);
+    EXPECT_LT(ink.maxY - ink.minY, 44);
+    EXPECT_GT(ink.maxX - ink.minX, 70);
+}
+
+TEST_F(RenderTest, BoldTextHasMoreInkAndBiggerTextIsLarger) {
+    const Ink normal = inkOf(draw(scene({camera(), screenText("Mm", 30, false)})));
+    const Ink bold = inkOf(draw(scene({camera(), screenText("Mm", 30, true)})));
+    const Ink big = inkOf(draw(scene({camera(), screenText("Mm", 60, false)})));
+    EXPECT_GT(bold.pixels, normal.pixels * 1.15);
+    EXPECT_GT(big.maxY - big.minY, (normal.maxY - normal.minY) * 1.7);
+}
+
+TEST_F(RenderTest, TextColourAndEmptyText) {
+    const Frame red = draw(scene({camera(), screenText("W", 60, true, R"(, "color": [1, 0, 0, 1])")}));
+    const Ink ink = inkOf(red, 60);
+    ASSERT_GT(ink.pixels, 100);
+    for (int y = ink.minY; y <= ink.maxY; ++y)
+        for (int x = ink.minX; x <= ink.maxX; ++x) ASSERT_LT(red.at(x, y).g, 10) << x << "," << y;
+    EXPECT_EQ(inkOf(draw(scene({camera(), screenText("", 60, true)}))).pixels, 0);
+}
+
+TEST_F(RenderTest, WorldTextFacesTheCamera) {
+    const Frame f = draw(scene(
+        {camera(),
+         R"({"name": "Sign", "position": [0, 0, 5], "components": [{"class": "WorldText", "text": "Hi", "fontSize": 48, "characterSize": 0.1}]})"}));
+    const Ink ink = inkOf(f);
+    ASSERT_GT(ink.pixels, 100);
+    EXPECT_NEAR((ink.minX + ink.maxX) / 2.0, kWidth / 2.0, 10);
+    // Turned away from the camera it still faces it.
+    const Frame turned = draw(scene(
+        {camera(),
+         R"({"name": "Sign", "position": [0, 0, 5], "rotation": [0, 180, 0], "components": [{"class": "WorldText", "text": "Hi", "fontSize": 48, "characterSize": 0.1}]})"}));
+    EXPECT_NEAR(inkOf(turned).pixels, ink.pixels, ink.pixels / 10);
+}
+
+TEST_F(RenderTest, GuiLabelDrawsInItsRectangleFromTheTopLeft) {
+    const Frame f = draw(scene(
+        {camera(),
+         R"({"name": "Label", "components": [{"class": "GuiText", "rect": [20, 10, 200, 40], "text": "Label text", "fontSize": 20}]})"}));
+    const Ink ink = inkOf(f);
+    ASSERT_GT(ink.pixels, 100);
+    // y down from the top: the rectangle spans rows 150..190 from the bottom.
+    EXPECT_GE(ink.minX, 20);
+    EXPECT_LT(ink.minX, 30);
+    EXPECT_LE(ink.maxY, kHeight - 10);
+    EXPECT_GE(ink.minY, kHeight - 50);
+}
+
+}  // namespace
+}  // namespace fl::test
