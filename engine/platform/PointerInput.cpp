@@ -49,9 +49,10 @@ bool PointerInput::handle(const SDL_Event& e, const ScreenGeometry& g) {
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
-        // Normalised 0..1 from the top-left corner.
-        const Vec2 p{e.tfinger.x * static_cast<float>(g.drawableWidth),
-                     (1.0f - e.tfinger.y) * static_cast<float>(g.drawableHeight)};
+        // Normalised 0..1 from the top-left corner; the far edges (1.0) are
+        // kept on the last pixel so that an edge touch stays on the screen.
+        const float w = static_cast<float>(g.drawableWidth), h = static_cast<float>(g.drawableHeight);
+        const Vec2 p{std::clamp(e.tfinger.x * w, 0.0f, w - 1), std::clamp((1.0f - e.tfinger.y) * h, 0.0f, h - 1)};
         if (e.type == SDL_FINGERDOWN) {
             ++fingers_;
             if (!fingerActive_) {
