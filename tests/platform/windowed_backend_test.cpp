@@ -1,0 +1,159 @@
+// The windowed backend on a real (hidden or virtual) display: the window's
+// size, fullscreen on F11, suspension while minimised or unfocused, closing.
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include "app/Backend.h"
+#include "engine/core/Runtime.h"
+#include "tests/render/GlTestSupport.h"
+
+namespace fl::test {
+namespace {
+
+class WindowedBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(PrivateDisplay::ensure(error)) << error;
+    }
+    std::unique_ptr<app::Backend> open(int w = 640, int h = 360, bool fullscreen = false) {
+        app::Options o;
+        o.screenWidth = w;
+        o.screenHeight = h;
+        o.fullscreen = fullscreen;
+        rt_->setScreenSize(w, h);
+        auto backend = app::makeWindowedBackend(o, rt_.rt());
+        window_ = SDL_GL_GetCurrentWindow();
+        return backend;
+    }
+    void push(Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(window_);
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    }
+    void pushKey(SDL_Keycode key, bool repeat = false) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(window_);
+        e.key.keysym.sym = key;
+        e.key.repeat = repeat;
+        SDL_PushEvent(&e);
+    }
+    bool fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+    TestRuntime rt_;
+    SDL_Window* window_ = nullptr;
+};
+
+TEST_F(WindowedBackendTest, ScreenIsTheDrawableSizeOfAResizableWindow) {
+    auto backend = open(640, 360);
+    ASSERT_TRUE(backend);
+    ASSERT_TRUE(window_);
+    EXPECT_TRUE(SDL_GetWindowFlags(window_) & SDL_WINDOW_RESIZABLE);
+    EXPECT_TRUE(SDL_GetWindowFlags(window_) & SDL_WINDOW_ALLOW_HIGHDPI);
+    EXPECT_FALSE(fullscreen());
+    int w = 0, h = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
+    EXPECT_EQ(rt_->screenWidth(), dw);
+    EXPECT_EQ(rt_->screenHeight(), dh);
+
+    // A resize by the player reaches the game's screen size.
+    SDL_SetWindowSize(window_, 800, 500);
+    SDL_PumpEvents();
+    push(SDL_WINDOWEVENT_SIZE_CHANGED);
+    ASSERT_TRUE(backend->pump(rt_.rt()));
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    EXPECT_EQ(dw, 800);
+    EXPECT_EQ(rt_->screenWidth(), 800);
+    EXPECT_EQ(rt_->screenHeight(), 500);
+}
+
+TEST_F(WindowedBackendTest, F11TogglesFullscreenAndTheScreenFollows) {
+    auto backend = open(640, 360);
+    ASSERT_TRUE(backend);
+    pushKey(SDLK_F11);
+    ASSERT_TRUE(backend->pump(rt_.rt()));
+    EXPECT_TRUE(fullscreen());
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    EXPECT_EQ(rt_->screenWidth(), dw);
+    EXPECT_EQ(rt_->screenHeight(), dh);
+    // A held key repeats: that is no second toggle.
+    pushKey(SDLK_F11, true);
+    ASSERT_TRUE(backend->pump(rt_.rt()));
+    EXPECT_TRUE(fullscreen());
+    pushKey(SDLK_F11);
+    ASSERT_TRUE(backend->pump(rt_.rt()));
+    EXPECT_FALSE(fullscreen());
+}
+
+TEST_F(WindowedBackendTest, StartsFullscreenWhenAsked) {
+    auto backend = open(640, 360, true);
+    ASSERT_TRUE(backend);
+    EXPECT_TRUE(fullscreen());
+}
+
+struct SuspendCase {
+    const char* name;
+    Uint8 away, back;
+};
+
+class Suspension : public WindowedBackendTest, public ::testing::WithParamInterface<SuspendCase> {};
+
+TEST_P(Suspension, NothingAdvancesUntilTheWindowIsBack) {
+    auto backend = open();
+    ASSERT_TRUE(backend);
+    ASSERT_TRUE(backend->pump(rt_.rt()));
+    EXPECT_GT(backend->nextFrameDuration(), 0);
+    push(GetParam().away);
+    ASSERT_TRUE(backend->pump(rt_.rt()));
+    EXPECT_EQ(backend->nextFrameDuration(), 0);
+    EXPECT_EQ(backend->nextFrameDuration(), 0);
+    push(GetParam().back);
+    // As the main loop does: pump, then ask for the frame's duration. SDL
+    // may hand the event over one pump later.
+    double dt = 0;
+    for (int i = 0; i < 4 && dt == 0; ++i) {
+        ASSERT_TRUE(backend->pump(rt_.rt()));
+        dt = backend->nextFrameDuration();
+    }
+    // Resumes with one ordinary frame, not the time spent away.
+    EXPECT_NEAR(dt, 1.0 / 60, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, Suspension,
+                         ::testing::Values(SuspendCase{"Minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                                           SuspendCase{"Unfocused", SDL_WINDOWEVENT_FOCUS_LOST,
+                                                       SDL_WINDOWEVENT_FOCUS_GAINED}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowedBackendTest, ClosingTheWindowEndsTheLoop) {
+    auto backend = open();
+    ASSERT_TRUE(backend);
+    ASSERT_TRUE(backend->pump(rt_.rt()));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(backend->pump(rt_.rt()));
+}
+
+TEST_F(WindowedBackendTest, FrameCapSpacesFrames) {
+    app::Options o;
+    o.screenWidth = 320;
+    o.screenHeight = 200;
+    o.fpsCap = 20;
+    auto backend = app::makeWindowedBackend(o, rt_.rt());
+    ASSERT_TRUE(backend);
+    backend->nextFrameDuration();
+    // Each later frame waits for its turn: at least 1/20 s apart.
+    for (int i = 0; i < 3; ++i) EXPECT_GE(backend->nextFrameDuration(), 0.05 - 1e-3);
+}
+
+}  // namespace
+}  // namespace fl::test
