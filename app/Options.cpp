@@ -25,7 +25,8 @@ std::pair<std::string, std::string> parseAssignment(const std::string& option, c
 std::string usage() {
     return "usage: fletcher [options]\n"
            "  --headless            run without window or audio device, as fast as possible\n"
-           "  --fps N               headless frames per second of game time (default 60)\n"
+           "  --fps N               frames per second of game time (default 60 headless;\n"
+           "                        windowed: each frame covers exactly 1/N s, for replays)\n"
            "  --fps-cap N           windowed: at most N frames per second\n"
            "  --screen WxH          screen size in pixels (default 1280x720)\n"
            "  --fullscreen, --windowed\n"
@@ -63,7 +64,10 @@ Options parseOptions(const std::vector<std::string>& args) {
         if (arg == "--headless") o.headless = true;
         else if (arg == "--fullscreen") o.fullscreen = true;
         else if (arg == "--windowed") o.fullscreen = false;
-        else if (arg == "--fps") o.fps = static_cast<int>(parseWhole(arg, next(), 1, 1000));
+        else if (arg == "--fps") {
+            o.fps = static_cast<int>(parseWhole(arg, next(), 1, 1000));
+            o.fpsGiven = true;
+        }
         else if (arg == "--fps-cap") o.fpsCap = static_cast<int>(parseWhole(arg, next(), 1, 1000));
         else if (arg == "--screen") {
             const std::string s = next();

@@ -11,6 +11,7 @@ struct Options {
     bool headless = false;
     bool fullscreen = false;
     int fps = 60;              // headless frame rate (game time per frame = 1 / fps)
+    bool fpsGiven = false;     // --fps given: windowed frames also cover exactly 1 / fps
     int fpsCap = 0;            // windowed: 0 = vsync only
     int screenWidth = 1280;
     int screenHeight = 720;

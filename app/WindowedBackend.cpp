@@ -32,8 +32,9 @@ bool envFlag(const char* name, bool fallback) {
 
 class WindowedBackend : public Backend {
 public:
-    WindowedBackend(std::unique_ptr<platform::Window> window, std::shared_ptr<render::Renderer> renderer, int fpsCap)
-        : window_(std::move(window)), renderer_(std::move(renderer)), fpsCap_(fpsCap),
+    WindowedBackend(std::unique_ptr<platform::Window> window, std::shared_ptr<render::Renderer> renderer, int fpsCap,
+                    double fixedFrame)
+        : window_(std::move(window)), renderer_(std::move(renderer)), fpsCap_(fpsCap), fixedFrame_(fixedFrame),
           stats_(envFlag("FLETCHER_FRAME_STATS", false)) {
         geometry_ = window_->geometry();
     }
@@ -93,6 +94,8 @@ public:
         started_ = true;
         resumed_ = false;
         lastFrame_ = now;
+        // A fixed frame (--fps) makes a windowed run replay exactly as a headless one.
+        if (fixedFrame_ > 0) return fixedFrame_;
         // A stall (a slow load, a debugger) must not fling the game forward.
         return std::clamp(dt, 1e-4, 0.1);
     }
@@ -155,6 +158,7 @@ private:
     platform::PointerInput pointer_;
     platform::ScreenGeometry geometry_;
     int fpsCap_ = 0;
+    double fixedFrame_ = 0;
     bool stats_ = false;
     bool minimised_ = false, unfocused_ = false;
     bool started_ = false, resumed_ = false;
@@ -183,7 +187,8 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
         return nullptr;
     }
     rt.addSubsystem(std::make_unique<render::RenderLayer>(renderer));
-    auto backend = std::make_unique<WindowedBackend>(std::move(window), std::move(renderer), options.fpsCap);
+    auto backend = std::make_unique<WindowedBackend>(std::move(window), std::move(renderer), options.fpsCap,
+                                                     options.fpsGiven ? 1.0 / options.fps : 0.0);
     backend->resized(rt);
     return backend;
 }

@@ -481,8 +481,9 @@ def ragdoll(name, look, stance):
         body(16), solid("box", size=(0.3, 0.62, 0.22), center=(0, 0.21, 0))],
         children=pelvis_parts(L) + [obj("torso", pos=CHEST_AT, children=torso_parts(L))] +
         [head, arm_chain("R"), arm_chain("L"), leg_chain("R"), leg_chain("L")])
+    # The follow camera watches from 25 units off: a long lens keeps the fall large.
     camera = obj("Camera1", pos=(-6, 1.6, 0), rot=(6, 90, 0), comps=[
-        {"class": "Camera", "fieldOfView": 50, "nearClip": 0.05, "farClip": 600, "depth": 1},
+        {"class": "Camera", "fieldOfView": 16, "nearClip": 0.05, "farClip": 600, "depth": 1},
         {"class": "RagdollCam"}])
     return obj(name, children=[obj("Rig", rot=(0, -90, 0), children=[middle]), camera])
 

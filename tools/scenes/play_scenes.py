@@ -44,7 +44,16 @@ def arrow_template():
     return obj("arr", comps=[
         {"class": "RigidBody", "mass": 1, "isKinematic": True, "continuous": True, "angularDrag": 2},
         {"class": "Collider", "shape": "capsule", "radius": 0.03, "height": 0.9, "direction": 2},
-    ], children=[obj("model", comps=[{"class": "ScaleIn", "from": 0.29, "time": 0.12}], children=arrow_model())])
+    ], children=[
+        obj("model", comps=[{"class": "ScaleIn", "from": 0.29, "time": 0.05}],
+            children=arrow_model()),
+        # A faint streak behind the fletching, so the eye can follow a fast shot.
+        obj("trail", pos=(0, 0, -0.4), comps=[{"class": "ParticleSystem", "burstCount": 0, "rate": 240,
+                                                "lifetime": 0.18, "lifetimeRandom": 0.2, "speed": 0.05,
+                                                "spread": 180, "gravity": 0, "drag": 0, "startSize": 0.035,
+                                                "endSize": 0.005, "emitRadius": 0.005,
+                                                "startColor": [1, 1, 0.95, 0.55], "endColor": [1, 1, 1, 0]}]),
+    ])
 
 
 def bow(name, limb_color, grip_color, length, curve, tip_color=None, active=True):
@@ -189,13 +198,13 @@ def tree(name, pos, rnd):
     ] + crowns)
 
 
-def hud():
-    """Head-up elements; the shooting controller sizes and places them."""
-    W = 1280
+def hud(clock_text=""):
+    """Head-up elements; the shooting controller sizes and places them. The
+    timer text keeps the scene's text where no countdown runs."""
     return [
         obj("PauseButton", comps=[image((0.94, 0.9, 0), (0, 0, 64, 64), "ui_pause")]),
         obj("timebg", comps=[image((0.425, 0.86, -1), (0, 0, 192, 128), "ui_timer_panel")]),
-        obj("TimerText", comps=[text((0.465, 0.895, 0), "", 36, bold=True)]),
+        obj("TimerText", comps=[text((0.465, 0.895, 0), clock_text, 36, bold=True)]),
         obj("arrowcountimg", comps=[image((0.01, 0.9, -1), (0, 0, 64, 64), "ui_arrow_icon")]),
         obj("arrowcount", comps=[text((0.033, 0.94, 0.5), "", 29, bold=True)]),
         obj("PauseBg", comps=[image((0.16, 0.15, 2), (0, 0, 896, 504), "ui_panel")]),
@@ -231,12 +240,12 @@ def director_screens():
     and the level-failed overlay and pause pop-up it activates."""
     return [
         obj("arrowhint", active=False, comps=[image((0.15, 0.87, 1), (0, 0, 236, 106), "ui_arrow_hint")]),
-        # The director's help image: an invisible catcher round the help card,
-        # so a tap beside the card also starts the arrow hint.
-        obj("helpbg", comps=[image((0.12, 0.14, 1.1), (0, 0, 1152, 648), "white", color=(0.5, 0.5, 0.5, 0))]),
         obj("LevelFailed", active=False, children=[
             obj("lfbg", comps=[image((0.2, 0.2, 20), (0, 0, 768, 432), "ui_panel_plain")]),
-            obj("lftext", comps=[text((0.5, 0.62, 21), "Level Failed", 48, bold=True, anchor="center")]),
+            obj("lftext", comps=[text((0.5, 0.62, 21), "Level Failed", 56, bold=True, anchor="center",
+                                      color=(0.62, 0.16, 0.1, 1))]),
+            obj("lfline", comps=[text((0.5, 0.45, 21), "Keep the arrows off him and try again!", 30, anchor="center",
+                                      color=(0.36, 0.2, 0.09, 1))]),
         ]),
         obj("PausePopUp", active=False, comps=[{
             "class": "PausePopUp", "boardGui": "ppboard", "playGui": "ppplay", "retryGui": "ppretry",
@@ -253,7 +262,7 @@ def director_screens():
 def director(levels, head_apple):
     gm = {
         "class": "GameManager", "lv": [lv.path for lv in levels],
-        "pauseGui": "PauseButton", "noOfArrow": "arrowhint", "helppop": "helpbg",
+        "pauseGui": "PauseButton", "noOfArrow": "arrowhint", "helppop": "helppopup",
         "theme1": "Theme1", "theme2": "Theme2", "levelFail": "LevelFailed", "pauseObj": "PausePopUp",
     }
     if head_apple:
@@ -261,7 +270,7 @@ def director(levels, head_apple):
     return obj("GameManager", tag="GameManager", comps=[gm])
 
 
-def play_scene(seed, levels, head_apple):
+def play_scene(seed, levels, head_apple, clock_text=""):
     return [
         obj("Theme1", children=meadow(seed)),
         obj("Theme2", active=False, children=apple_levels.dusk_forest(seed + 1)),
@@ -271,7 +280,7 @@ def play_scene(seed, levels, head_apple):
         obj("mainAim", pos=(AIM_DISTANCE, EYE_HEIGHT, 0)),
         obj("Shooting", comps=[{"class": "GameController", "mainAim": "mainAim", "valSign": -1}]),
         director(levels, head_apple),
-    ] + sound_players() + hud() + director_screens()
+    ] + sound_players() + hud(clock_text) + director_screens()
 
 
 def head_top_y():
@@ -302,7 +311,7 @@ def main():
     scene("InGame", play_scene(7, numbered, head),
           comment="The numbered apple levels. Written by tools/scenes/play_scenes.py.")
     classic_lv = apple_levels.classic_levels(head_top_y())
-    classic = play_scene(11, classic_lv, classic_lv[0].apples[0])
+    classic = play_scene(11, classic_lv, classic_lv[0].apples[0], clock_text="--")
     classic += [
         obj("Nextlevel", comps=[image((1.2, 0.1, 1), (0, 0, 181, 41), "ui_next")]),
         obj("Distance", comps=[text((0.02, 0.8, 1), "Distance:10F", 38, bold=True)]),
