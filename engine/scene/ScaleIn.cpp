@@ -10,11 +10,13 @@ void ScaleIn::bind(ClassBinder<ScaleIn>& c) {
     c.field("time", &ScaleIn::time);
 }
 
+void ScaleIn::created() {
+    full_ = object().localScale();
+    object().setLocalScale(full_ * from);
+}
+
 void ScaleIn::started() {
-    SceneObject& o = object();
-    const Vec3 full = o.localScale();
-    o.setLocalScale(full * from);
-    tween::scale(o, {{"x", full.x}, {"y", full.y}, {"z", full.z}, {"time", time}, {"easetype", "easeInQuad"}});
+    tween::scale(object(), {{"x", full_.x}, {"y", full_.y}, {"z", full_.z}, {"time", time}, {"easetype", "easeInQuad"}});
 }
 
 FLETCHER_COMPONENT(ScaleIn)

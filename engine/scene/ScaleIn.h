@@ -13,7 +13,12 @@ public:
     float time = 0.1f;   // scaled seconds to full size
 
     static void bind(ClassBinder<ScaleIn>& c);
+    // Shrunk when created, so the first frame it is drawn in already shows it small.
+    void created() override;
     void started() override;
+
+private:
+    Vec3 full_{1, 1, 1};
 };
 
 }  // namespace fl
