@@ -174,7 +174,7 @@ void AudioSystem::render(Runtime& rt) {
         mixer_.render(mixBuffer_.data(), frames, &ended_);
         pcmBuffer_.resize(mixBuffer_.size());
         for (size_t i = 0; i < mixBuffer_.size(); ++i)
-            pcmBuffer_[i] = static_cast<int16_t>(std::lround(std::clamp(mixBuffer_[i], -1.0f, 1.0f) * 32767.0f));
+            pcmBuffer_[i] = static_cast<int16_t>(std::lround(Mixer::softLimit(mixBuffer_[i]) * 32767.0f));
         recorder_.write(pcmBuffer_);
     } else {
         mixer_.render(nullptr, frames, &ended_);

@@ -156,4 +156,12 @@ void Mixer::render(float* out, size_t frames, std::vector<VoiceId>* ended) {
     std::erase_if(voices_, [](const Voice& v) { return !v.clip; });
 }
 
+float Mixer::softLimit(float x) {
+    constexpr float kKnee = 0.8f;
+    const float a = std::fabs(x);
+    if (!(a > kKnee)) return std::isnan(x) ? 0.0f : x;
+    const float over = (a - kKnee) / (1 - kKnee);
+    return std::copysign(kKnee + (1 - kKnee) * std::tanh(over), x);
+}
+
 }  // namespace fl::audio

@@ -39,6 +39,10 @@ float distanceGain(float distance, float minDistance, float maxDistance);
 class Mixer {
 public:
     static constexpr int kChannels = 2;
+    // The output stage: sound below the knee passes untouched; louder peaks
+    // (a fail sting over the music) bend smoothly toward full scale instead of
+    // clipping hard.
+    static float softLimit(float sample);
     explicit Mixer(int sampleRate = 44100) : rate_(sampleRate) {}
 
     int sampleRate() const { return rate_; }

@@ -10,6 +10,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "tests/audio/AudioTestSupport.h"
@@ -265,6 +266,20 @@ TEST_F(Mix, AMissingClipLogsOneWarningHoweverOftenItIsPlayed) {
     EXPECT_NE(warnings[0].find("\"nowhere\""), std::string::npos) << warnings[0];
     EXPECT_EQ(soundEvents().size(), 6u);
     EXPECT_FALSE(source().isPlaying());
+}
+
+TEST(MixerOutput, QuietSoundPassesAndLoudPeaksBendBelowFullScale) {
+    for (float x : {0.0f, 0.25f, -0.5f, 0.8f, -0.8f}) EXPECT_FLOAT_EQ(audio::Mixer::softLimit(x), x);
+    float last = 0.8f;
+    for (float x : {0.9f, 1.0f, 1.2f, 1.5f}) {
+        const float y = audio::Mixer::softLimit(x);
+        EXPECT_GT(y, last) << x;   // still rising: louder stays louder
+        EXPECT_LT(y, 1.0f) << x;   // below full scale
+        EXPECT_FLOAT_EQ(audio::Mixer::softLimit(-x), -y);
+        last = y;
+    }
+    for (float x : {3.0f, 100.0f, 1e30f}) EXPECT_LE(std::fabs(audio::Mixer::softLimit(-x)), 1.0f) << x;
+    EXPECT_EQ(audio::Mixer::softLimit(std::nanf("")), 0.0f);
 }
 
 TEST(AudioFacade, WithoutAnAudioSystemClipsAndVolumesAreStillLogged) {

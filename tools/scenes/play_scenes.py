@@ -219,13 +219,13 @@ def hud(clock_text=""):
 def sound_players():
     return [
         obj("soundclipps", comps=[
-            {"class": "AudioSource", "volume": 0.9},
+            {"class": "AudioSource", "volume": 0.7},
             {"class": "soundcontroller", "levelcompletesound": "levelcomplete", "levelfailsound": "LEVELFAIL",
              "bowpullsound": "bowpull", "bowreleasesound": "bowrelease", "arrowhitsound": "arrowhit",
              "bottleblastsound": "bottleburst", "potblast": "potburst"},
         ]),
         obj("soundbg", comps=[
-            {"class": "AudioSource", "volume": 0.45, "loop": True},
+            {"class": "AudioSource", "volume": 0.35, "loop": True},
             {"class": "soundcontrollerBG", "soundbg": "bgloop"},
         ]),
         obj("beep", comps=[
