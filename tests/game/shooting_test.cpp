@@ -559,11 +559,12 @@ TEST(Countdown, ClassicModeRunsNone) {
     MenuManager::classicMode = true;
     p.rt().store().setInt("Level", 2);
     p.load("classicmode");
+    const std::string sceneText = p.text("TimerText").text;
     p.frames(60 * 100);
     EXPECT_EQ(GC::timer, 0);
     EXPECT_EQ(p.played("beep"), 0);
     EXPECT_FALSE(p.gc().levelFail);
-    EXPECT_EQ(p.text("TimerText").text, "") << "the scene's text is left as it is";
+    EXPECT_EQ(p.text("TimerText").text, sceneText) << "the scene's text is left as it is";
 }
 
 TEST(Countdown, ARangeLevelWhoseObjectiveIsTheClockIsWonNotLost) {
