@@ -102,10 +102,13 @@ SceneObject* Autoplayer::chooseTarget() const {
         }
         if (!candidate) return;
         const Vec3 s = cam->worldToScreenPoint(o.position(), w, h);
-        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > w || s.y > h) return;  // not in view
-        // The apple nearest the line of sight first, as a person would take it.
+        if (s.z <= 0) return;  // behind
+        // The apple nearest the line of sight first, as a person would take
+        // it; one beyond the edge of a narrow screen comes after those in view
+        // (the drag turns the view toward it).
+        const bool inView = s.x >= 0 && s.y >= 0 && s.x <= w && s.y <= h;
         const Vec3 to = glm::normalize(o.position() - eye);
-        const float score = 1 - glm::dot(to, look);
+        const float score = 1 - glm::dot(to, look) + (inView ? 0.0f : 1.0f);
         if (score < bestScore) {
             bestScore = score;
             best = &o;

@@ -46,6 +46,19 @@ TEST_P(AutoplayLevels, WinsWithinTheArrowBudget) {
 
 INSTANTIATE_TEST_SUITE_P(FirstFive, AutoplayLevels, ::testing::Range(1, 6));
 
+// Narrow, small and wide screens: the drag mapping is in pixels, so the player
+// must fit its strokes to the screen and turn toward apples beyond its edge.
+class AutoplayScreens : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AutoplayScreens, WinsTheWidestLevelOnAnyScreen) {
+    const Played p = play(std::string("--screen ") + GetParam() +
+                          " --scene InGame --set Level=4 --state MenuManager.classicMode=false --autoplay --frames 6000");
+    ASSERT_EQ(p.status, 0);
+    EXPECT_EQ(p.dump["scene"], "LevelComplete") << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AutoplayScreens, ::testing::Values("720x1280", "800x480", "2400x1080"));
+
 // Held apples follow his hands through every pose cycle without touching
 // his bone triggers: any touch would burst them unshot.
 class LevelLayout : public ::testing::TestWithParam<int> {};
