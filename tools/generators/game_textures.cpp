@@ -158,35 +158,43 @@ bool nextButton(const std::filesystem::path& dir) {
     return c.writePng(dir / "ui_next.png");
 }
 
+// The first level's help. The director stretches this picture over 0.9 of
+// the screen from (0.12, 0.14), so the card is drawn where that puts it in
+// the middle of the screen, on a clear surround (the texture keeps the
+// screen's 16:9 shape).
 bool helpCard(const std::filesystem::path& dir) {
-    Canvas c(768, 512);
-    c.fillRoundedRect(12, 20, 744, 484, 56, kShadow);
-    c.fillRoundedRect(6, 6, 756, 490, 56, kWoodDark);
-    c.fillRoundedRect(20, 20, 728, 462, 44, [&](float, float v) { return mix(kCream, rgb(0xf3dfb8), v); });
-    c.text("HOW TO SHOOT", 384, 74, 52, kWoodDark);
+    Canvas c(1024, 576);
+    const float k = 0.94f, ox = 432 - 384 * k, oy = 313 - 256 * k;
+    auto X = [&](float x) { return ox + x * k; };
+    auto Y = [&](float y) { return oy + y * k; };
+    auto S = [&](float v) { return v * k; };
+    c.fillRoundedRect(X(12), Y(20), S(744), S(484), S(56), kShadow);
+    c.fillRoundedRect(X(6), Y(6), S(756), S(490), S(56), kWoodDark);
+    c.fillRoundedRect(X(20), Y(20), S(728), S(462), S(44), [&](float, float v) { return mix(kCream, rgb(0xf3dfb8), v); });
+    c.text("HOW TO SHOOT", X(384), Y(74), S(52), kWoodDark);
     // Three steps: touch, drag, let go, each with a little finger mark.
     const char* steps[] = {"Touch and hold", "Drag to aim", "Let go to shoot"};
     for (int i = 0; i < 3; ++i) {
-        const float cx = 140 + i * 244.0f, cy = 210;
-        c.fillCircle(cx, cy, 62, Rgba{0.99f, 0.9f, 0.7f, 1});
-        c.strokeCircle(cx, cy, 62, 5, kWood);
+        const float cx = X(140 + i * 244.0f), cy = Y(210);
+        c.fillCircle(cx, cy, S(62), Rgba{0.99f, 0.9f, 0.7f, 1});
+        c.strokeCircle(cx, cy, S(62), S(5), kWood);
         if (i == 0) {
-            c.fillCircle(cx, cy, 18, kRed);
-            c.strokeCircle(cx, cy, 32, 4, Rgba{0.78f, 0.25f, 0.18f, 0.6f});
+            c.fillCircle(cx, cy, S(18), kRed);
+            c.strokeCircle(cx, cy, S(32), S(4), Rgba{0.78f, 0.25f, 0.18f, 0.6f});
         } else if (i == 1) {
-            c.fillCircle(cx - 22, cy + 14, 14, kRed);
-            c.line(cx - 14, cy + 6, cx + 22, cy - 22, 6, kWoodDark);
-            c.fillPolygon({{cx + 34, cy - 34}, {cx + 12, cy - 28}, {cx + 28, cy - 12}}, kWoodDark);
+            c.fillCircle(cx - S(22), cy + S(14), S(14), kRed);
+            c.line(cx - S(14), cy + S(6), cx + S(22), cy - S(22), S(6), kWoodDark);
+            c.fillPolygon({{cx + S(34), cy - S(34)}, {cx + S(12), cy - S(28)}, {cx + S(28), cy - S(12)}}, kWoodDark);
         } else {
-            c.line(cx - 36, cy + 20, cx + 30, cy - 20, 6, kWoodDark);
-            c.fillPolygon({{cx + 42, cy - 27}, {cx + 18, cy - 26}, {cx + 30, cy - 8}}, rgb(0x6f7378));
-            c.fillPolygon({{cx - 36, cy + 20}, {cx - 50, cy + 18}, {cx - 42, cy + 4}}, kRed);
+            c.line(cx - S(36), cy + S(20), cx + S(30), cy - S(20), S(6), kWoodDark);
+            c.fillPolygon({{cx + S(42), cy - S(27)}, {cx + S(18), cy - S(26)}, {cx + S(30), cy - S(8)}}, rgb(0x6f7378));
+            c.fillPolygon({{cx - S(36), cy + S(20)}, {cx - S(50), cy + S(18)}, {cx - S(42), cy + S(4)}}, kRed);
         }
-        c.text(steps[i], cx, 312, 30, kWoodDark);
+        c.text(steps[i], cx, Y(312), S(30), kWoodDark);
     }
-    c.text("Burst the apples. Do not hit the man!", 384, 380, 30, kRed);
-    c.fillRoundedRect(244, 412, 280, 52, 26, kGreen);
-    c.text("TAP TO PLAY", 384, 438, 30, kCream);
+    c.text("Burst the apples. Do not hit the man!", X(384), Y(380), S(30), kRed);
+    c.fillRoundedRect(X(244), Y(412), S(280), S(52), S(26), kGreen);
+    c.text("TAP TO PLAY", X(384), Y(438), S(30), kCream);
     return c.writePng(dir / "help_level1.png");
 }
 }  // namespace
