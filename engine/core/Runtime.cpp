@@ -212,33 +212,26 @@ SceneObject& Runtime::createObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject* Runtime::instantiate(std::string_view templateName) {
-    Scene& into = scene_ ? *scene_ : *persistent_;
-    beginBuild();
-    SceneObject* root = nullptr;
-    try {
-        root = &loader_->buildTemplate(std::string(templateName), into, nullptr);
-        root->setName(std::string(templateName) + "(Clone)");
-    } catch (const LoadError& e) {
-        log::debug("instantiate \"", templateName, "\" skipped: ", e.what());
-        root = nullptr;
-    }
-    finishBuild();
-    compactLists();
-    return root;
+    return instantiateAt(templateName, nullptr, nullptr);
 }
 
 SceneObject* Runtime::instantiate(std::string_view templateName, const Vec3& position, const Quat& rotation) {
-    // Placed before any created hook runs, so hooks see the final transform.
+    return instantiateAt(templateName, &position, &rotation);
+}
+
+SceneObject* Runtime::instantiateAt(std::string_view templateName, const Vec3* position, const Quat* rotation) {
     Scene& into = scene_ ? *scene_ : *persistent_;
     beginBuild();
     SceneObject* root = nullptr;
     try {
         root = &loader_->buildTemplate(std::string(templateName), into, nullptr);
         root->setName(std::string(templateName) + "(Clone)");
-        root->setPosition(position);
-        root->setRotation(rotation);
+        // Placed before any created hook runs, so hooks see the final transform.
+        if (position) root->setPosition(*position);
+        if (rotation) root->setRotation(*rotation);
     } catch (const LoadError& e) {
-        log::debug("instantiate \"", templateName, "\" skipped: ", e.what());
+        // Content the game asked for by name is missing or broken: say so, go on without it.
+        log::warn("instantiate \"", templateName, "\" skipped: ", e.what());
         root = nullptr;
     }
     finishBuild();

@@ -128,6 +128,7 @@ public:
     void destroyNow(SceneObject& obj);
 
 private:
+    SceneObject* instantiateAt(std::string_view templateName, const Vec3* position, const Quat* rotation);
     void startPending();
     void updateAll();
     void flushDestroyed();

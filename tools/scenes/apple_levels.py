@@ -73,6 +73,14 @@ def templates():
 
 # ---------------------------------------------------------------- themes
 
+def off_the_range(rnd, xs, zs, clearance, widening):
+    """A random ground point outside the widening lane the arrows fly down."""
+    while True:
+        x, z = rnd.uniform(*xs), rnd.uniform(*zs)
+        if abs(z) > clearance + x * widening:
+            return x, z
+
+
 def pine(name, pos, rnd, dark):
     h = rnd.uniform(6, 11)
     green = (0.1 + rnd.uniform(0, 0.05), 0.22 + rnd.uniform(0, 0.08), 0.14, 1) if dark else \
@@ -100,11 +108,7 @@ def dusk_forest(seed):
         ]),
     ]
     for i in range(46):
-        while True:
-            x = rnd.uniform(-8, 95)
-            z = rnd.uniform(-55, 55)
-            if abs(z) > 7 + x * 0.1:
-                break
+        x, z = off_the_range(rnd, (-8, 95), (-55, 55), 7, 0.1)
         things.append(pine(f"Pine{i}", (x, 0, z), rnd, dark=True))
     # A clearing: stumps, mushrooms and a fallen log.
     for i in range(8):

@@ -17,6 +17,7 @@ Run: python3 tools/scenes/character.py
 import math
 
 from scenekit import obj, mesh, part, write, template, scene
+from arrow import arrow_model
 
 # ---------------------------------------------------------------- looks
 SKIN = (0.96, 0.76, 0.6, 1)
@@ -489,20 +490,6 @@ def ragdoll(name, look, stance):
 
 
 # ---------------------------------------------------------------- small templates
-def arrow_model():
-    wood, dark, steel = (0.55, 0.36, 0.2, 1), (0.33, 0.2, 0.11, 1), (0.72, 0.74, 0.78, 1)
-    red, white = (0.85, 0.2, 0.16, 1), (0.95, 0.94, 0.9, 1)
-    return [
-        part("shaft", "cylinder", (0, 0, 0), (0.018, 0.4, 0.018), wood, rot=(90, 0, 0)),
-        part("head", "cone", (0, 0, 0.43), (0.045, 0.07, 0.045), steel, rot=(90, 0, 0)),
-        part("nock", "cylinder", (0, 0, -0.4), (0.024, 0.015, 0.024), dark, rot=(90, 0, 0)),
-        part("vane1", "box", (0, 0.022, -0.32), (0.004, 0.04, 0.14), red, shadows=False),
-        part("vane2", "box", (0.019, -0.011, -0.32), (0.004, 0.04, 0.14), white, rot=(0, 0, 120), shadows=False),
-        part("vane3", "box", (-0.019, -0.011, -0.32), (0.004, 0.04, 0.14), white, rot=(0, 0, -120),
-             shadows=False),
-    ]
-
-
 def arr_me():
     # A loose or stuck copy of the shot arrow; its short collider sits on the
     # fletched half so a stuck copy does not shove the limbs next to its tip.

@@ -9,13 +9,11 @@ import random
 
 from scenekit import obj, mesh, part, image, text, scene, template
 import apple_levels
+from arrow import arrow_model
 
 WOOD = (0.55, 0.36, 0.2, 1)
 DARK_WOOD = (0.33, 0.2, 0.11, 1)
 STRING = (0.93, 0.9, 0.82, 1)
-STEEL = (0.72, 0.74, 0.78, 1)
-FEATHER_RED = (0.85, 0.2, 0.16, 1)
-FEATHER_WHITE = (0.95, 0.94, 0.9, 1)
 SKIN = (0.78, 0.55, 0.41, 1)
 LEATHER = (0.42, 0.27, 0.16, 1)
 
@@ -23,20 +21,6 @@ LEATHER = (0.42, 0.27, 0.16, 1)
 # along +x; a drag moves the aim point in y (up) and z (sideways).
 EYE_HEIGHT = 1.7
 AIM_DISTANCE = 20.0
-
-
-def arrow_model(prefix=""):
-    """An arrow lying along +z, centred on its object: shaft, head, fletching."""
-    return [
-        part(prefix + "shaft", "cylinder", (0, 0, 0), (0.018, 0.8, 0.018), WOOD, rot=(90, 0, 0)),
-        part(prefix + "head", "cone", (0, 0, 0.43), (0.045, 0.07, 0.045), STEEL, rot=(90, 0, 0)),
-        part(prefix + "nock", "cylinder", (0, 0, -0.4), (0.024, 0.03, 0.024), DARK_WOOD, rot=(90, 0, 0)),
-        part(prefix + "vane1", "box", (0, 0.022, -0.32), (0.004, 0.04, 0.14), FEATHER_RED, shadows=False),
-        part(prefix + "vane2", "box", (0.019, -0.011, -0.32), (0.004, 0.04, 0.14), FEATHER_WHITE,
-             rot=(0, 0, 120), shadows=False),
-        part(prefix + "vane3", "box", (-0.019, -0.011, -0.32), (0.004, 0.04, 0.14), FEATHER_WHITE,
-             rot=(0, 0, -120), shadows=False),
-    ]
 
 
 def arrow_template():
@@ -163,11 +147,7 @@ def meadow(seed):
                            texture="grass", tex_scale=(12, 12), shadows=False))
     # Trees scattered around the edges of the range, none in the line of fire.
     for i in range(22):
-        while True:
-            x = rnd.uniform(-10, 80)
-            z = rnd.uniform(-45, 45)
-            if abs(z) > 9 + x * 0.08:
-                break
+        x, z = apple_levels.off_the_range(rnd, (-10, 80), (-45, 45), 9, 0.08)
         things.append(tree(f"Tree{i}", (x, 0, z), rnd))
     # Flowers in the grass.
     for i in range(60):
