@@ -4,7 +4,8 @@
 //
 // FLETCHER_VSYNC=0 turns vsync off (benchmarks); FLETCHER_FRAME_STATS=1
 // prints, when the run ends, the wall-clock time of the first presented
-// frame and the mean frame time, for scripts/bench.d/render.
+// frame, the mean frame time, the meshes drawn and the GL renderer, for
+// scripts/bench.d/render.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/PointerInput.h"
 #include "engine/platform/Window.h"
+#include "engine/render/GL.h"
 #include "engine/render/Renderer.h"
 
 namespace fl::app {
@@ -42,9 +44,12 @@ public:
     ~WindowedBackend() override {
         if (stats_ && frames_ > 0) {
             const double measured = frames_ > 10 ? std::chrono::duration<double>(lastPresent_ - tenth_).count() : 0;
-            std::fprintf(stderr, "frame-stats first-frame-unix-ns %lld frames %llu mean-ms %.3f\n",
+            const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            std::fprintf(stderr, "gl-renderer %s\n", gl ? gl : "?");
+            std::fprintf(stderr, "frame-stats first-frame-unix-ns %lld frames %llu mean-ms %.3f meshes %d\n",
                          static_cast<long long>(firstFrameUnixNs_), static_cast<unsigned long long>(frames_),
-                         frames_ > 10 ? measured * 1000.0 / static_cast<double>(frames_ - 10) : 0.0);
+                         frames_ > 10 ? measured * 1000.0 / static_cast<double>(frames_ - 10) : 0.0,
+                         renderer_->stats().meshes);
         }
         renderer_.reset();  // GL objects go while the context is current
         window_.reset();

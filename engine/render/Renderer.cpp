@@ -23,7 +23,7 @@ namespace fl::render {
 
 namespace {
 
-constexpr int kShadowSize = 2048;
+constexpr int kShadowSize = 1024;
 
 struct Instance {
     float model[16];
@@ -403,6 +403,23 @@ struct Renderer::Impl {
             fn(i, j);
             i = j;
         }
+    }
+
+    // What the shadow map shows: the light's matrix and every caster's
+    // mesh and transform. A still scene keeps its map from the last frame.
+    std::vector<float> shadowKey, lastShadowKey;
+
+    bool shadowMapCurrent() {
+        shadowKey.clear();
+        shadowKey.insert(shadowKey.end(), &lightViewProj[0][0], &lightViewProj[0][0] + 16);
+        for (size_t i = 0; i < opaque.size(); ++i) {
+            if (!opaque[i].mr->castShadows) continue;
+            shadowKey.push_back(static_cast<float>(opaque[i].meshKey * 1000 + opaque[i].roundKey));
+            shadowKey.insert(shadowKey.end(), instanceData[i].model, instanceData[i].model + 16);
+        }
+        if (shadowKey == lastShadowKey) return true;
+        lastShadowKey.swap(shadowKey);
+        return false;
     }
 
     void shadowPass() {
@@ -891,7 +908,10 @@ void Renderer::render(Runtime& rt) {
         aspect = (shadowCam->viewport.width * W) / std::max(1.0f, shadowCam->viewport.height * H);
     m.setupLight(shadowCam, aspect);
     m.uploadInstances();
-    if (m.shadowsOn) m.shadowPass();
+    if (m.shadowsOn && !m.shadowMapCurrent()) {
+        m.shadowPass();
+        stats_.shadowMapDrawn = true;
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, m.frameFbo);
     glViewport(0, 0, W, H);

@@ -91,12 +91,10 @@ float shadowFactor() {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float r = uShadowTexel * uShadowSoftness;
-    // Four rotated taps, each a bilinear 2x2 comparison: a soft edge for
-    // little cost.
-    float s = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -1.5) * r, p.z)) +
-                      texture(uShadowMap, vec3(p.xy + vec2(1.5, -0.5) * r, p.z)) +
-                      texture(uShadowMap, vec3(p.xy + vec2(0.5, 1.5) * r, p.z)) +
-                      texture(uShadowMap, vec3(p.xy + vec2(-1.5, 0.5) * r, p.z)));
+    // Two taps across a diagonal, each a bilinear 2x2 comparison: a soft
+    // edge for little cost (software renderers pay for every tap).
+    float s = 0.5 * (texture(uShadowMap, vec3(p.xy + vec2(-0.6, -0.35) * r, p.z)) +
+                     texture(uShadowMap, vec3(p.xy + vec2(0.6, 0.35) * r, p.z)));
     // Fade out towards the edge of the shadowed area.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
@@ -119,9 +117,13 @@ void main() {
         float hemi = n.y * 0.5 + 0.5;
         vec3 ambient = mix(toLinear(uGround), toLinear(mix(uSkyHorizon, uSkyTop, 0.5)), hemi) * uAmbient;
         vec3 h = normalize(uSunDir + v);
-        float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.25 * sun;
+        // Powers by multiplication: pow() is dear on software renderers.
+        float nh = max(dot(n, h), 0.0);
+        float nh2 = nh * nh, nh4 = nh2 * nh2, nh8 = nh4 * nh4, nh32 = nh8 * nh8 * nh8 * nh8;
+        float spec = nh32 * nh8 * 0.25 * sun;  // exponent 40
         // A little light around the rim from the sky.
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.15 * uAmbient;
+        float rim0 = 1.0 - max(dot(n, v), 0.0);
+        float rim = rim0 * rim0 * rim0 * 0.15 * uAmbient;
         vec3 lin = albedo * (ambient + uSunColor * sun) + uSunColor * spec + toLinear(uSkyHorizon) * rim +
                    vEmissionLit.rgb;
         color = toDisplay(tonemap(lin * 1.1));
