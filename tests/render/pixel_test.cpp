@@ -108,6 +108,39 @@ TEST_F(RenderTest, SunLightsTheFaceTowardsItAndShadowsWhatIsBelow) {
         << "lit " << f.at(litX, litY) << " shadowed " << f.at(shadowedX, shadowedY);
 }
 
+TEST_F(RenderTest, ShadowFollowsAMovingCasterAndStillScenesKeepTheirMap) {
+    // Looking straight down on a white floor; the sun is 60 degrees high
+    // towards -z, so a roof 3 m up throws its shadow 1.7 m towards +z.
+    const Frame first = draw(scene(
+        {R"({"name": "Cam", "tag": "MainCamera", "position": [0, 10, 0], "rotation": [90, 0, 0], "components": [{"class": "Camera", "clear": "color"}]})",
+         R"({"name": "Sun", "rotation": [60, 0, 0], "components": [{"class": "Light", "shadowDistance": 20}]})",
+         R"({"name": "Env", "components": [{"class": "Environment", "ambient": 0.2, "fogEnd": 0}]})",
+         R"({"name": "Floor", "scale": [40, 1, 40], "components": [{"class": "MeshRenderer", "mesh": "plane", "castShadows": false}]})",
+         R"({"name": "Roof", "position": [-2, 3, 0], "scale": [1.5, 0.2, 1.5], "components": [{"class": "MeshRenderer", "color": [1, 0, 0, 1]}]})"}));
+    EXPECT_TRUE(renderer_->stats().shadowMapDrawn);
+    Camera* cam = Camera::main(rt_.rt());
+    ASSERT_TRUE(cam);
+    // The floor where the roof's shadow falls, clear of the roof itself.
+    auto floorAt = [&](const Frame& f, float x) {
+        const Vec3 s = cam->worldToScreenPoint({x, 0, 1.9f}, kWidth, kHeight);
+        const Rgba c = f.at(static_cast<int>(s.x), static_cast<int>(s.y));
+        return c.r + c.g + c.b;
+    };
+    const int shadowedBefore = floorAt(first, -2), litBefore = floorAt(first, 2);
+    EXPECT_GT(litBefore, 2 * shadowedBefore);
+
+    rt_.frames(1);
+    EXPECT_FALSE(renderer_->stats().shadowMapDrawn) << "nothing moved: the map holds";
+
+    rt_->find("Roof")->setPosition({2, 3, 0});
+    rt_.frames(1);
+    EXPECT_TRUE(renderer_->stats().shadowMapDrawn);
+    Frame moved;
+    ASSERT_TRUE(renderer_->readPixels(moved.rgba, moved.width, moved.height));
+    EXPECT_GT(floorAt(moved, -2), 2 * floorAt(moved, 2));
+    EXPECT_NEAR(floorAt(moved, -2), litBefore, 30);
+}
+
 struct TransparentCase {
     const char* name;
     const char* clear;
