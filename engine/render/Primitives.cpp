@@ -1,5 +1,7 @@
 #include "engine/render/Primitives.h"
 
+#include <array>
+
 #include <algorithm>
 #include <cmath>
 
@@ -107,9 +109,13 @@ std::vector<ProfilePoint> hemisphere(float yCentre, bool top, int rings, float v
 
 }  // namespace
 
-MeshData makePrimitive(PrimitiveKind kind, float roundness) {
+MeshData makePrimitive(PrimitiveKind kind, float roundness, int detail) {
     MeshData m;
-    constexpr int kSegments = 32;
+    detail = std::clamp(detail, 0, kDetailLevels - 1);
+    // Round shapes lose segments as they shrink on the screen.
+    const int kSegments = std::array{32, 16, 10}[detail];
+    const int rings = std::array{8, 4, 3}[detail];
+    const int roundSteps = std::array{8, 4, 2}[detail];
     switch (kind) {
     case PrimitiveKind::Box:
         cube(m, 1, [](const Vec3& p, const Vec3& n, Vertex& v) {
@@ -120,7 +126,7 @@ MeshData makePrimitive(PrimitiveKind kind, float roundness) {
     case PrimitiveKind::RoundedBox: {
         const float r = std::clamp(roundness, 0.01f, 0.5f);
         const float inner = 0.5f - r;
-        cube(m, 8, [r, inner](const Vec3& p, const Vec3&, Vertex& v) {
+        cube(m, roundSteps, [r, inner](const Vec3& p, const Vec3&, Vertex& v) {
             const Vec3 core = glm::clamp(p, Vec3(-inner), Vec3(inner));
             Vec3 d = p - core;
             const float len = glm::length(d);
@@ -131,15 +137,15 @@ MeshData makePrimitive(PrimitiveKind kind, float roundness) {
         break;
     }
     case PrimitiveKind::Sphere: {
-        std::vector<ProfilePoint> profile = hemisphere(0, false, 8, 0, 0.5f);
-        auto top = hemisphere(0, true, 8, 0.5f, 1);
+        std::vector<ProfilePoint> profile = hemisphere(0, false, rings, 0, 0.5f);
+        auto top = hemisphere(0, true, rings, 0.5f, 1);
         profile.insert(profile.end(), top.begin() + 1, top.end());
         lathe(m, profile, kSegments);
         break;
     }
     case PrimitiveKind::Capsule: {
-        std::vector<ProfilePoint> profile = hemisphere(-0.5f, false, 8, 0, 0.25f);
-        auto top = hemisphere(0.5f, true, 8, 0.75f, 1);
+        std::vector<ProfilePoint> profile = hemisphere(-0.5f, false, rings, 0, 0.25f);
+        auto top = hemisphere(0.5f, true, rings, 0.75f, 1);
         profile.insert(profile.end(), top.begin(), top.end());
         lathe(m, profile, kSegments);
         break;

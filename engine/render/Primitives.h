@@ -21,6 +21,9 @@ struct MeshData {
     std::vector<uint32_t> indices;
 };
 
-MeshData makePrimitive(PrimitiveKind kind, float roundness = 0.15f);
+// Detail 0 is the full mesh; each higher level has fewer segments, for
+// things that cover few pixels.
+constexpr int kDetailLevels = 3;
+MeshData makePrimitive(PrimitiveKind kind, float roundness = 0.15f, int detail = 0);
 
 }  // namespace fl::render

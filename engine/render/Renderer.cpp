@@ -1,8 +1,10 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -130,7 +132,7 @@ struct Frustum {
 struct Renderer::Impl {
     shaders::Dialect dialect = shaders::Dialect::Desktop330;
     Program mesh, shadow, sky, sprite;
-    std::map<std::pair<int, int>, GpuMesh> meshes;
+    std::map<std::tuple<int, int, int>, GpuMesh> meshes;  // kind, roundness, detail
     GLuint instanceVbo = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
     GLuint skyVao = 0, skyVbo = 0;
@@ -152,7 +154,22 @@ struct Renderer::Impl {
         int meshKey;
         int roundKey;
         GLuint texture;
+        Vec3 centre{0};
+        float radius = 0;  // bounding sphere
+        Instance instance{};
     };
+    // A run of instances of one mesh and texture, drawn with one call.
+    struct Run {
+        int meshKey, roundKey, detail;
+        GLuint texture;
+        size_t first, count;  // in instanceData
+    };
+    struct CameraDraw {
+        std::vector<Run> opaque;
+        std::vector<Run> transparent;  // far to near, one instance each
+    };
+    std::vector<Run> shadowRuns;
+    std::vector<CameraDraw> cameraDraws;  // parallel to cameras
     std::vector<Camera*> cameras;
     std::vector<MeshItem> opaque, transparent;
     std::vector<ParticleSystem*> particles;
@@ -182,10 +199,11 @@ struct Renderer::Impl {
     std::vector<Instance> instanceData;
     std::vector<SpriteVertex> sprites;
 
-    GpuMesh& meshFor(int kind, int roundKey) {
-        auto& m = meshes[{kind, roundKey}];
+    GpuMesh& meshFor(int kind, int roundKey, int detail) {
+        auto& m = meshes[{kind, roundKey, detail}];
         if (m.vao) return m;
-        const MeshData data = makePrimitive(static_cast<PrimitiveKind>(kind), static_cast<float>(roundKey) / 100.0f);
+        const MeshData data =
+            makePrimitive(static_cast<PrimitiveKind>(kind), static_cast<float>(roundKey) / 100.0f, detail);
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
@@ -302,6 +320,14 @@ struct Renderer::Impl {
                             ? static_cast<int>(std::lround(std::clamp(m->roundness, 0.01f, 0.5f) * 100))
                             : 0;
                     MeshItem item{m, o.localToWorld(), static_cast<int>(k), roundKey, texture(m->texture)};
+                    // The primitive fits the unit cube (the capsule is two tall):
+                    // the sphere around the transformed cube holds it.
+                    const float hy = k == PrimitiveKind::Capsule ? 2.0f : 1.0f;
+                    item.centre = Vec3(item.model[3]);
+                    item.radius = 0.5f * std::sqrt(glm::dot(Vec3(item.model[0]), Vec3(item.model[0])) +
+                                                   hy * hy * glm::dot(Vec3(item.model[1]), Vec3(item.model[1])) +
+                                                   glm::dot(Vec3(item.model[2]), Vec3(item.model[2])));
+                    fillInstance(item.instance, item);
                     (m->transparent ? transparent : opaque).push_back(item);
                 } else if (auto* cam = dynamic_cast<Camera*>(c)) {
                     cameras.push_back(cam);
@@ -325,12 +351,6 @@ struct Renderer::Impl {
         std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
         std::stable_sort(overlays.begin(), overlays.end(), [](const Overlay& a, const Overlay& b) {
             return a.z != b.z ? a.z < b.z : a.order < b.order;
-        });
-        std::stable_sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
-            if (a.meshKey != b.meshKey) return a.meshKey < b.meshKey;
-            if (a.roundKey != b.roundKey) return a.roundKey < b.roundKey;
-            if (a.texture != b.texture) return a.texture < b.texture;
-            return a.mr->castShadows < b.mr->castShadows;
         });
     }
 
@@ -380,10 +400,108 @@ struct Renderer::Impl {
         shadowTexel = 1.0f / kShadowSize;
     }
 
-    void uploadInstances() {
-        instanceData.resize(opaque.size() + transparent.size());
-        for (size_t i = 0; i < opaque.size(); ++i) fillInstance(instanceData[i], opaque[i]);
-        for (size_t i = 0; i < transparent.size(); ++i) fillInstance(instanceData[opaque.size() + i], transparent[i]);
+    // ---- what each pass draws --------------------------------------------------
+
+    struct Pick {
+        size_t item;
+        int detail;
+    };
+
+    static std::array<Vec4, 6> frustumPlanes(const Mat4& m) {
+        auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        std::array<Vec4, 6> p{row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                              row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+        for (Vec4& q : p) q /= glm::length(Vec3(q));
+        return p;
+    }
+    static bool inside(const std::array<Vec4, 6>& planes, const MeshItem& it) {
+        for (const Vec4& q : planes)
+            if (glm::dot(Vec3(q), it.centre) + q.w < -it.radius) return false;
+        return true;
+    }
+    // Fewer segments for round things that cover few pixels; boxes and
+    // planes have one shape.
+    static int detailFor(const MeshItem& it, const Vec3& eye, float pixelsAtOne) {
+        const auto k = static_cast<PrimitiveKind>(it.meshKey);
+        if (k == PrimitiveKind::Box || k == PrimitiveKind::Plane) return 0;
+        const float d = std::max(glm::length(it.centre - eye) - it.radius, 0.01f);
+        const float px = it.radius * pixelsAtOne / d;  // radius on the screen
+        return px > 60 ? 0 : px > 18 ? 1 : 2;
+    }
+
+    // Appends the picks' instances, grouped into runs of one mesh and texture.
+    void appendRuns(const std::vector<MeshItem>& items, std::vector<Pick>& picks, std::vector<Run>& out) {
+        std::stable_sort(picks.begin(), picks.end(), [&](const Pick& a, const Pick& b) {
+            const MeshItem &x = items[a.item], &y = items[b.item];
+            return std::tie(x.meshKey, x.roundKey, a.detail, x.texture) <
+                   std::tie(y.meshKey, y.roundKey, b.detail, y.texture);
+        });
+        for (const Pick& p : picks) {
+            const MeshItem& it = items[p.item];
+            instanceData.push_back(it.instance);
+            Run* last = out.empty() ? nullptr : &out.back();
+            if (last && last->meshKey == it.meshKey && last->roundKey == it.roundKey && last->detail == p.detail &&
+                last->texture == it.texture && last->first + last->count == instanceData.size() - 1)
+                ++last->count;
+            else
+                out.push_back({it.meshKey, it.roundKey, p.detail, it.texture, instanceData.size() - 1, 1});
+        }
+    }
+
+    struct View {
+        int vx, vy, vw, vh;
+        Mat4 proj, view;
+    };
+    static View viewOf(Camera& cam, int W, int H) {
+        View v;
+        v.vx = static_cast<int>(std::lround(cam.viewport.x * W));
+        v.vy = static_cast<int>(std::lround(cam.viewport.y * H));
+        v.vw = std::max(1, static_cast<int>(std::lround(cam.viewport.width * W)));
+        v.vh = std::max(1, static_cast<int>(std::lround(cam.viewport.height * H)));
+        v.proj = cam.projection(static_cast<float>(v.vw) / v.vh);
+        v.view = cam.view();
+        return v;
+    }
+
+    // Culls and sorts for the shadow map and every camera, then uploads all
+    // the instances at once.
+    void buildDrawLists(Camera* shadowCamera, int W, int H) {
+        instanceData.clear();
+        shadowRuns.clear();
+        cameraDraws.assign(cameras.size(), {});
+        std::vector<Pick> picks;
+        if (shadowsOn) {
+            const auto planes = frustumPlanes(lightViewProj);
+            const View sv = viewOf(*shadowCamera, W, H);
+            const float pixelsAtOne = sv.vh * 0.5f * sv.proj[1][1];
+            const Vec3 eye = shadowCamera->object().position();
+            for (size_t i = 0; i < opaque.size(); ++i)
+                if (opaque[i].mr->castShadows && inside(planes, opaque[i]))
+                    picks.push_back({i, std::min(detailFor(opaque[i], eye, pixelsAtOne) + 1, kDetailLevels - 1)});
+            appendRuns(opaque, picks, shadowRuns);
+        }
+        for (size_t c = 0; c < cameras.size(); ++c) {
+            const View v = viewOf(*cameras[c], W, H);
+            const auto planes = frustumPlanes(v.proj * v.view);
+            const float pixelsAtOne = v.vh * 0.5f * v.proj[1][1];
+            const Vec3 eye = cameras[c]->object().position();
+            picks.clear();
+            for (size_t i = 0; i < opaque.size(); ++i)
+                if (inside(planes, opaque[i])) picks.push_back({i, detailFor(opaque[i], eye, pixelsAtOne)});
+            appendRuns(opaque, picks, cameraDraws[c].opaque);
+            // Transparent meshes far to near, one at a time.
+            std::vector<std::pair<float, size_t>> far;
+            for (size_t i = 0; i < transparent.size(); ++i)
+                if (inside(planes, transparent[i])) far.push_back({-glm::length(transparent[i].centre - eye), i});
+            std::stable_sort(far.begin(), far.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (auto [d, i] : far) {
+                instanceData.push_back(transparent[i].instance);
+                cameraDraws[c].transparent.push_back({transparent[i].meshKey, transparent[i].roundKey,
+                                                      detailFor(transparent[i], eye, pixelsAtOne),
+                                                      transparent[i].texture, instanceData.size() - 1, 1});
+            }
+        }
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(Instance)), nullptr,
                      GL_STREAM_DRAW);
@@ -391,18 +509,13 @@ struct Renderer::Impl {
                         instanceData.data());
     }
 
-    template <class Fn>
-    void forBatches(Fn fn) {
-        size_t i = 0;
-        while (i < opaque.size()) {
-            size_t j = i + 1;
-            while (j < opaque.size() && opaque[j].meshKey == opaque[i].meshKey &&
-                   opaque[j].roundKey == opaque[i].roundKey && opaque[j].texture == opaque[i].texture &&
-                   opaque[j].mr->castShadows == opaque[i].mr->castShadows)
-                ++j;
-            fn(i, j);
-            i = j;
-        }
+    void drawRun(const Run& r) {
+        GpuMesh& m = meshFor(r.meshKey, r.roundKey, r.detail);
+        glBindVertexArray(m.vao);
+        pointInstances(r.first);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(r.count));
+        ++stats->drawCalls;
+        stats->instancesDrawn += static_cast<int>(r.count);
     }
 
     // What the shadow map shows: the light's matrix and every caster's
@@ -412,10 +525,11 @@ struct Renderer::Impl {
     bool shadowMapCurrent() {
         shadowKey.clear();
         shadowKey.insert(shadowKey.end(), &lightViewProj[0][0], &lightViewProj[0][0] + 16);
-        for (size_t i = 0; i < opaque.size(); ++i) {
-            if (!opaque[i].mr->castShadows) continue;
-            shadowKey.push_back(static_cast<float>(opaque[i].meshKey * 1000 + opaque[i].roundKey));
-            shadowKey.insert(shadowKey.end(), instanceData[i].model, instanceData[i].model + 16);
+        for (const Run& r : shadowRuns) {
+            shadowKey.push_back(static_cast<float>((r.meshKey * 1000 + r.roundKey) * 10 + r.detail));
+            shadowKey.push_back(static_cast<float>(r.count));
+            for (size_t i = r.first; i < r.first + r.count; ++i)
+                shadowKey.insert(shadowKey.end(), instanceData[i].model, instanceData[i].model + 16);
         }
         if (shadowKey == lastShadowKey) return true;
         lastShadowKey.swap(shadowKey);
@@ -435,14 +549,7 @@ struct Renderer::Impl {
         glPolygonOffset(1.5f, 3.0f);
         glUseProgram(shadow.id);
         shadow.mat4("uLightViewProj", lightViewProj);
-        forBatches([&](size_t a, size_t b) {
-            if (!opaque[a].mr->castShadows) return;
-            GpuMesh& m = meshFor(opaque[a].meshKey, opaque[a].roundKey);
-            glBindVertexArray(m.vao);
-            pointInstances(a);
-            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b - a));
-            ++stats->drawCalls;
-        });
+        for (const Run& r : shadowRuns) drawRun(r);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
@@ -492,24 +599,20 @@ struct Renderer::Impl {
         ++stats->drawCalls;
     }
 
-    void drawCamera(Camera& cam, int W, int H) {
-        const int vx = static_cast<int>(std::lround(cam.viewport.x * W));
-        const int vy = static_cast<int>(std::lround(cam.viewport.y * H));
-        const int vw = std::max(1, static_cast<int>(std::lround(cam.viewport.width * W)));
-        const int vh = std::max(1, static_cast<int>(std::lround(cam.viewport.height * H)));
+    void drawCamera(Camera& cam, const CameraDraw& draw, int W, int H) {
+        const View v = viewOf(cam, W, H);
+        const int vx = v.vx, vy = v.vy, vw = v.vw, vh = v.vh;
         glViewport(vx, vy, vw, vh);
         glEnable(GL_SCISSOR_TEST);
         glScissor(vx, vy, vw, vh);
         glDepthMask(GL_TRUE);
-        const Mat4 proj = cam.projection(static_cast<float>(vw) / vh), view = cam.view();
+        const Mat4 &proj = v.proj, &view = v.view;
         const Mat4 viewProj = proj * view;
         if (cam.clear == "color") {
             glClearColor(cam.backgroundColor.x, cam.backgroundColor.y, cam.backgroundColor.z, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else if (cam.clear == "depth") {
-            glClear(GL_DEPTH_BUFFER_BIT);
         } else {
-            glClear(GL_DEPTH_BUFFER_BIT);
+            glClear(GL_DEPTH_BUFFER_BIT);  // "depth"; the sky is drawn after the meshes
         }
         const Vec3 camPos = cam.object().position();
         glEnable(GL_DEPTH_TEST);
@@ -522,39 +625,24 @@ struct Renderer::Impl {
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
         meshUniforms(viewProj, camPos);
-        forBatches([&](size_t a, size_t b) {
-            GpuMesh& m = meshFor(opaque[a].meshKey, opaque[a].roundKey);
-            glBindVertexArray(m.vao);
-            pointInstances(a);
-            glBindTexture(GL_TEXTURE_2D, opaque[a].texture);
-            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b - a));
-            ++stats->drawCalls;
-        });
+        for (const Run& r : draw.opaque) {
+            glBindTexture(GL_TEXTURE_2D, r.texture);
+            drawRun(r);
+        }
 
         if (cam.clear != "color" && cam.clear != "depth") drawSky(proj, view);
 
         // Transparent meshes, far to near.
-        if (!transparent.empty()) {
-            std::vector<size_t> orderT(transparent.size());
-            for (size_t i = 0; i < orderT.size(); ++i) orderT[i] = i;
-            std::vector<float> d(transparent.size());
-            for (size_t i = 0; i < d.size(); ++i)
-                d[i] = glm::length(Vec3(transparent[i].model[3]) - camPos);
-            std::stable_sort(orderT.begin(), orderT.end(), [&](size_t a, size_t b) { return d[a] > d[b]; });
+        if (!draw.transparent.empty()) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
             // The sky pass switched programs and turned culling off.
             glUseProgram(mesh.id);
             glEnable(GL_CULL_FACE);
-            for (size_t k : orderT) {
-                const MeshItem& it = transparent[k];
-                GpuMesh& m = meshFor(it.meshKey, it.roundKey);
-                glBindVertexArray(m.vao);
-                pointInstances(opaque.size() + k);
-                glBindTexture(GL_TEXTURE_2D, it.texture);
-                glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, 1);
-                ++stats->drawCalls;
+            for (const Run& r : draw.transparent) {
+                glBindTexture(GL_TEXTURE_2D, r.texture);
+                drawRun(r);
             }
         }
 
@@ -907,7 +995,7 @@ void Renderer::render(Runtime& rt) {
     if (shadowCam)
         aspect = (shadowCam->viewport.width * W) / std::max(1.0f, shadowCam->viewport.height * H);
     m.setupLight(shadowCam, aspect);
-    m.uploadInstances();
+    m.buildDrawLists(shadowCam, W, H);
     if (m.shadowsOn && !m.shadowMapCurrent()) {
         m.shadowPass();
         stats_.shadowMapDrawn = true;
@@ -920,7 +1008,7 @@ void Renderer::render(Runtime& rt) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0.08f, 0.08f, 0.1f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (Camera* cam : m.cameras) m.drawCamera(*cam, W, H);
+    for (size_t c = 0; c < m.cameras.size(); ++c) m.drawCamera(*m.cameras[c], m.cameraDraws[c], W, H);
     const GuiLayer* gui = rt.subsystem<GuiLayer>();
     m.drawOverlays(W, H, gui ? &gui->gui() : nullptr);
     glBindVertexArray(0);

@@ -25,6 +25,7 @@ namespace fl::render {
 
 struct RenderStats {
     int drawCalls = 0;
+    int instancesDrawn = 0;  // mesh instances in every pass, after culling
     bool shadowMapDrawn = false;  // false when the last frame's map still held
     int meshes = 0;
     int cameras = 0;
