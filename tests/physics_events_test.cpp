@@ -257,10 +257,28 @@ TEST_P(PhysicsFastArrow, NeverPassesThroughAThinSolidWall) {
         steps(1);
         farthest = std::max(farthest, glm::dot(arrow.position(), direction()));
     }
+    // Stopped (or bounced back), not hovering in front of it at flight speed.
+    EXPECT_LT(glm::dot(arrow.getComponent<RigidBody>()->velocity(), direction()), 0.05f * GetParam().speed);
     EXPECT_LT(farthest, GetParam().distance + 0.45f);  // half an arrow into the wall at most
     EXPECT_EQ(count("collision:wall:arrow"), 1);
     EXPECT_EQ(count("collision:arrow:wall"), 1);
 }
+
+TEST_P(PhysicsFastArrow, HitsAndShovesAThinLooseBody) {
+    // A limb-like slab hanging free: the arrow meets it and pushes it on.
+    SceneObject& slab = target("slab");
+    box(slab, {0.6f, 0.6f, 0.1f});
+    RigidBody& b = body(slab, 3, false);
+    SceneObject& arrow = shoot();
+    fly(arrow);
+    EXPECT_EQ(count("collision:slab:arrow"), 1);
+    EXPECT_EQ(count("collision:arrow:slab"), 1);
+    EXPECT_GT(glm::dot(b.velocity(), direction()), 0.1f);
+    // It gave up speed to the slab; at most it rides along with it.
+    EXPECT_LT(glm::dot(arrow.getComponent<RigidBody>()->velocity(), direction()), 0.5f * GetParam().speed);
+    EXPECT_LT(glm::dot(arrow.position() - slab.position(), direction()), 0.0f);  // still in front of it
+}
+
 
 INSTANTIATE_TEST_SUITE_P(SpeedsAndAngles, PhysicsFastArrow, ::testing::ValuesIn(arrowCases()), arrowCaseName);
 

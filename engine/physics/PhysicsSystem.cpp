@@ -786,8 +786,11 @@ struct World {
         for (ColliderRec* c : b.solids) cast(c, kDynamic);
         for (ColliderRec* c : b.triggers) cast(c, kTriggerBody);
         if (stop < 1) {
-            // Back off a hair so that the next step meets the surface as a contact.
-            const float back = std::max(0.0f, stop - 0.002f / length);
+            // A hair into the surface, not short of it: a compound's children are
+            // tested against the other shape's bare bounds, so a gap leaves no
+            // contact, and a square-on arrow would be held here at full speed
+            // step after step. Inside, the next step's solver must meet it.
+            const float back = std::min(1.0f, stop + 0.001f / length);
             btTransform at;
             at.setOrigin(b.start.getOrigin().lerp(end.getOrigin(), back));
             at.setRotation(b.start.getRotation().slerp(end.getRotation(), back));
