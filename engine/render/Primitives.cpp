@@ -113,7 +113,7 @@ MeshData makePrimitive(PrimitiveKind kind, float roundness, int detail) {
     MeshData m;
     detail = std::clamp(detail, 0, kDetailLevels - 1);
     // Round shapes lose segments as they shrink on the screen.
-    const int kSegments = std::array{32, 16, 10}[detail];
+    const int kSegments = std::array{32, 16, 12}[detail];  // multiples of 4: full width on both axes
     const int rings = std::array{8, 4, 3}[detail];
     const int roundSteps = std::array{8, 4, 2}[detail];
     switch (kind) {

@@ -70,6 +70,21 @@ TEST_F(RenderTest, BoxBehindTheCameraIsNotDrawnAndNearerBoxHidesFarther) {
         for (int x = 0; x < kWidth; x += 7) ASSERT_LT(f.at(x, y).g, 10) << x << "," << y;
 }
 
+TEST_F(RenderTest, ThingsReachingIntoViewFromOutsideAreDrawnAndThingsOutsideAreNot) {
+    // Centres beyond the left and right edges; only a long bar reaches in
+    // on the left. Far behind the camera, a box that must be culled.
+    const Frame f = draw(scene(
+        {camera(),
+         R"({"name": "Bar", "position": [-12, 0, 6], "scale": [20, 1, 1], "components": [{"class": "MeshRenderer", "color": [1, 0, 0, 1], "lit": false}]})",
+         R"({"name": "Ball", "position": [11, 0, 6], "scale": [3, 3, 3], "components": [{"class": "MeshRenderer", "mesh": "sphere", "color": [0, 1, 0, 1], "lit": false}]})",
+         R"({"name": "Behind", "position": [0, 0, -20], "components": [{"class": "MeshRenderer", "color": [0, 0, 1, 1], "lit": false}]})",
+         R"({"name": "Sun", "components": [{"class": "Light", "shadows": false}]})"}));
+    EXPECT_TRUE(near(f.at(2, kHeight / 2), {255, 0, 0, 255}, 2)) << f.at(2, kHeight / 2);
+    EXPECT_TRUE(near(f.at(kWidth / 2, kHeight / 2), kBlack, 2)) << f.at(kWidth / 2, kHeight / 2);
+    EXPECT_EQ(renderer_->stats().meshes, 3);
+    EXPECT_EQ(renderer_->stats().instancesDrawn, 1) << "only the bar is in view";
+}
+
 TEST_F(RenderTest, SunLightsTheFaceTowardsItAndShadowsWhatIsBelow) {
     // Sun straight down: the top of a box is bright, a plane below is dark
     // under the box and bright beside it.
