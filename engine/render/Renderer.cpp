@@ -262,17 +262,16 @@ struct Renderer::Impl {
         return t;
     }
 
+    // Atlases are white with the coverage in alpha and sampled like every
+    // other texture, so that text, images and particles share one shader
+    // variant (software GL compiles one per texture format and filter).
     GLuint atlasTexture(const FontAtlas& a) {
         auto& slot = atlasTextures[&a];
         if (slot.first && slot.second == a.version()) return slot.first;
-        if (!slot.first) glGenTextures(1, &slot.first);
-        glBindTexture(GL_TEXTURE_2D, slot.first);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.width(), a.height(), 0, GL_RED, GL_UNSIGNED_BYTE, a.pixels().data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        std::vector<uint8_t> rgba(a.pixels().size() * 4, 255);
+        for (size_t i = 0; i < a.pixels().size(); ++i) rgba[i * 4 + 3] = a.pixels()[i];
+        if (slot.first) glDeleteTextures(1, &slot.first);
+        slot.first = makeTexture(a.width(), a.height(), rgba.data(), true, false);
         slot.second = a.version();
         return slot.first;
     }
@@ -655,7 +654,6 @@ struct Renderer::Impl {
         struct Batch {
             size_t first, count;
             GLuint tex;
-            int mode;
             bool additive;
         };
         std::vector<Batch> batches;
@@ -667,10 +665,9 @@ struct Renderer::Impl {
             const SpriteVertex e{c01.x, c01.y, c01.z, u0, v0, col.x, col.y, col.z, col.w};
             sprites.insert(sprites.end(), {a, b, c, a, c, e});
         };
-        auto begin = [&](GLuint tex, int mode, bool additive) {
-            if (batches.empty() || batches.back().tex != tex || batches.back().mode != mode ||
-                batches.back().additive != additive)
-                batches.push_back({sprites.size(), 0, tex, mode, additive});
+        auto begin = [&](GLuint tex, bool additive) {
+            if (batches.empty() || batches.back().tex != tex || batches.back().additive != additive)
+                batches.push_back({sprites.size(), 0, tex, additive});
         };
         auto close = [&] {
             if (!batches.empty()) batches.back().count = sprites.size() - batches.back().first;
@@ -698,7 +695,7 @@ struct Renderer::Impl {
                 baseline -= atlas->lineHeight();
                 start = end + 1;
             }
-            begin(atlasTexture(*atlas), 1, false);
+            begin(atlasTexture(*atlas), false);
             for (const GlyphQuad& g : glyphs) {
                 auto at = [&](float x, float y) { return origin + right * (x * s) + up * (y * s); };
                 quad(at(g.x0, g.y0), at(g.x1, g.y0), at(g.x1, g.y1), at(g.x0, g.y1), g.u0, g.v0, g.u1, g.v1,
@@ -711,7 +708,7 @@ struct Renderer::Impl {
             return glm::length(a->object().position() - camPos) > glm::length(b->object().position() - camPos);
         });
         for (ParticleSystem* p : ps) {
-            begin(p->texture.empty() ? dot : texture(p->texture), 0, p->additive);
+            begin(p->texture.empty() ? dot : texture(p->texture), p->additive);
             for (const Particle& q : p->particles()) {
                 const float h = p->sizeOf(q) * 0.5f;
                 const Vec3 rr = right * h, uu = up * h;
@@ -722,7 +719,7 @@ struct Renderer::Impl {
         }
         drawSprites(viewProj, batches.size(), [&](size_t i) {
             const Batch& b = batches[i];
-            return std::tuple(b.first, b.count, b.tex, b.mode, b.additive);
+            return std::tuple(b.first, b.count, b.tex, b.additive);
         });
         glDepthMask(GL_TRUE);
         glDisable(GL_SCISSOR_TEST);
@@ -743,12 +740,11 @@ struct Renderer::Impl {
                         sprites.data());
         glActiveTexture(GL_TEXTURE0);
         for (size_t i = 0; i < batchCount; ++i) {
-            auto [first, count, tex, mode, additive] = batchAt(i);
+            auto [first, count, tex, additive] = batchAt(i);
             if (!count) continue;
             if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glBindTexture(GL_TEXTURE_2D, tex);
-            sprite.i("uMode", mode);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
             ++stats->drawCalls;
         }
@@ -789,12 +785,10 @@ struct Renderer::Impl {
         struct Batch {
             size_t first, count;
             GLuint tex;
-            int mode;
         };
         std::vector<Batch> batches;
-        auto begin = [&](GLuint tex, int mode) {
-            if (batches.empty() || batches.back().tex != tex || batches.back().mode != mode)
-                batches.push_back({sprites.size(), 0, tex, mode});
+        auto begin = [&](GLuint tex) {
+            if (batches.empty() || batches.back().tex != tex) batches.push_back({sprites.size(), 0, tex});
         };
         auto close = [&] { batches.back().count = sprites.size() - batches.back().first; };
         for (const Overlay& o : overlays) {
@@ -804,7 +798,7 @@ struct Renderer::Impl {
                 if (r.width == 0 || r.height == 0) continue;
                 // 2 x tint: mid-grey (0.5) leaves the texture as drawn.
                 const Vec4 c = im.color * 2.0f;
-                begin(texture(im.texture), 0);
+                begin(texture(im.texture));
                 const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
                 const SpriteVertex a{x0, y0, 0, 0, 1, c.x, c.y, c.z, c.w};
                 const SpriteVertex b{x1, y0, 0, 1, 1, c.x, c.y, c.z, c.w};
@@ -830,7 +824,7 @@ struct Renderer::Impl {
                 const float px = t.position.x * W + t.pixelOffset.x, py = t.position.y * H + t.pixelOffset.y;
                 const float blockH = atlas->ascent() + atlas->descent() + (lines.size() - 1) * atlas->lineHeight();
                 const TextAnchor anchor = t.anchorKind();
-                begin(atlasTexture(*atlas), 1);
+                begin(atlasTexture(*atlas));
                 textQuads(*atlas, lines, px, py + blockH / 2, anchor, 0, t.color);
                 close();
             }
@@ -853,14 +847,14 @@ struct Renderer::Impl {
                 if (al.rfind("middle", 0) == 0) textTop = top - (l.rect.height - blockH) / 2;
                 else if (al.rfind("lower", 0) == 0) textTop = top - l.rect.height + blockH;
                 const Vec4 c = l.style.textColor * l.color;
-                begin(atlasTexture(*atlas), 1);
+                begin(atlasTexture(*atlas));
                 textQuads(*atlas, lines, l.rect.x, textTop, anchor, l.rect.width, c);
                 close();
             }
         const Mat4 proj = glm::orthoRH_NO(0.0f, static_cast<float>(W), 0.0f, static_cast<float>(H), -1.0f, 1.0f);
         drawSprites(proj, batches.size(), [&](size_t i) {
             const Batch& b = batches[i];
-            return std::tuple(b.first, b.count, b.tex, b.mode, false);
+            return std::tuple(b.first, b.count, b.tex, false);
         });
         glDepthMask(GL_TRUE);
     }
@@ -928,7 +922,7 @@ bool Renderer::init(std::string& error, shaders::Dialect dialect) {
     glBindVertexArray(0);
 
     const uint8_t whitePx[4] = {255, 255, 255, 255};
-    m.white = makeTexture(1, 1, whitePx, false, true);
+    m.white = makeTexture(1, 1, whitePx, true, false);  // sampled like the scenery's
     // Missing textures: loud magenta and near-black squares of 8 texels.
     std::vector<uint8_t> ck(64 * 64 * 4);
     for (int y = 0; y < 64; ++y)
@@ -950,9 +944,6 @@ bool Renderer::init(std::string& error, shaders::Dialect dialect) {
             p[3] = static_cast<uint8_t>(std::lround(std::pow(a, 0.7f) * 255));
         }
     m.dot = makeTexture(32, 32, dot.data(), true, false);
-    glBindTexture(GL_TEXTURE_2D, m.dot);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     glGenTextures(1, &m.shadowTex);
     glBindTexture(GL_TEXTURE_2D, m.shadowTex);

@@ -195,9 +195,8 @@ void main() {
 }
 )GLSL";
 
-// Screen images, texts, world texts and particles: textured, coloured quads.
-// Mode 0 multiplies the texture by the colour; mode 1 reads glyph coverage
-// from the red channel.
+// Screen images, texts, world texts and particles: textured, coloured quads
+// (glyph atlases carry their coverage in alpha).
 const char* const kSpriteVertex = R"GLSL(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUV;
@@ -216,15 +215,9 @@ const char* const kSpriteFragment = R"GLSL(
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uMode;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 c;
-    if (uMode == 1) {
-        c = vec4(vColor.rgb, vColor.a * texture(uTexture, vUV).r);
-    } else {
-        c = clamp(texture(uTexture, vUV) * vColor, 0.0, 1.0);
-    }
+    vec4 c = clamp(texture(uTexture, vUV) * vColor, 0.0, 1.0);
     if (c.a <= 0.002) discard;
     fragColor = c;
 }
