@@ -21,7 +21,11 @@ TEST_F(PhysicsTest, CollisionEnteredOncePerPairOnBothSides) {
     EXPECT_EQ(count("collision:crate:ground"), 1);
     EXPECT_EQ(count("collision:ground:crate"), 1);
     ASSERT_EQ(p.collisions.size(), 1u);
-    EXPECT_NEAR(p.collisions[0].point.y, 0, 0.05f);
+    // Halfway into the landing step's overlap: the crate meets the ground
+    // falling about 0.11 a step, so the point sits between the ground's top
+    // and half a step's fall below it, not on either body's surface alone.
+    EXPECT_LT(p.collisions[0].point.y, 0.01f);
+    EXPECT_GT(p.collisions[0].point.y, -0.06f);
     EXPECT_NEAR(p.collisions[0].normal.y, 1, 1e-3f);          // from the ground toward the crate
     EXPECT_GT(p.collisions[0].relativeVelocity.y, 3.0f);       // the ground came at it
     EXPECT_NEAR(crate.position().y, 0.5f, 0.05f);

@@ -94,6 +94,24 @@ float dampingFor(float drag) {
     return static_cast<float>(std::clamp(1.0 - keep, 0.0, 1.0));
 }
 
+// Bullet keeps a compound child's contacts only while the child's bounds
+// overlap the other shape's, and a convex shape's bounds are its exact
+// extent: a limb that rests on the ground and lifts a fraction of a
+// millimetre loses its contact points (and their warm start) for a step,
+// and the ragdoll twitches instead of settling. Bounds padded by the
+// distance at which a contact breaks anyway keep those points alive, as the
+// broadphase does for whole bodies. Narrow-phase tests never look at bounds.
+template <class Shape>
+struct Padded final : Shape {
+    using Shape::Shape;
+    void getAabb(const btTransform& t, btVector3& lo, btVector3& hi) const override {
+        Shape::getAabb(t, lo, hi);
+        const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        lo -= pad;
+        hi += pad;
+    }
+};
+
 uint64_t pairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
 }
@@ -260,14 +278,14 @@ struct World {
         c.mesh.reset();
         if (k.shape == "box") {
             const Vec3 half = k.size * s * 0.5f;
-            auto box = std::make_unique<btBoxShape>(toBt(half));
+            auto box = std::make_unique<Padded<btBoxShape>>(toBt(half));
             const float minHalf = std::min({half.x, half.y, half.z});
             box->setMargin(std::min(0.04f, 0.2f * minHalf));
             c.inscribed = minHalf;
             c.shape = std::move(box);
         } else if (k.shape == "sphere") {
             const float r = k.radius * std::max({s.x, s.y, s.z});
-            c.shape = std::make_unique<btSphereShape>(r);
+            c.shape = std::make_unique<Padded<btSphereShape>>(r);
             c.inscribed = r;
         } else if (k.shape == "capsule") {
             const int axis = k.direction;
@@ -276,14 +294,14 @@ struct World {
                 if (i != axis) across = std::max(across, s[i]);
             const float r = k.radius * across;
             const float h = std::max(0.0f, k.height * along - 2 * r);
-            if (h <= 0) c.shape = std::make_unique<btSphereShape>(r);
-            else if (axis == 0) c.shape = std::make_unique<btCapsuleShapeX>(r, h);
-            else if (axis == 1) c.shape = std::make_unique<btCapsuleShape>(r, h);
-            else c.shape = std::make_unique<btCapsuleShapeZ>(r, h);
+            if (h <= 0) c.shape = std::make_unique<Padded<btSphereShape>>(r);
+            else if (axis == 0) c.shape = std::make_unique<Padded<btCapsuleShapeX>>(r, h);
+            else if (axis == 1) c.shape = std::make_unique<Padded<btCapsuleShape>>(r, h);
+            else c.shape = std::make_unique<Padded<btCapsuleShapeZ>>(r, h);
             c.inscribed = r;
         } else if (k.shape == "convex" || onBody) {
             // A mesh on a moving body acts as its hull.
-            auto hull = std::make_unique<btConvexHullShape>();
+            auto hull = std::make_unique<Padded<btConvexHullShape>>();
             for (const Vec3& v : k.vertices) hull->addPoint(toBt(v * s), false);
             hull->recalcLocalAabb();
             hull->setMargin(0.01f);
@@ -408,7 +426,9 @@ struct World {
         b.single = false;
         if (b.solids.size() == 1) {
             const btTransform& l = b.solids[0]->local;
-            b.single = l.getOrigin().length2() < 1e-12f && std::abs(l.getRotation().getW()) > 1 - 1e-9f;
+            // One centred, unturned collider: the body takes its shape as is, with
+            // no compound around it (the tolerance must be one a float can hold).
+            b.single = l.getOrigin().length2() < 1e-12f && std::abs(l.getRotation().getW()) > 1 - 1e-6f;
         }
         if (b.single) {
             shape = b.solids[0]->shape.get();
@@ -465,13 +485,12 @@ struct World {
         }
         b.body->setInterpolationLinearVelocity(b.body->getLinearVelocity());
         b.body->setInterpolationAngularVelocity(b.body->getAngularVelocity());
-        if (b.comp->continuous && !b.kinematic && b.ccdRadius > 0) {
-            b.body->setCcdMotionThreshold(b.ccdRadius);
-            b.body->setCcdSweptSphereRadius(b.ccdRadius * 0.9f);
-        } else {
-            b.body->setCcdMotionThreshold(0);
-            b.body->setCcdSweptSphereRadius(0);
-        }
+        // Fast motion is this layer's own sweep of the real shapes (see sweep()).
+        // Bullet's continuous collision would clamp a single-shape body by a
+        // sphere at its centre first, leaving a long arrow's tip through a thin
+        // wall, and it does nothing for compounds; it stays off for all.
+        b.body->setCcdMotionThreshold(0);
+        b.body->setCcdSweptSphereRadius(0);
         const int group = b.kinematic ? kKinematic : kDynamic;
         dynamics->addRigidBody(b.body.get(), group, b.solids.empty() ? 0 : maskFor(group));
         b.inWorld = true;
@@ -786,10 +805,9 @@ struct World {
         for (ColliderRec* c : b.solids) cast(c, kDynamic);
         for (ColliderRec* c : b.triggers) cast(c, kTriggerBody);
         if (stop < 1) {
-            // A hair into the surface, not short of it: a compound's children are
-            // tested against the other shape's bare bounds, so a gap leaves no
-            // contact, and a square-on arrow would be held here at full speed
-            // step after step. Inside, the next step's solver must meet it.
+            // A hair into the surface, not short of it: inside, the next step's
+            // solver must meet it, where a gap could leave a square-on arrow
+            // held here at full speed step after step.
             const float back = std::min(1.0f, stop + 0.001f / length);
             btTransform at;
             at.setOrigin(b.start.getOrigin().lerp(end.getOrigin(), back));
@@ -815,7 +833,10 @@ struct World {
                 if (!a || !b) continue;
                 // A trigger counts real overlap only, not Bullet's contact margin.
                 if ((a->trigger || b->trigger) && cp.getDistance() > 0) continue;
-                addContact(a, b, fromBt(cp.getPositionWorldOnB()), fromBt(cp.m_normalWorldOnB));
+                // Halfway between the two surfaces: which body Bullet lists
+                // second is an accident of creation order and shape pairing.
+                const btVector3 mid = (cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f;
+                addContact(a, b, fromBt(mid), fromBt(cp.m_normalWorldOnB));
             }
         }
         for (const Contact& c : sweptContacts) addContact(c.a, c.b, c.point, c.normalOnB);
