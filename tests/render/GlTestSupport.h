@@ -3,7 +3,10 @@
 // runtime at a small screen size. Without a DISPLAY the process starts its
 // own Xvfb (Mesa's software GL draws the frames), so `make test` works on a
 // machine without a desktop.
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,6 +46,8 @@ private:
         }
         pid_ = fork();
         if (pid_ == 0) {
+            // Goes with the test process even when that one crashes.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(fds[0]);
             const int devnull = open("/dev/null", O_WRONLY);
             if (devnull >= 0) dup2(devnull, STDERR_FILENO), dup2(devnull, STDOUT_FILENO);
@@ -72,6 +77,18 @@ private:
     pid_t pid_ = -1;
     std::string error_;
 };
+
+// Keeps every library loaded so far (the GL driver among them) in memory
+// until the process ends, so that leak reports can name them; see
+// driver_leaks.cpp.
+inline void pinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 
 struct Rgba {
     int r, g, b, a;
@@ -109,6 +126,7 @@ protected:
         wo.vsync = false;
         window_ = platform::Window::open(wo, error);
         ASSERT_TRUE(window_) << error;
+        pinLoadedLibraries();
         renderer_ = std::make_shared<render::Renderer>();
         ASSERT_TRUE(renderer_->init(error)) << error;
         rt_->setScreenSize(kWidth, kHeight);

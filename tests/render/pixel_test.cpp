@@ -177,7 +177,9 @@ TEST_P(TransparentMesh, BlendsOverWhatIsBehindIt) {
     // Half red over blue: both show.
     EXPECT_GT(centre.r, 60) << centre;
     EXPECT_GT(centre.b, 60) << centre;
-    if (!c.lit) EXPECT_TRUE(near(centre, {128, 0, 128, 255}, 4)) << centre;
+    if (!c.lit) {
+        EXPECT_TRUE(near(centre, {128, 0, 128, 255}, 4)) << centre;
+    }
     // Beside the glass the back wall is untouched.
     EXPECT_TRUE(near(f.at(kWidth / 2 + 50, kHeight / 2), {0, 0, 255, 255}, 2)) << f.at(kWidth / 2 + 50, kHeight / 2);
 }
