@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/PointerInput.h"
+#include "engine/platform/DriverLeaks.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GL.h"
 #include "engine/render/Renderer.h"
@@ -191,6 +192,7 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
         log::error("renderer: ", error);
         return nullptr;
     }
+    platform::keepDriverLibrariesLoaded();
     rt.addSubsystem(std::make_unique<render::RenderLayer>(renderer));
     auto backend = std::make_unique<WindowedBackend>(std::move(window), std::move(renderer), options.fpsCap,
                                                      options.fpsGiven ? 1.0 / options.fps : 0.0);

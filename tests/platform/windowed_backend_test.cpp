@@ -25,7 +25,7 @@ protected:
         rt_->setScreenSize(w, h);
         auto backend = app::makeWindowedBackend(o, rt_.rt());
         window_ = SDL_GL_GetCurrentWindow();
-        pinLoadedLibraries();
+        platform::keepDriverLibrariesLoaded();
         return backend;
     }
     void push(Uint8 windowEvent) {
@@ -151,7 +151,7 @@ TEST_F(WindowedBackendTest, FrameCapSpacesFrames) {
     o.fpsCap = 20;
     auto backend = app::makeWindowedBackend(o, rt_.rt());
     ASSERT_TRUE(backend);
-    pinLoadedLibraries();
+    platform::keepDriverLibrariesLoaded();
     backend->nextFrameDuration();
     // Each later frame waits for its turn: at least 1/20 s apart.
     for (int i = 0; i < 3; ++i) EXPECT_GE(backend->nextFrameDuration(), 0.05 - 1e-3);

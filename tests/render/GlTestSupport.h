@@ -3,9 +3,7 @@
 // runtime at a small screen size. Without a DISPLAY the process starts its
 // own Xvfb (Mesa's software GL draws the frames), so `make test` works on a
 // machine without a desktop.
-#include <dlfcn.h>
 #include <fcntl.h>
-#include <link.h>
 #include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -19,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/DriverLeaks.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Gui.h"
@@ -78,18 +77,6 @@ private:
     std::string error_;
 };
 
-// Keeps every library loaded so far (the GL driver among them) in memory
-// until the process ends, so that leak reports can name them; see
-// driver_leaks.cpp.
-inline void pinLoadedLibraries() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-
 struct Rgba {
     int r, g, b, a;
 };
@@ -126,7 +113,7 @@ protected:
         wo.vsync = false;
         window_ = platform::Window::open(wo, error);
         ASSERT_TRUE(window_) << error;
-        pinLoadedLibraries();
+        platform::keepDriverLibrariesLoaded();
         renderer_ = std::make_shared<render::Renderer>();
         ASSERT_TRUE(renderer_->init(error)) << error;
         rt_->setScreenSize(kWidth, kHeight);
