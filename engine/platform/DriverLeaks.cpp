@@ -4,6 +4,9 @@
 #include <dlfcn.h>
 #include <link.h>
 
+// Quiet about what it left out: a run's stderr stays the game's own.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\n"
            "leak:libgallium\n"
