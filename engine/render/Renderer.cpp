@@ -157,7 +157,17 @@ struct Renderer::Impl {
         Vec3 centre{0};
         float radius = 0;  // bounding sphere
         Instance instance{};
+        const Camera* owner = nullptr;  // the camera it rides on, if any
     };
+
+    // A mesh carried by a camera's object (a first-person bow) belongs to
+    // that camera's view: another camera (a follow camera) does not draw it.
+    static const Camera* ownerCamera(const SceneObject& o) {
+        for (const SceneObject* p = &o; p; p = p->parent())
+            if (const Camera* cam = p->getComponent<Camera>()) return cam;
+        return nullptr;
+    }
+    static bool drawnBy(const MeshItem& item, const Camera* cam) { return !item.owner || item.owner == cam; }
     // A run of instances of one mesh and texture, drawn with one call.
     struct Run {
         int meshKey, roundKey, detail;
@@ -319,6 +329,7 @@ struct Renderer::Impl {
                             ? static_cast<int>(std::lround(std::clamp(m->roundness, 0.01f, 0.5f) * 100))
                             : 0;
                     MeshItem item{m, o.localToWorld(), static_cast<int>(k), roundKey, texture(m->texture)};
+                    item.owner = ownerCamera(o);
                     // The primitive fits the unit cube (the capsule is two tall):
                     // the sphere around the transformed cube holds it.
                     const float hy = k == PrimitiveKind::Capsule ? 2.0f : 1.0f;
@@ -486,12 +497,14 @@ struct Renderer::Impl {
             const Vec3 eye = cameras[c]->object().position();
             picks.clear();
             for (size_t i = 0; i < opaque.size(); ++i)
-                if (inside(planes, opaque[i])) picks.push_back({i, detailFor(opaque[i], eye, pixelsAtOne)});
+                if (drawnBy(opaque[i], cameras[c]) && inside(planes, opaque[i]))
+                    picks.push_back({i, detailFor(opaque[i], eye, pixelsAtOne)});
             appendRuns(opaque, picks, cameraDraws[c].opaque);
             // Transparent meshes far to near, one at a time.
             std::vector<std::pair<float, size_t>> far;
             for (size_t i = 0; i < transparent.size(); ++i)
-                if (inside(planes, transparent[i])) far.push_back({-glm::length(transparent[i].centre - eye), i});
+                if (drawnBy(transparent[i], cameras[c]) && inside(planes, transparent[i]))
+                    far.push_back({-glm::length(transparent[i].centre - eye), i});
             std::stable_sort(far.begin(), far.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
             for (auto [d, i] : far) {

@@ -206,6 +206,19 @@ TEST_F(RenderTest, HigherDepthCameraDrawsOverTheMainCamera) {
     EXPECT_EQ(renderer_->stats().cameras, 2);
 }
 
+TEST_F(RenderTest, AModelRidingOnACameraIsDrawnOnlyByThatCamera) {
+    // The main camera carries a red first-person model right in front of it;
+    // a follow camera behind it sees past the model to the green wall.
+    const std::string main = R"({"name": "Eye", "tag": "MainCamera", "components": [{"class": "Camera", "clear": "color", "backgroundColor": [0, 0, 0, 1]}],
+        "children": [{"name": "Bow", "position": [0, 0, 1], "components": [{"class": "MeshRenderer", "color": [1, 0, 0, 1], "lit": false}]}]})";
+    const std::string wall = R"({"name": "Wall", "position": [0, 0, 10], "scale": [40, 40, 1], "components": [{"class": "MeshRenderer", "color": [0, 1, 0, 1], "lit": false}]})";
+    const Frame mainOnly = draw(scene({main, wall}));
+    EXPECT_TRUE(near(mainOnly.at(kWidth / 2, kHeight / 2), {255, 0, 0, 255}, 2)) << mainOnly.at(kWidth / 2, kHeight / 2);
+    const std::string follow = R"({"name": "Follow", "position": [0, 0, -3], "components": [{"class": "Camera", "depth": 1, "clear": "color", "backgroundColor": [0, 0, 1, 1]}]})";
+    const Frame followed = draw(scene({main, wall, follow}));
+    EXPECT_TRUE(near(followed.at(kWidth / 2, kHeight / 2), {0, 255, 0, 255}, 2)) << followed.at(kWidth / 2, kHeight / 2);
+}
+
 TEST_F(RenderTest, CameraClearsOnlyItsViewport) {
     const std::string right = R"({"name": "Right", "components": [{"class": "Camera", "depth": 1, "clear": "color", "backgroundColor": [0, 0, 1, 1], "viewport": [0.5, 0, 0.5, 1]}]})";
     const Frame f = draw(scene({right, camera(R"("backgroundColor": [1, 0, 0, 1])")}));
