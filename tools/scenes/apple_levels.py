@@ -100,10 +100,10 @@ def dusk_forest(seed):
         obj("Sun", rot=(14, 70, 0), comps=[{"class": "Light", "intensity": 0.95, "color": [1.0, 0.62, 0.36],
                                              "shadowDistance": 45}]),
         obj("Sky", comps=[{"class": "Environment", "skyTop": [0.16, 0.14, 0.36], "skyHorizon": [0.98, 0.55, 0.32],
-                           "ground": [0.18, 0.16, 0.14], "ambient": 0.42, "fogStart": 30, "fogEnd": 150,
+                           "ground": [0.24, 0.22, 0.18], "ambient": 0.52, "fogStart": 30, "fogEnd": 150,
                            "sunGlow": 1.4}]),
         obj("Ground", pos=(60, 0, 0), scale=(400, 1, 400), comps=[
-            mesh("plane", (0.26, 0.34, 0.2, 1), texture="grass", tex_scale=(80, 80)),
+            mesh("plane", (0.34, 0.44, 0.26, 1), texture="grass", tex_scale=(80, 80)),
             {"class": "Collider", "shape": "box", "size": [1, 0.02, 1], "center": [0, -0.01, 0]},
         ]),
     ]
