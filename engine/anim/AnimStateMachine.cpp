@@ -179,12 +179,7 @@ void AnimStateMachine::animate(float dt) {
     }
     mixer_.apply();
 
-    if (events_.empty()) return;
-    std::vector<std::string> due;
-    due.swap(events_);
-    Handle<SceneObject> self(&object());
-    for (auto& message : due)
-        if (SceneObject* obj = self.get()) obj->sendMessage(message);
+    sendDueEvents(object(), events_);
 }
 
 }  // namespace fl::anim

@@ -208,4 +208,13 @@ void ClipMixer::apply() {
     });
 }
 
+void sendDueEvents(SceneObject& target, std::vector<std::string>& events) {
+    if (events.empty()) return;
+    std::vector<std::string> due;
+    due.swap(events);
+    Handle<SceneObject> self(&target);
+    for (auto& message : due)
+        if (SceneObject* obj = self.get()) obj->sendMessage(message);
+}
+
 }  // namespace fl::anim

@@ -21,6 +21,11 @@ class SceneObject;
 
 namespace fl::anim {
 
+// Sends the clip events that came due in a frame as named messages to
+// `target`, after its pose is applied. A handler may cross-fade, add events
+// or destroy the target: the list is taken first and the target re-checked.
+void sendDueEvents(SceneObject& target, std::vector<std::string>& events);
+
 class ClipMixer {
 public:
     struct State {

@@ -123,13 +123,7 @@ void ClipPlayer::animate(float dt) {
     events_.clear();
     mixer_.advance(dt, events_);
     mixer_.apply();
-    // After the pose: a handler may cross-fade or destroy.
-    if (events_.empty()) return;
-    std::vector<std::string> due;
-    due.swap(events_);
-    Handle<SceneObject> self(&object());
-    for (auto& message : due)
-        if (SceneObject* obj = self.get()) obj->sendMessage(message);
+    sendDueEvents(object(), events_);
 }
 
 }  // namespace fl::anim

@@ -65,6 +65,12 @@ public:
 
     // Lookup across the loaded scene and the persistent objects.
     SceneObject* find(std::string_view nameOrPath) const;
+    // The component of type T on the object found by name or path; nullptr
+    // when either is missing.
+    template <class T> T* findComponent(std::string_view nameOrPath) const {
+        SceneObject* o = find(nameOrPath);
+        return o ? o->getComponent<T>() : nullptr;
+    }
     SceneObject* findWithTag(std::string_view tag) const;
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
 

@@ -1,8 +1,9 @@
 #include "engine/tween/Easing.h"
 
 #include <array>
-#include <cctype>
 #include <cmath>
+
+#include "engine/core/Strings.h"
 
 namespace fl::tween {
 
@@ -107,13 +108,6 @@ float evaluate(Ease curve, float t) {
     return t;
 }
 
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 }  // namespace
 

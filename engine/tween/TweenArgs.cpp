@@ -1,21 +1,10 @@
 #include "engine/tween/TweenArgs.h"
 
-#include <cctype>
-
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Strings.h"
 
 namespace fl::tween {
-
-namespace {
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-}  // namespace
 
 Value::Value(const Component* c) : kind_(Kind::Object), object_(c ? &c->object() : nullptr) {}
 

@@ -40,33 +40,26 @@ void CharacterCont::fade(const char* clip) {
     if (anim) anim->crossFade(clip);
 }
 
+namespace {
+using Step = CharacterCont::PoseStep;
+constexpr Step kPos1[] = {{"CSawIdle", 0.5}, {"Csaw", 0.625}, {"CSawIdle", 0.5}, {"Csaw1", 0.792}};
+constexpr Step kPos2[] = {{"Idle", 0.5}, {"LeftHand", 1}, {"Idle", 0.5}, {"RightHand", 1}};
+}  // namespace
+
 // Each cycle checks once at its top, so a lost level stops the character at
 // the end of the cycle that is running.
-fl::Routine CharacterCont::Pos1() {
+fl::Routine CharacterCont::cycle(std::span<const PoseStep> steps) {
     while (mayCycle()) {
-        fade("CSawIdle");
-        co_await fl::waitSeconds(0.5);
-        fade("Csaw");
-        co_await fl::waitSeconds(0.625);
-        fade("CSawIdle");
-        co_await fl::waitSeconds(0.5);
-        fade("Csaw1");
-        co_await fl::waitSeconds(0.792);
+        for (const PoseStep& step : steps) {
+            fade(step.clip);
+            co_await fl::waitSeconds(step.wait);
+        }
     }
 }
 
-fl::Routine CharacterCont::Pos2() {
-    while (mayCycle()) {
-        fade("Idle");
-        co_await fl::waitSeconds(0.5);
-        fade("LeftHand");
-        co_await fl::waitSeconds(1);
-        fade("Idle");
-        co_await fl::waitSeconds(0.5);
-        fade("RightHand");
-        co_await fl::waitSeconds(1);
-    }
-}
+fl::Routine CharacterCont::Pos1() { return cycle(kPos1); }
+
+fl::Routine CharacterCont::Pos2() { return cycle(kPos2); }
 
 fl::Routine CharacterCont::Pos3() {
     while (mayCycle()) {

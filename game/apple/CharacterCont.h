@@ -1,6 +1,7 @@
 #pragma once
 // The character's pose: a held stance, or a short cycle of clips that loops
 // until the level is lost; the "Pos3" cycle passes an apple between the hands.
+#include <span>
 #include <string>
 
 #include "engine/anim/ClipPlayer.h"
@@ -32,7 +33,15 @@ public:
     fl::Routine Pos2();
     fl::Routine Pos3();
 
+    // One step of a pose cycle: cross-fade to the clip, then wait.
+    struct PoseStep {
+        const char* clip;
+        double wait;  // seconds
+    };
+
 private:
+    // Plays the steps over and over, checking once a cycle that it may go on.
+    fl::Routine cycle(std::span<const PoseStep> steps);
     // A cycle goes round again only while the character can still move.
     bool mayCycle() const;
     void fade(const char* clip);

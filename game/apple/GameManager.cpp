@@ -22,12 +22,6 @@ constexpr double kSecondFailSoundDelay = 0.35;
 const fl::Vec3 kDistanceAnimHome{1.5f, 0.67f, 1};
 const fl::Vec3 kClassicAppleAt{0.75f, 7.3f, -0.37f};
 
-template <class T>
-fl::Handle<T> componentOn(fl::Runtime& rt, const char* name) {
-    fl::SceneObject* o = rt.find(name);
-    return o ? fl::Handle<T>(o->getComponent<T>()) : fl::Handle<T>();
-}
-
 void setActive(fl::SceneObject* o, bool on) {
     if (o) o->setActive(on);
 }
@@ -157,11 +151,11 @@ void GameManager::ClassicMode() {
     fl::Runtime& rt = runtime();
     appleToShoot = 1;
     GameController::totalArrows = 10000;
-    NextLevel = componentOn<fl::ScreenImage>(rt, "Nextlevel");
+    NextLevel = rt.findComponent<fl::ScreenImage>("Nextlevel");
     GuiTextureSizer(NextLevel.get(), 340, 77);
-    Distance = componentOn<fl::ScreenText>(rt, "Distance");
+    Distance = rt.findComponent<fl::ScreenText>("Distance");
     if (Distance) Distance->fontSize = static_cast<int32_t>(std::ceil(static_cast<float>(rt.screenWidth()) * 0.03f));
-    DistanceAnim = componentOn<fl::ScreenText>(rt, "DistanceAnim");
+    DistanceAnim = rt.findComponent<fl::ScreenText>("DistanceAnim");
     if (DistanceAnim) {
         DistanceAnim->fontSize = static_cast<int32_t>(std::ceil(static_cast<float>(rt.screenWidth()) * 0.035f));
         DistanceAnim->position = kDistanceAnimHome;

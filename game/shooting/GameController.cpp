@@ -41,12 +41,6 @@ float viewportX(const fl::SceneObject& o) {
     if (auto* img = o.getComponent<fl::ScreenImage>()) return img->position.x;
     return o.position().x;
 }
-
-template <class T>
-fl::Handle<T> componentOn(fl::Runtime& rt, const char* name) {
-    fl::SceneObject* o = rt.find(name);
-    return o ? fl::Handle<T>(o->getComponent<T>()) : fl::Handle<T>();
-}
 }  // namespace
 
 void GameController::bind(fl::ClassBinder<GameController>& c) {
@@ -71,8 +65,8 @@ int GameController::wholeSecondsNow() const { return static_cast<int>(std::floor
 void GameController::started() {
     fl::Runtime& rt = runtime();
     obj = this;
-    sc = componentOn<soundcontroller>(rt, "soundclipps");
-    bgs = componentOn<soundcontrollerBG>(rt, "soundbg");
+    sc = rt.findComponent<soundcontroller>("soundclipps");
+    bgs = rt.findComponent<soundcontrollerBG>("soundbg");
 
     bonuslevel = false;
     timer = 0;
@@ -111,17 +105,17 @@ void GameController::started() {
     readyArrowHash = fl::anim::stringToHash("Base Layer.bowShaking");
     handdownHash = fl::anim::stringToHash("Base Layer.handDownAnim");
 
-    pauseButton = componentOn<fl::ScreenImage>(rt, "PauseButton");
-    timebackground = componentOn<fl::ScreenImage>(rt, "timebg");
-    timertext = componentOn<fl::ScreenText>(rt, "TimerText");
-    arrowcountimg = componentOn<fl::ScreenImage>(rt, "arrowcountimg");
-    arrowcount = componentOn<fl::ScreenText>(rt, "arrowcount");
-    helppopup = componentOn<fl::ScreenImage>(rt, "helppopup");
-    pauseScreenBg = componentOn<fl::ScreenImage>(rt, "PauseBg");
-    closebtn = componentOn<fl::ScreenImage>(rt, "closebtn");
-    homebtn = componentOn<fl::ScreenImage>(rt, "homebtn");
-    resetbtn = componentOn<fl::ScreenImage>(rt, "resetbtn");
-    moregamesbtn = componentOn<fl::ScreenImage>(rt, "moregamesbtn");
+    pauseButton = rt.findComponent<fl::ScreenImage>("PauseButton");
+    timebackground = rt.findComponent<fl::ScreenImage>("timebg");
+    timertext = rt.findComponent<fl::ScreenText>("TimerText");
+    arrowcountimg = rt.findComponent<fl::ScreenImage>("arrowcountimg");
+    arrowcount = rt.findComponent<fl::ScreenText>("arrowcount");
+    helppopup = rt.findComponent<fl::ScreenImage>("helppopup");
+    pauseScreenBg = rt.findComponent<fl::ScreenImage>("PauseBg");
+    closebtn = rt.findComponent<fl::ScreenImage>("closebtn");
+    homebtn = rt.findComponent<fl::ScreenImage>("homebtn");
+    resetbtn = rt.findComponent<fl::ScreenImage>("resetbtn");
+    moregamesbtn = rt.findComponent<fl::ScreenImage>("moregamesbtn");
     layOutHud();
 
     if (bonuslevel) lookAtAim();

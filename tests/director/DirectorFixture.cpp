@@ -73,9 +73,9 @@ void DirectorTest::tap(const char* imageObject) {
     taps.tapAt({r.x + r.width / 2, r.y + r.height / 2});
 }
 
-int DirectorTest::count(const std::string& kind, const std::string& name) const {
+int DirectorTest::count(const std::string& kind, const std::string& name) {
     int n = 0;
-    for (const auto& e : const_cast<fl::test::TestRuntime&>(t).rt().events().events())
+    for (const auto& e : t.rt().events().events())
         if (e.kind == kind && e.name == name) ++n;
     return n;
 }

@@ -32,7 +32,7 @@ protected:
     void start(int level, bool classic = false);
     void seconds(double s) { t.frames(static_cast<int>(s * 60 + 0.5)); }
     void tap(const char* imageObject);  // a tap in the middle of that object's screen image
-    int count(const std::string& kind, const std::string& name) const;
+    int count(const std::string& kind, const std::string& name);
     fl::SceneObject* find(const char* name) { return t->find(name); }
 
     fl::test::TestRuntime t;

@@ -110,27 +110,24 @@ bool timerPanel(const std::filesystem::path& dir) {
     return c.writePng(dir / "ui_timer_panel.png");
 }
 
-bool panel(const std::filesystem::path& dir) {
-    Canvas c(512, 320);
-    c.fillRoundedRect(10, 16, 492, 298, 44, kShadow);
-    c.fillRoundedRect(6, 6, 500, 300, 44, kWoodDark);
-    c.fillRoundedRect(18, 18, 476, 276, 34, [&](float u, float v) {
-        return mix(kCream, rgb(0xf0dcb4), v);
-    });
-    c.strokeRoundedRect(30, 30, 452, 252, 26, 3, Rgba{0.6f, 0.4f, 0.2f, 0.5f});
-    c.text("PAUSED", 256, 78, 48, kWoodDark);
-    return c.writePng(dir / "ui_panel.png");
-}
-
-// The same panel without a title, for overlays that write their own.
-bool plainPanel(const std::filesystem::path& dir) {
+// The cream board on dark wood that the pause screen and the result cards share.
+Canvas board() {
     Canvas c(512, 320);
     c.fillRoundedRect(10, 16, 492, 298, 44, kShadow);
     c.fillRoundedRect(6, 6, 500, 300, 44, kWoodDark);
     c.fillRoundedRect(18, 18, 476, 276, 34, [&](float, float v) { return mix(kCream, rgb(0xf0dcb4), v); });
     c.strokeRoundedRect(30, 30, 452, 252, 26, 3, Rgba{0.6f, 0.4f, 0.2f, 0.5f});
-    return c.writePng(dir / "ui_panel_plain.png");
+    return c;
 }
+
+bool panel(const std::filesystem::path& dir) {
+    Canvas c = board();
+    c.text("PAUSED", 256, 78, 48, kWoodDark);
+    return c.writePng(dir / "ui_panel.png");
+}
+
+// The same board without a title, for overlays that write their own.
+bool plainPanel(const std::filesystem::path& dir) { return board().writePng(dir / "ui_panel_plain.png"); }
 
 // The first level's hint: a fat arrow pointing left at the arrow counter.
 bool arrowHint(const std::filesystem::path& dir) {

@@ -50,16 +50,9 @@ void ping(Wave& w, double start, double hz, double tau, float amp) {
     }
 }
 
-Wave silence(double seconds) { return Wave(framesOf(seconds), 0.0f); }
 
-// A short room around a mono effect; the buffer keeps its length.
-void room(Wave& w, float size, float wet) {
-    Stereo s(w.size());
-    s.l = w;
-    s.r = w;
-    reverb(s, size, 0.4f, wet, false);
-    w = toMono(s);
-}
+// The effects' room: every one uses the same damping.
+void room(Wave& w, float size, float wet) { monoRoom(w, size, 0.4f, wet); }
 
 }  // namespace
 

@@ -15,16 +15,8 @@ struct Step {
     double beats;
 };
 
-Wave silence(double seconds) { return Wave(framesOf(seconds), 0.0f); }
-
-// A mono room for the stings, cut at the buffer's end.
-void room(Wave& w, float size, float wet) {
-    Stereo s(w.size());
-    s.l = w;
-    s.r = w;
-    reverb(s, size, 0.45f, wet, false);
-    w = toMono(s);
-}
+// The stings' room.
+void room(Wave& w, float size, float wet) { monoRoom(w, size, 0.45f, wet); }
 
 }  // namespace
 

@@ -186,6 +186,15 @@ void flute(const Out& out, const Note& n, Rng& rng) {
     }
 }
 
+namespace {
+// Rises smoothly over the attack, holds to the note's end, then dies away over the release.
+float heldEnvelope(double t, double attack, double length, double release) {
+    if (t < attack) return smoothstep(static_cast<float>(t / attack));
+    if (t < length) return 1;
+    return 1.0f - smoothstep(static_cast<float>((t - length) / release));
+}
+}  // namespace
+
 void pad(const Out& out, const Note& n) {
     const double f = midiHz(n.midi);
     const double attack = 0.5, release = 0.9;
@@ -195,10 +204,7 @@ void pad(const Out& out, const Note& n) {
     Osc a, b;
     for (size_t i = 0; i < len; ++i) {
         const double t = static_cast<double>(i) * kDt;
-        float env;
-        if (t < attack) env = smoothstep(static_cast<float>(t / attack));
-        else if (t < n.length) env = 1;
-        else env = 1.0f - smoothstep(static_cast<float>((t - n.length) / release));
+        const float env = heldEnvelope(t, attack, n.length, release);
         const double pa = a.phase, pb = b.phase;
         const float v = a.step(f * detune) + b.step(f / detune) + 0.08f * (sine(3 * pa) + sine(3 * pb)) +
                         0.05f * (sine(2 * pa) + sine(2 * pb));
@@ -225,10 +231,7 @@ void horn(const Out& out, const Note& n, double attack, double release, double v
     Osc osc, vib;
     for (size_t i = 0; i < len; ++i) {
         const double t = static_cast<double>(i) * kDt;
-        float env;
-        if (t < attack) env = smoothstep(static_cast<float>(t / attack));
-        else if (t < n.length) env = 1;
-        else env = 1.0f - smoothstep(static_cast<float>((t - n.length) / release));
+        const float env = heldEnvelope(t, attack, n.length, release);
         const float vibAmount = smoothstep(static_cast<float>((t - 0.12) / 0.3));
         const double hz = f0 * pitch(t) * (1 + vibratoDepth * vibAmount * vib.step(5.6));
         const double ph = osc.phase;
@@ -368,6 +371,16 @@ void fadeOut(Wave& w, double seconds) {
 void fadeOut(Stereo& s, double seconds) {
     fadeOut(s.l, seconds);
     fadeOut(s.r, seconds);
+}
+
+Wave silence(double seconds) { return Wave(framesOf(seconds), 0.0f); }
+
+void monoRoom(Wave& w, float size, float damp, float wet) {
+    Stereo s(w.size());
+    s.l = w;
+    s.r = w;
+    reverb(s, size, damp, wet, false);
+    w = toMono(s);
 }
 
 Wave toMono(const Stereo& s) {

@@ -129,6 +129,9 @@ void fadeIn(Wave& w, double seconds);
 void fadeOut(Wave& w, double seconds);
 void fadeOut(Stereo& s, double seconds);
 Wave toMono(const Stereo& s);
+Wave silence(double seconds);
+// A short room around a mono effect; the buffer keeps its length (the tail is cut).
+void monoRoom(Wave& w, float size, float damp, float wet);
 
 bool writeMono(const std::filesystem::path& file, const Wave& w);
 bool writeStereo(const std::filesystem::path& file, const Stereo& s);

@@ -6,11 +6,10 @@ World: the player stands at the origin looking along +x; the character
 stands facing him (toward -x) a little over 20 units away.
 """
 import json
-import math
 import os
 import random
 
-from scenekit import ROOT, obj, mesh, part, image, text, template
+from scenekit import ROOT, obj, mesh, part, template
 
 APPLE_RED = (0.78, 0.08, 0.06, 1)
 APPLE_GREEN = (0.45, 0.7, 0.18, 1)
@@ -161,11 +160,9 @@ def holder_path(char_root_path, template_name, holder):
     return char_root_path + inner
 
 
-def placed_character(level_path, name, pos, pose, blue=False, held=None, apple_left=None, apple_right=None):
-    """The character placed in a level root, facing the player, with the
-    apples he holds following their holders."""
-    tpl = "TcharBlue" if blue else "Tchar"
-    root_path = level_path + "/" + name
+def placed_character(name, pos, pose, tpl, apple_left=None, apple_right=None):
+    """The character placed in a level root, facing the player; the apples
+    he passes from hand to hand (pose "Pos3") are named by path."""
     cont = {"class": "CharacterCont", "posName": pose}
     if apple_left:
         cont["appleLeft"] = apple_left
@@ -222,7 +219,7 @@ class Level:
                 left = path
             if pass_between_hands and holder == "RightHandGrip":
                 right = path
-        self.children.append(placed_character(self.path, name, pos, pose, blue, apple_left=left, apple_right=right))
+        self.children.append(placed_character(name, pos, pose, tpl, apple_left=left, apple_right=right))
 
     def apple_on_post(self, name, pos, height):
         x, y, z = pos
