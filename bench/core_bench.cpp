@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/ClassRegistry.h"
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/MemoryStore.h"
 #include "tests/support/TestRuntime.h"

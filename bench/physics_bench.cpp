@@ -93,7 +93,7 @@ public:
             SceneObject& o = t_->createObject("scenery");
             o.setPosition(s.at);
             auto& c = o.addComponent<Collider>();
-            c.shape = s.shape;
+            c.shape = fl::enumFromName<ColliderShape>(s.shape).value();
             c.size = s.size;
             c.radius = s.size.x;
             c.height = s.size.y;
@@ -111,7 +111,7 @@ public:
         for (int i = 0; i < 2; ++i) {
             SceneObject& a = t_->createObject("arrow" + std::to_string(i));
             auto& c = a.addComponent<Collider>();
-            c.shape = "capsule";
+            c.shape = ColliderShape::Capsule;
             c.radius = 0.02f;
             c.height = 0.8f;
             c.direction = 2;

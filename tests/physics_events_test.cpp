@@ -212,7 +212,7 @@ protected:
         SceneObject& arrow = object("arrow", {0, 0, 0});
         arrow.lookAt(direction());
         auto& col = arrow.addComponent<Collider>();
-        col.shape = "capsule";
+        col.shape = fl::ColliderShape::Capsule;
         col.radius = 0.02f;
         col.height = 0.8f;
         col.direction = 2;

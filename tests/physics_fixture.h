@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -52,14 +51,14 @@ protected:
     }
     Collider& box(SceneObject& o, const Vec3& size, bool trigger = false) {
         auto& c = o.addComponent<Collider>();
-        c.shape = "box";
+        c.shape = ColliderShape::Box;
         c.size = size;
         c.isTrigger = trigger;
         return c;
     }
     Collider& sphere(SceneObject& o, float radius, bool trigger = false) {
         auto& c = o.addComponent<Collider>();
-        c.shape = "sphere";
+        c.shape = ColliderShape::Sphere;
         c.radius = radius;
         c.isTrigger = trigger;
         return c;

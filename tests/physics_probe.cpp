@@ -1,5 +1,6 @@
 #include "tests/physics_fixture.h"
 
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 
 namespace fl::test {

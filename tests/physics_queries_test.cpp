@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Camera.h"
 #include "tests/physics_fixture.h"
@@ -83,7 +84,9 @@ TEST_F(PhysicsRays, NearestHitOnlyWithTheObjectThatCarriesTheBody) {
         EXPECT_EQ(&hit->collider->object(), this->*c.collider) << c.what;
         EXPECT_EQ(hit->object, this->*c.object) << c.what;
         EXPECT_EQ(hit->rigidBody != nullptr, c.hasBody) << c.what;
-        if (c.hasBody) EXPECT_EQ(&hit->rigidBody->object(), this->*c.object) << c.what;
+        if (c.hasBody) {
+            EXPECT_EQ(&hit->rigidBody->object(), this->*c.object) << c.what;
+        }
         EXPECT_NEAR(hit->distance, c.distance, 2e-3f * std::max(1.0f, c.distance / 100)) << c.what;
         const Vec3 along = c.ray.origin + glm::normalize(c.ray.direction) * hit->distance;
         EXPECT_NEAR(glm::length(hit->point - along), 0, 1e-2f) << c.what;

@@ -122,7 +122,7 @@ std::vector<float> runBusyWorld(int stepsToRun) {
             SceneObject& arrow = t->createObject("arrow");
             arrow.setPosition({-0.5f + 0.1f * (s / 30), 1.2f, -6});
             auto& c = arrow.addComponent<Collider>();
-            c.shape = "capsule";
+            c.shape = ColliderShape::Capsule;
             c.radius = 0.02f;
             c.height = 0.8f;
             c.direction = 2;

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/anim/ClipPlayer.h"
+#include "engine/core/ClassBinder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/ScreenImage.h"

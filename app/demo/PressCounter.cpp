@@ -1,5 +1,6 @@
 #include "app/demo/PressCounter.h"
 
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 
 namespace fl::demo {

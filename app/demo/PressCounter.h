@@ -3,7 +3,6 @@
 // the count, keeps it in saved progress and flashes the button for 0.25 s.
 #include <string>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"

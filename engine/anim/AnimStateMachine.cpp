@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"

@@ -16,7 +16,6 @@
 
 #include "engine/anim/ClipMixer.h"
 #include "engine/anim/Controller.h"
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 
 namespace fl::anim {

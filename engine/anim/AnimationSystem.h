@@ -8,7 +8,7 @@
 
 #include "engine/anim/Clip.h"
 #include "engine/anim/Controller.h"
-#include "engine/core/ClassRegistry.h"
+#include "engine/core/StringMap.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Subsystem.h"
 

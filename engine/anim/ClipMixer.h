@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/anim/Clip.h"
-#include "engine/core/ClassRegistry.h"
+#include "engine/core/StringMap.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 

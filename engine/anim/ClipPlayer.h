@@ -12,7 +12,6 @@
 
 #include "engine/anim/Clip.h"
 #include "engine/anim/ClipMixer.h"
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 
 namespace fl::anim {

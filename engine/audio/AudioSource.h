@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/audio/Mixer.h"
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 

@@ -1,5 +1,7 @@
 #include "engine/core/ClassRegistry.h"
 
+#include "engine/core/ClassBinder.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -23,6 +25,12 @@ const ClassInfo* ClassRegistry::find(std::string_view name) const {
     return it == classes_.end() ? nullptr : it->second.get();
 }
 
+bool ClassRegistry::anyClassHas(std::string_view op) const {
+    for (const auto& [name, info] : classes_)
+        if (info->operation(op)) return true;
+    return false;
+}
+
 std::vector<std::string> ClassRegistry::names() const {
     std::vector<std::string> out;
     for (auto& [name, _] : classes_) out.push_back(name);
@@ -30,7 +38,7 @@ std::vector<std::string> ClassRegistry::names() const {
     return out;
 }
 
-const ClassInfo& unregisteredClass(const char* typeName) {
+void unregisteredClass(const char* typeName) {
     throw std::logic_error(std::string("component class used before FLETCHER_COMPONENT registered it: ") + typeName);
 }
 

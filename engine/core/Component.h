@@ -16,6 +16,8 @@ struct ClassInfo;
 class Collider;
 struct Collision;
 class Gui;
+template <class T>
+class ClassBinder;  // engine/core/ClassBinder.h: how a class registers
 
 class Component : public Object {
 public:

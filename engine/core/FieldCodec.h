@@ -1,5 +1,6 @@
 #pragma once
-// How scene files set component fields: one codec per field type.
+// How scene files set component fields: one codec per field type. Only
+// .cpp files include this (it brings the whole JSON library).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -11,28 +12,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Handle.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
 
 namespace fl {
 
-class SceneObject;
 class Component;
-
-// A problem in a scene, template or content file. The loader adds the file,
-// object path and field to the message.
-class LoadError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Collects reference fix-ups while a tree is built; they resolve once every
-// object of the tree exists.
-struct LoadContext {
-    std::function<SceneObject*(std::string_view path)> resolve;
-    std::vector<std::function<void()>> fixups;
-    std::string where;  // "file: object path, field" for errors raised by fix-ups
-};
 
 template <class T, class Enable = void>
 struct FieldCodec;
@@ -123,6 +111,17 @@ template <> struct FieldCodec<Rect> {
         v = {a[0], a[1], a[2], a[3]};
     }
     static nlohmann::json write(const Rect& v) { return {v.x, v.y, v.width, v.height}; }
+};
+
+// An enumeration spelled by name (see EnumNames.h).
+template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static const char* typeName() { return "name"; }
+    static void read(E& v, const nlohmann::json& j, LoadContext&) {
+        const auto found = j.is_string() ? enumFromName<E>(j.get<std::string>()) : std::nullopt;
+        if (!found) codec::fail(enumChoices<E>(), j);
+        v = *found;
+    }
+    static nlohmann::json write(E v) { return enumName(v); }
 };
 
 // A reference to a scene object or to a component on one, written as the

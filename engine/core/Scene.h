@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/ClassRegistry.h"
+#include "engine/core/StringMap.h"
 #include "engine/core/SceneObject.h"
 
 namespace fl {

@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/ClassRegistry.h"
+#include "engine/core/StringMap.h"
 #include "engine/core/ContentPaths.h"
 #include "engine/core/FieldCodec.h"
 

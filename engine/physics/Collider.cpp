@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
-#include "engine/physics/CheckedFields.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/RigidBody.h"
 
@@ -19,18 +19,16 @@ void Collider::bind(ClassBinder<Collider>& c) {
     c.field("vertices", &Collider::vertices);
     c.field("indices", &Collider::indices);
     c.field("isTrigger", &Collider::isTrigger);
+    c.check("shape", &Collider::meshProblem);
+    c.check("size", &Collider::sizeProblem);
+    c.check("radius", &Collider::radiusProblem);
+    c.check("height", &Collider::heightProblem);
+    c.check("direction", &Collider::heightProblem);
+    c.check("vertices", &Collider::meshProblem);
+    c.check("indices", &Collider::meshProblem);
 }
 
 namespace {
-[[maybe_unused]] const bool registered = physics_detail::registerCheckedClass<Collider>(
-    "Collider", {{"shape", &Collider::shapeProblem},
-                 {"size", &Collider::sizeProblem},
-                 {"radius", &Collider::radiusProblem},
-                 {"height", &Collider::heightProblem},
-                 {"direction", &Collider::heightProblem},
-                 {"vertices", &Collider::meshProblem},
-                 {"indices", &Collider::meshProblem}});
-
 bool positive(float v) { return std::isfinite(v) && v > 0; }
 }  // namespace
 
@@ -40,35 +38,28 @@ void Collider::created() {
 
 RigidBody* Collider::attachedRigidBody() const { return rec_ && rec_->owner ? rec_->owner->comp : nullptr; }
 
-std::string Collider::shapeProblem() const {
-    if (shape != "box" && shape != "sphere" && shape != "capsule" && shape != "convex" && shape != "mesh")
-        return "unknown shape \"" + shape + "\" (box, sphere, capsule, convex or mesh)";
-    if (shape == "convex" || shape == "mesh") return meshProblem();
-    return {};
-}
-
 std::string Collider::sizeProblem() const {
-    if (shape == "box" && !(positive(size.x) && positive(size.y) && positive(size.z)))
+    if (shape == ColliderShape::Box && !(positive(size.x) && positive(size.y) && positive(size.z)))
         return "a box needs a size above 0 on every axis";
     return {};
 }
 
 std::string Collider::radiusProblem() const {
-    if ((shape == "sphere" || shape == "capsule") && !positive(radius)) return "a " + shape + " needs a radius above 0";
+    if ((shape == ColliderShape::Sphere || shape == ColliderShape::Capsule) && !positive(radius)) return std::string("a ") + enumName(shape) + " needs a radius above 0";
     return {};
 }
 
 std::string Collider::heightProblem() const {
-    if (shape != "capsule") return {};
+    if (shape != ColliderShape::Capsule) return {};
     if (direction < 0 || direction > 2) return "a capsule's direction is 0 (x), 1 (y) or 2 (z)";
     if (!positive(height)) return "a capsule needs a height above 0";
     return {};
 }
 
 std::string Collider::meshProblem() const {
-    if (shape != "convex" && shape != "mesh") return {};
-    if (vertices.size() < 3) return "a " + shape + " collider needs at least 3 vertices";
-    if (shape == "mesh") {
+    if (shape != ColliderShape::Convex && shape != ColliderShape::Mesh) return {};
+    if (vertices.size() < 3) return std::string("a ") + enumName(shape) + " collider needs at least 3 vertices";
+    if (shape == ColliderShape::Mesh) {
         if (indices.empty() || indices.size() % 3 != 0) return "a mesh collider needs indices, three per triangle";
         for (int32_t i : indices)
             if (i < 0 || static_cast<size_t>(i) >= vertices.size())
@@ -78,3 +69,6 @@ std::string Collider::meshProblem() const {
 }
 
 }  // namespace fl
+
+using fl::Collider;
+FLETCHER_COMPONENT(Collider)

@@ -5,13 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 
 namespace fl {
 
 class RigidBody;
+
+// Convex is the hull of the vertices; Mesh is triangles of vertices and
+// indices, for scenery only (on a rigid body it acts as the hull).
+enum class ColliderShape { Box, Sphere, Capsule, Convex, Mesh };
+constexpr EnumName<ColliderShape> kColliderShapeNames[] = {
+    {ColliderShape::Box, "box"},         {ColliderShape::Sphere, "sphere"}, {ColliderShape::Capsule, "capsule"},
+    {ColliderShape::Convex, "convex"},   {ColliderShape::Mesh, "mesh"}};
+constexpr std::span<const EnumName<ColliderShape>> enumNames(ColliderShape) { return kColliderShapeNames; }
+
 namespace physics_detail {
 struct World;
 struct ColliderRec;
@@ -19,10 +28,7 @@ struct ColliderRec;
 
 class Collider : public Component {
 public:
-    // "box", "sphere", "capsule", "convex" (hull of vertices) or "mesh"
-    // (triangles of vertices and indices; scenery only: on a rigid body it
-    // acts as the hull of its vertices).
-    std::string shape = "box";
+    ColliderShape shape = ColliderShape::Box;
     Vec3 center{0, 0, 0};   // offset in the object's frame (scaled with it)
     Vec3 size{1, 1, 1};     // box: full extents
     float radius = 0.5f;    // sphere and capsule
@@ -41,7 +47,6 @@ public:
 
     // Empty when the fields describe a usable shape, else what is wrong
     // (the shape fields are read when the collider enters the world).
-    std::string shapeProblem() const;
     std::string sizeProblem() const;
     std::string radiusProblem() const;
     std::string heightProblem() const;

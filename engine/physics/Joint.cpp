@@ -1,8 +1,8 @@
 #include "engine/physics/Joint.h"
 
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/CheckedFields.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
 
@@ -20,20 +20,11 @@ void Joint::bind(ClassBinder<Joint>& c) {
     c.field("lowLimit", &Joint::lowLimit);
     c.field("highLimit", &Joint::highLimit);
     c.field("enableCollision", &Joint::enableCollision);
-}
-
-namespace {
-[[maybe_unused]] const bool registered = physics_detail::registerCheckedClass<Joint>(
-    "Joint", {{"type", &Joint::typeProblem}, {"connectedBody", &Joint::bodyProblem}});
+    c.check("connectedBody", &Joint::bodyProblem);
 }
 
 void Joint::created() {
     if (PhysicsSystem* p = PhysicsSystem::of(runtime())) p->add(*this);
-}
-
-std::string Joint::typeProblem() const {
-    if (type != "coneTwist" && type != "hinge") return "unknown joint type \"" + type + "\" (coneTwist or hinge)";
-    return {};
 }
 
 std::string Joint::bodyProblem() const {
@@ -43,3 +34,6 @@ std::string Joint::bodyProblem() const {
 }
 
 }  // namespace fl
+
+using fl::Joint;
+FLETCHER_COMPONENT(Joint)

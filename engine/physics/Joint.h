@@ -6,14 +6,19 @@
 // both bodies have when the joint first enters the world.
 #include <string>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
 namespace fl {
 
 class RigidBody;
+
+enum class JointKind { ConeTwist, Hinge };
+constexpr EnumName<JointKind> kJointKindNames[] = {{JointKind::ConeTwist, "coneTwist"}, {JointKind::Hinge, "hinge"}};
+constexpr std::span<const EnumName<JointKind>> enumNames(JointKind) { return kJointKindNames; }
+
 namespace physics_detail {
 struct World;
 struct JointRec;
@@ -21,7 +26,7 @@ struct JointRec;
 
 class Joint : public Component {
 public:
-    std::string type = "coneTwist";  // "coneTwist" or "hinge"
+    JointKind type = JointKind::ConeTwist;
     Handle<RigidBody> connectedBody;  // by object path; none: fixed to the world
     Vec3 anchor{0, 0, 0};
     Vec3 axis{1, 0, 0};
@@ -37,7 +42,6 @@ public:
 
     static void bind(ClassBinder<Joint>& c);
     void created() override;
-    std::string typeProblem() const;
     std::string bodyProblem() const;
 
 private:

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <btBulletDynamicsCommon.h>
+#include "engine/physics/Bullet.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"

@@ -264,7 +264,7 @@ struct World {
     // Builds the collider's Bullet shape at its object's current scale.
     bool buildShape(ColliderRec& c, bool onBody) {
         const Collider& k = *c.comp;
-        std::string problem = k.shapeProblem();
+        std::string problem = k.meshProblem();
         if (problem.empty()) problem = k.sizeProblem();
         if (problem.empty()) problem = k.radiusProblem();
         if (problem.empty()) problem = k.heightProblem();
@@ -276,18 +276,18 @@ struct World {
         const Vec3 s = glm::abs(k.object().lossyScale());
         c.shape.reset();
         c.mesh.reset();
-        if (k.shape == "box") {
+        if (k.shape == ColliderShape::Box) {
             const Vec3 half = k.size * s * 0.5f;
             auto box = std::make_unique<Padded<btBoxShape>>(toBt(half));
             const float minHalf = std::min({half.x, half.y, half.z});
             box->setMargin(std::min(0.04f, 0.2f * minHalf));
             c.inscribed = minHalf;
             c.shape = std::move(box);
-        } else if (k.shape == "sphere") {
+        } else if (k.shape == ColliderShape::Sphere) {
             const float r = k.radius * std::max({s.x, s.y, s.z});
             c.shape = std::make_unique<Padded<btSphereShape>>(r);
             c.inscribed = r;
-        } else if (k.shape == "capsule") {
+        } else if (k.shape == ColliderShape::Capsule) {
             const int axis = k.direction;
             float along = s[axis], across = 0;
             for (int i = 0; i < 3; ++i)
@@ -299,7 +299,7 @@ struct World {
             else if (axis == 1) c.shape = std::make_unique<Padded<btCapsuleShape>>(r, h);
             else c.shape = std::make_unique<Padded<btCapsuleShapeZ>>(r, h);
             c.inscribed = r;
-        } else if (k.shape == "convex" || onBody) {
+        } else if (k.shape == ColliderShape::Convex || onBody) {
             // A mesh on a moving body acts as its hull.
             auto hull = std::make_unique<Padded<btConvexHullShape>>();
             for (const Vec3& v : k.vertices) hull->addPoint(toBt(v * s), false);
@@ -554,7 +554,7 @@ struct World {
         if (glm::length(y) < 1e-4f) y = std::abs(x.y) < 0.9f ? kUp : kForward, y = y - x * glm::dot(y, x);
         y = glm::normalize(y);
         Vec3 z = glm::cross(x, y);
-        if (k.type == "hinge") {
+        if (k.type == JointKind::Hinge) {
             // Bullet hinges turn about the frame's z axis.
             const Vec3 hz = x, hx = y;
             x = hx;
@@ -572,21 +572,17 @@ struct World {
         const Joint& k = *j.comp;
         btRigidBody& a = *j.a->body;
         const float rad = SIMD_PI / 180.0f;
-        if (k.type == "hinge") {
+        if (k.type == JointKind::Hinge) {
             auto h = j.b ? std::make_unique<btHingeConstraint>(a, *j.b->body, j.frameA, j.frameB)
                          : std::make_unique<btHingeConstraint>(a, j.frameA);
             h->setLimit(k.lowLimit * rad, k.highLimit * rad, 0.9f, 0.3f, 1.0f);
             return h;
         }
-        if (k.type == "coneTwist") {
-            auto c = j.b ? std::make_unique<btConeTwistConstraint>(a, *j.b->body, j.frameA, j.frameB)
-                         : std::make_unique<btConeTwistConstraint>(a, j.frameA);
-            // Bullet: span 1 about the frame's z, span 2 about its y.
-            c->setLimit(k.swingLimit2 * rad, k.swingLimit1 * rad, k.twistLimit * rad, 0.9f, 0.3f, 1.0f);
-            return c;
-        }
-        log::error("joint on \"", k.object().path(), "\": unknown type \"", k.type, "\"");
-        return nullptr;
+        auto c = j.b ? std::make_unique<btConeTwistConstraint>(a, *j.b->body, j.frameA, j.frameB)
+                     : std::make_unique<btConeTwistConstraint>(a, j.frameA);
+        // Bullet: span 1 about the frame's z, span 2 about its y.
+        c->setLimit(k.swingLimit2 * rad, k.swingLimit1 * rad, k.twistLimit * rad, 0.9f, 0.3f, 1.0f);
+        return c;
     }
 
     // Reads every record's component and object: liveness, kinematic flags,
@@ -1007,8 +1003,7 @@ void PhysicsSystem::add(Joint& j) {
     if (j.rec_) return;
     auto rec = std::make_unique<JointRec>();
     rec->comp = &j;
-    std::string p = j.typeProblem();
-    if (p.empty()) p = j.bodyProblem();
+    const std::string p = j.bodyProblem();
     if (!p.empty()) {
         log::error("joint on \"", j.object().path(), "\": ", p, "; it stays out of physics");
         rec->invalid = true;

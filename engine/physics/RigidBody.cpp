@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/CheckedFields.h"
 #include "engine/physics/PhysicsInternal.h"
 
 namespace fl {
@@ -18,13 +18,11 @@ void RigidBody::bind(ClassBinder<RigidBody>& c) {
     c.field("drag", &RigidBody::drag);
     c.field("angularDrag", &RigidBody::angularDrag);
     c.field("continuous", &RigidBody::continuous);
+    c.check("mass", &RigidBody::massProblem);
+    c.check("drag", &RigidBody::massProblem);
+    c.check("angularDrag", &RigidBody::massProblem);
 }
 
-namespace {
-[[maybe_unused]] const bool registered = registerCheckedClass<RigidBody>(
-    "RigidBody", {{"mass", &RigidBody::massProblem}, {"drag", &RigidBody::massProblem},
-                  {"angularDrag", &RigidBody::massProblem}});
-}
 
 void RigidBody::created() {
     if (PhysicsSystem* p = PhysicsSystem::of(runtime())) p->add(*this);
@@ -124,3 +122,6 @@ void RigidBody::wakeUp() {
 }
 
 }  // namespace fl
+
+using fl::RigidBody;
+FLETCHER_COMPONENT(RigidBody)

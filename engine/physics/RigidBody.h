@@ -2,7 +2,6 @@
 // A rigid body moved by the physics world. Its colliders are those on its
 // object and on descendants that have no body of their own. The body's frame
 // is its object's world position and rotation.
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

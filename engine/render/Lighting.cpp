@@ -1,5 +1,7 @@
 #include "engine/render/Lighting.h"
 
+#include "engine/core/ClassBinder.h"
+
 namespace fl {
 
 void Light::bind(ClassBinder<Light>& c) {

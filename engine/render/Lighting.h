@@ -2,7 +2,6 @@
 // The light of a scene: a directional sun (along its object's forward axis)
 // and the environment (sky gradient, hemisphere ambient, distance fog). A
 // scene without them gets a clear midday.
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

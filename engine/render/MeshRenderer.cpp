@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/ClassBinder.h"
+
 namespace fl {
 
 void MeshRenderer::bind(ClassBinder<MeshRenderer>& c) {

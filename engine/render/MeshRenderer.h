@@ -5,7 +5,6 @@
 // Models are trees of such objects in a template.
 #include <string>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

@@ -850,15 +850,15 @@ struct Renderer::Impl {
                 std::vector<std::string> lines = l.style.wordWrap && l.rect.width > 0
                                                      ? atlas->wrap(l.text, l.rect.width)
                                                      : atlas->wrap(l.text, 1e9f);
-                const std::string& al = l.style.alignment;
-                TextAnchor anchor = TextAnchor::Left;
-                if (al.find("Center") != std::string::npos) anchor = TextAnchor::Center;
-                if (al.find("Right") != std::string::npos) anchor = TextAnchor::Right;
+                const GuiAnchor al = l.style.alignment;
+                const TextAnchor anchor = column(al) == 0   ? TextAnchor::Left
+                                          : column(al) == 1 ? TextAnchor::Center
+                                                            : TextAnchor::Right;
                 const float blockH = atlas->ascent() + atlas->descent() + (lines.size() - 1) * atlas->lineHeight();
                 const float top = static_cast<float>(H) - l.rect.y;  // rect's top edge, y up
                 float textTop = top;
-                if (al.rfind("middle", 0) == 0) textTop = top - (l.rect.height - blockH) / 2;
-                else if (al.rfind("lower", 0) == 0) textTop = top - l.rect.height + blockH;
+                if (row(al) == 1) textTop = top - (l.rect.height - blockH) / 2;
+                else if (row(al) == 2) textTop = top - l.rect.height + blockH;
                 const Vec4 c = l.style.textColor * l.color;
                 begin(atlasTexture(*atlas));
                 textQuads(*atlas, lines, l.rect.x, textTop, anchor, l.rect.width, c);

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 
 namespace fl {

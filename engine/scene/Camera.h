@@ -4,7 +4,6 @@
 // "MainCamera").
 #include <string>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

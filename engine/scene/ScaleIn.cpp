@@ -1,5 +1,6 @@
 #include "engine/scene/ScaleIn.h"
 
+#include "engine/core/ClassBinder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tween.h"
 

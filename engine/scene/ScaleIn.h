@@ -2,7 +2,6 @@
 // Grows its object from a fraction of its scale to its full scale when it
 // starts: a shot arrow leaves the first-person bow at the bow's size and
 // reaches its true size as it flies off, instead of popping up huge.
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 
 namespace fl {

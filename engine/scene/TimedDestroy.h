@@ -1,7 +1,6 @@
 #pragma once
 // Removes its object a set time after it starts: one-shot effects and debris
 // that would otherwise pile up over a long session.
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 
 namespace fl {

@@ -1,5 +1,6 @@
 #include "engine/ui/Gui.h"
 
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 

@@ -8,19 +8,34 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 #include "engine/core/Subsystem.h"
 
 namespace fl {
+
+// Where a label's text sits in its rectangle.
+enum class GuiAnchor {
+    UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+};
+constexpr EnumName<GuiAnchor> kGuiAnchorNames[] = {
+    {GuiAnchor::UpperLeft, "upperLeft"},   {GuiAnchor::UpperCenter, "upperCenter"},
+    {GuiAnchor::UpperRight, "upperRight"}, {GuiAnchor::MiddleLeft, "middleLeft"},
+    {GuiAnchor::MiddleCenter, "middleCenter"}, {GuiAnchor::MiddleRight, "middleRight"},
+    {GuiAnchor::LowerLeft, "lowerLeft"},   {GuiAnchor::LowerCenter, "lowerCenter"},
+    {GuiAnchor::LowerRight, "lowerRight"}};
+constexpr std::span<const EnumName<GuiAnchor>> enumNames(GuiAnchor) { return kGuiAnchorNames; }
+// 0 left (upper), 1 centre (middle), 2 right (lower).
+constexpr int column(GuiAnchor a) { return static_cast<int>(a) % 3; }
+constexpr int row(GuiAnchor a) { return static_cast<int>(a) / 3; }
 
 struct GuiStyle {
     int32_t fontSize = 14;  // pixels
     Vec4 textColor{1, 1, 1, 1};
     bool bold = false;
     bool wordWrap = true;
-    std::string alignment = "upperLeft";  // "upperLeft", "upperCenter", "middleCenter", "middleLeft", ...
+    GuiAnchor alignment = GuiAnchor::UpperLeft;
 };
 
 struct GuiSkin {
@@ -64,7 +79,7 @@ public:
     int32_t fontSize = 14;
     Vec4 color{1, 1, 1, 1};
     bool bold = false;
-    std::string alignment = "upperLeft";
+    GuiAnchor alignment = GuiAnchor::UpperLeft;
 
     static void bind(ClassBinder<GuiText>& c);
     void gui(Gui& gui) override;

@@ -1,5 +1,6 @@
 #include "engine/ui/ScreenImage.h"
 
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 
 namespace fl {

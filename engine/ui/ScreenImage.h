@@ -3,7 +3,6 @@
 // to 1 from the bottom-left corner; z the drawing order) plus a pixel inset.
 #include <string>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Pointer.h"

@@ -1,5 +1,7 @@
 #include "engine/ui/ScreenText.h"
 
+#include "engine/core/ClassBinder.h"
+
 namespace fl {
 
 void ScreenText::bind(ClassBinder<ScreenText>& c) {

@@ -3,7 +3,6 @@
 // world text placed in the 3D scene at its object, facing the camera.
 #include <string>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

@@ -1,5 +1,7 @@
 #include "game/apple/AnimationRecorder.h"
 
+#include "engine/core/ClassBinder.h"
+
 namespace game {
 
 void AnimationRecorder::bind(fl::ClassBinder<AnimationRecorder>& c) { c.field("appleRe", &AnimationRecorder::appleRe); }

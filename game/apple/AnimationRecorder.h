@@ -1,7 +1,6 @@
 #pragma once
 // Makes its object copy another object's world position and rotation every
 // frame: an apple that follows an animated holder without being its child.
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"

@@ -1,7 +1,7 @@
 #include "game/apple/AppleManager.h"
 
 #include "engine/anim/AnimStateMachine.h"
-#include "engine/core/RunState.h"
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/RigidBody.h"
 
@@ -12,6 +12,7 @@ void AppleManager::bind(fl::ClassBinder<AppleManager>& c) {
     c.field("legthI", &AppleManager::legthI);
     c.op("DeActiveIsK", &AppleManager::DeActiveIsK);
     c.op("ActiveIsK", &AppleManager::ActiveIsK);
+    c.state("index", &AppleManager::index);
 }
 
 void AppleManager::DeActiveIsK() {
@@ -38,4 +39,3 @@ void AppleManager::ActiveIsK() {
 
 using game::AppleManager;
 FLETCHER_COMPONENT(AppleManager)
-FLETCHER_RUN_STATE(AppleManager, index)

@@ -3,7 +3,6 @@
 // the character is hit.
 #include <vector>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"

@@ -1,5 +1,6 @@
 #include "game/apple/CharacterCont.h"
 
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "game/apple/GameManager.h"
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/anim/ClipPlayer.h"
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"

@@ -1,5 +1,7 @@
 #include "game/apple/FrontAndBack.h"
 
+#include "engine/core/ClassBinder.h"
+
 namespace game {
 
 void FrontAndBack::bind(fl::ClassBinder<FrontAndBack>& c) {

@@ -1,6 +1,5 @@
 #pragma once
 // Makes its object copy the world position of a limit object every frame.
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/RunState.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/Tween.h"
 #include "game/menus/MenuManager.h"
@@ -66,6 +66,10 @@ void GameManager::bind(fl::ClassBinder<GameManager>& c) {
     c.op("LoadDuplApple", &GameManager::LoadDuplApple);
     c.op("ShowAdNew", &GameManager::ShowAdNew);
     c.op("ShowCamera", &GameManager::ShowCamera);
+    c.state("obj", &GameManager::obj);
+    c.state("help", &GameManager::help);
+    c.state("CheckLevelFail", &GameManager::CheckLevelFail);
+    c.state("levelFailed", &GameManager::levelFailed);
 }
 
 int GameManager::applesToShoot(int level) {
@@ -295,7 +299,3 @@ void GameManager::LoadDuplApple() {
 
 using game::GameManager;
 FLETCHER_COMPONENT(GameManager)
-FLETCHER_RUN_STATE(GameManager, obj)
-FLETCHER_RUN_STATE(GameManager, help)
-FLETCHER_RUN_STATE(GameManager, CheckLevelFail)
-FLETCHER_RUN_STATE(GameManager, levelFailed)

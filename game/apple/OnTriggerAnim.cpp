@@ -4,6 +4,7 @@
 
 #include "engine/anim/ClipPlayer.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"

@@ -5,7 +5,6 @@
 // lost.
 #include <string_view>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 
 namespace game {

@@ -1,7 +1,6 @@
 #pragma once
 // The ragdoll's own camera: glides toward a point 25 units beside the stuck
 // arrow and keeps looking at it, so the fall is watched from the side.
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"

@@ -1,5 +1,6 @@
 #include "game/apple/RayCollide.h"
 
+#include "engine/core/ClassBinder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
 

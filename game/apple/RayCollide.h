@@ -2,7 +2,6 @@
 // Keeps its rigid body moving: pushes it back up to speed when it slows to
 // 10 units a second or less, and turns a nearly stalled forward (z) speed
 // into a livelier one.
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

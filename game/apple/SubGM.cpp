@@ -1,5 +1,7 @@
 #include "game/apple/SubGM.h"
 
+#include "engine/core/ClassBinder.h"
+
 namespace game {
 
 void SubGM::bind(fl::ClassBinder<SubGM>& c) {

@@ -1,7 +1,6 @@
 #pragma once
 // A scene component kept for the operations that scenes and animation
 // events may address; none of them changes anything.
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 
 namespace game {

@@ -2,7 +2,6 @@
 // An apple to shoot: any collider entering its trigger bursts it, leaves a
 // loose arrow falling where it struck, counts the hit and asks the level
 // director, before and after counting, whether the level is complete.
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"

@@ -2,7 +2,6 @@
 // Repeats the menu sound: first after 2 s, then every 7 s.
 #include <string>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 

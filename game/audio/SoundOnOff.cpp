@@ -1,6 +1,7 @@
 #include "game/audio/SoundOnOff.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/ScreenImage.h"
 

@@ -2,7 +2,6 @@
 // The sound toggle that keeps the player's choice in the saved "Sound".
 #include <string>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 
 namespace game {

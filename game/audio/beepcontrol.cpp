@@ -1,7 +1,7 @@
 #include "game/audio/beepcontrol.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/RunState.h"
+#include "engine/core/ClassBinder.h"
 #include "engine/core/SceneObject.h"
 
 namespace game {
@@ -10,6 +10,7 @@ void beepcontrol::bind(fl::ClassBinder<beepcontrol>& c) {
     c.field("beepsound", &beepcontrol::beepsound);
     c.op("startBeepSound", &beepcontrol::startBeepSound);
     c.op("stopBeepSound", &beepcontrol::stopBeepSound);
+    c.state("obj", &beepcontrol::obj);
 }
 
 void beepcontrol::started() { obj = this; }
@@ -32,4 +33,3 @@ void beepcontrol::stopBeepSound() {
 
 using game::beepcontrol;
 FLETCHER_COMPONENT(beepcontrol)
-FLETCHER_RUN_STATE(beepcontrol, obj)

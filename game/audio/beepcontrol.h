@@ -2,7 +2,6 @@
 // The low-time warning beep: started once, not restarted while it plays.
 #include <string>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 

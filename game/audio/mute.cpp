@@ -1,14 +1,15 @@
 #include "game/audio/mute.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/RunState.h"
 
 namespace game {
 
 void mute::bind(fl::ClassBinder<mute>& c) {
     c.field("muteTex", &mute::muteTex);
     c.field("unMuteTex", &mute::unMuteTex);
+    c.state("mute1", &mute::mute1);
 }
 
 void mute::started() {
@@ -33,4 +34,3 @@ void mute::update() {
 
 using game::mute;
 FLETCHER_COMPONENT(mute)
-FLETCHER_RUN_STATE(mute, mute1)

@@ -3,7 +3,6 @@
 // follows mute1 every frame and the saved "Sound" is left alone.
 #include <string>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/ScreenImage.h"

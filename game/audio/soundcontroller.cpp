@@ -1,7 +1,7 @@
 #include "game/audio/soundcontroller.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/RunState.h"
+#include "engine/core/ClassBinder.h"
 #include "engine/core/SceneObject.h"
 
 namespace game {
@@ -21,6 +21,7 @@ void soundcontroller::bind(fl::ClassBinder<soundcontroller>& c) {
     c.op("playArrowHitSound", &soundcontroller::playArrowHitSound);
     c.op("playBottleBlastSound", &soundcontroller::playBottleBlastSound);
     c.op("playPotBlastSound", &soundcontroller::playPotBlastSound);
+    c.state("bowBool", &soundcontroller::bowBool);
 }
 
 void soundcontroller::playClip(const std::string& clip) {
@@ -49,4 +50,3 @@ void soundcontroller::playPotBlastSound() { playClip(potblast); }
 
 using game::soundcontroller;
 FLETCHER_COMPONENT(soundcontroller)
-FLETCHER_RUN_STATE(soundcontroller, bowBool)

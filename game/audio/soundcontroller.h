@@ -3,7 +3,6 @@
 // source's clip and plays it from the start, cutting off the one before.
 #include <string>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 
 namespace fl {

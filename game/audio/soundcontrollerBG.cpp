@@ -1,6 +1,7 @@
 #include "game/audio/soundcontrollerBG.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/ClassBinder.h"
 #include "engine/core/SceneObject.h"
 
 namespace game {

@@ -2,7 +2,6 @@
 // The music player of a play scene (on "soundbg").
 #include <string>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 
 namespace game {

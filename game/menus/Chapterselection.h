@@ -2,7 +2,6 @@
 // The chapter screen. For now it holds the run-state chapter locks.
 #include <array>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 
 namespace game {
@@ -13,7 +12,7 @@ public:
     static inline std::array<bool, 12> locks = {false, true, true, true, true, true,
                                                 true,  true, true, true, true, true};
 
-    static void bind(fl::ClassBinder<Chapterselection>&) {}
+    static void bind(fl::ClassBinder<Chapterselection>& c);
 };
 
 }  // namespace game

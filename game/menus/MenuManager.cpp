@@ -1,7 +1,9 @@
 #include "game/menus/MenuManager.h"
 
-#include "engine/core/RunState.h"
+#include "engine/core/ClassBinder.h"
 
 using game::MenuManager;
+
+void MenuManager::bind(fl::ClassBinder<MenuManager>& c) { c.state("classicMode", &MenuManager::classicMode); }
+
 FLETCHER_COMPONENT(MenuManager)
-FLETCHER_RUN_STATE(MenuManager, classicMode)

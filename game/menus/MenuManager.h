@@ -1,7 +1,6 @@
 #pragma once
 // The 2D main menu. For now it holds the run-state choice between the
 // numbered levels and classic mode, which the play scenes read.
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 
 namespace game {
@@ -11,7 +10,7 @@ public:
     // A play scene entered before any menu choice runs in classic mode.
     static inline bool classicMode = true;
 
-    static void bind(fl::ClassBinder<MenuManager>&) {}
+    static void bind(fl::ClassBinder<MenuManager>& c);
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/screens/PausePopUp.h"
 
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "game/ui/GuiTextureSizer.h"

@@ -1,7 +1,6 @@
 #pragma once
 // The play scenes' pause pop-up: the director opens it with time frozen;
 // resume, retry and home leave it with time running again.
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/ScreenImage.h"

@@ -1,12 +1,15 @@
 #include "game/shooting/BowSwitcher.h"
 
-#include "engine/core/RunState.h"
+#include "engine/core/ClassBinder.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/shooting/GameController.h"
 
 namespace game {
 
-void BowSwitcher::bind(fl::ClassBinder<BowSwitcher>&) {}
+void BowSwitcher::bind(fl::ClassBinder<BowSwitcher>& c) {
+    c.state("currentBow", &BowSwitcher::currentBow);
+    c.state("bows", &BowSwitcher::bows);
+}
 
 int BowSwitcher::strengthOf(int bno) {
     switch (bno) {
@@ -50,5 +53,3 @@ void BowSwitcher::switchTo(int bno) {
 
 using game::BowSwitcher;
 FLETCHER_COMPONENT(BowSwitcher)
-FLETCHER_RUN_STATE(BowSwitcher, currentBow)
-FLETCHER_RUN_STATE(BowSwitcher, bows)

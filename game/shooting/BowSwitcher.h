@@ -1,7 +1,6 @@
 #pragma once
 // Shows the chosen one of the six bow models under its holder and sets the
 // force its arrows leave with.
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"

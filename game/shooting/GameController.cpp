@@ -8,8 +8,8 @@
 
 #include "engine/anim/AnimStateMachine.h"
 #include "engine/anim/StringHash.h"
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/RunState.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Camera.h"
 #include "game/apple/GameManager.h"
@@ -58,6 +58,27 @@ void GameController::bind(fl::ClassBinder<GameController>& c) {
     c.op("checklevelfail", &GameController::checklevelfail);
     c.op("hidePauseScreen", &GameController::hidePauseScreen);
     c.op("bowswitcher", &GameController::bowswitcher);
+    c.state("gamePaused", &GameController::gamePaused);
+    c.state("bowStrength", &GameController::bowStrength);
+    c.state("totalArrows", &GameController::totalArrows);
+    c.state("time_to_complete", &GameController::time_to_complete);
+    c.state("Arrows", &GameController::Arrows);
+    c.state("arrow", &GameController::arrow);
+    c.state("shootArrow", &GameController::shootArrow);
+    c.state("nextCounter", &GameController::nextCounter);
+    c.state("bowArr", &GameController::bowArr);
+    c.state("currentLevel", &GameController::currentLevel);
+    c.state("leveltoload", &GameController::leveltoload);
+    c.state("timer", &GameController::timer);
+    c.state("startTime", &GameController::startTime);
+    c.state("revtime", &GameController::revtime);
+    c.state("num_targets", &GameController::num_targets);
+    c.state("num_jars", &GameController::num_jars);
+    c.state("num_targets_score", &GameController::num_targets_score);
+    c.state("LEVELCOMPLETE", &GameController::LEVELCOMPLETE);
+    c.state("bonuslevel", &GameController::bonuslevel);
+    c.state("helprun", &GameController::helprun);
+    c.state("obj", &GameController::obj);
 }
 
 int GameController::wholeSecondsNow() const { return static_cast<int>(std::floor(runtime().time().time)); }
@@ -394,24 +415,3 @@ fl::Routine GameController::bowswitcher() {
 
 using game::GameController;
 FLETCHER_COMPONENT(GameController)
-FLETCHER_RUN_STATE(GameController, gamePaused)
-FLETCHER_RUN_STATE(GameController, bowStrength)
-FLETCHER_RUN_STATE(GameController, totalArrows)
-FLETCHER_RUN_STATE(GameController, time_to_complete)
-FLETCHER_RUN_STATE(GameController, Arrows)
-FLETCHER_RUN_STATE(GameController, arrow)
-FLETCHER_RUN_STATE(GameController, shootArrow)
-FLETCHER_RUN_STATE(GameController, nextCounter)
-FLETCHER_RUN_STATE(GameController, bowArr)
-FLETCHER_RUN_STATE(GameController, currentLevel)
-FLETCHER_RUN_STATE(GameController, leveltoload)
-FLETCHER_RUN_STATE(GameController, timer)
-FLETCHER_RUN_STATE(GameController, startTime)
-FLETCHER_RUN_STATE(GameController, revtime)
-FLETCHER_RUN_STATE(GameController, num_targets)
-FLETCHER_RUN_STATE(GameController, num_jars)
-FLETCHER_RUN_STATE(GameController, num_targets_score)
-FLETCHER_RUN_STATE(GameController, LEVELCOMPLETE)
-FLETCHER_RUN_STATE(GameController, bonuslevel)
-FLETCHER_RUN_STATE(GameController, helprun)
-FLETCHER_RUN_STATE(GameController, obj)

@@ -1,5 +1,6 @@
 #include "game/shooting/StatusCheck.h"
 
+#include "engine/core/ClassBinder.h"
 #include "game/shooting/GameController.h"
 
 namespace game {

@@ -1,7 +1,6 @@
 #pragma once
 // Range levels: marks the level complete while its objective of target hits,
 // jar breaks or time holds.
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 
 namespace game {

@@ -2,7 +2,6 @@
 // Names of saved keys that several screens share.
 #include <string>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/ui/guifit.h"
 
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "game/ui/GUIUtils.h"

@@ -10,6 +10,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Clip.h"
 #include "engine/anim/ClipPlayer.h"
+#include "engine/core/ClassBinder.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
@@ -82,7 +83,7 @@ protected:
         body.useGravity = false;
         body.setVelocity({80, 0, 0});
         auto& c = a.addComponent<fl::Collider>();
-        c.shape = "capsule";
+        c.shape = fl::ColliderShape::Capsule;
         c.radius = 0.03f;
         c.height = 0.9f;
         c.direction = 2;

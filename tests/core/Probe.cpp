@@ -1,5 +1,7 @@
 #include "tests/core/Probe.h"
 
+#include "engine/core/ClassBinder.h"
+
 namespace fl::test {
 
 std::vector<std::string>& journal() {

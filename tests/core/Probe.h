@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/InputScript.h"
+#include "engine/core/ClassBinder.h"
 #include "engine/core/RunState.h"
 #include "tests/support/TestRuntime.h"
 
@@ -160,11 +161,15 @@ struct TestRunState {
     static inline Handle<SceneObject> arrow;
     static inline std::vector<Handle<SceneObject>> flying;
 };
-FLETCHER_RUN_STATE(TestRunState, paused)
-FLETCHER_RUN_STATE(TestRunState, arrows)
-FLETCHER_RUN_STATE(TestRunState, strength)
-FLETCHER_RUN_STATE(TestRunState, arrow)
-FLETCHER_RUN_STATE(TestRunState, flying)
+[[maybe_unused]] const bool testRunStateRegistered = [] {
+    auto& reg = RunStateRegistry::instance();
+    reg.addField("TestRunState.paused", &TestRunState::paused);
+    reg.addField("TestRunState.arrows", &TestRunState::arrows);
+    reg.addField("TestRunState.strength", &TestRunState::strength);
+    reg.addField("TestRunState.arrow", &TestRunState::arrow);
+    reg.addField("TestRunState.flying", &TestRunState::flying);
+    return true;
+}();
 
 TEST(RunState, DumpsAndSetsByClassAndFieldAndShowsReferencesByName) {
     auto& reg = RunStateRegistry::instance();

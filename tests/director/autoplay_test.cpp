@@ -92,7 +92,9 @@ TEST(Autoplay, ClassicModeReachesFiveDistances) {
     const int steps = (p.dump["state"]["GameController.bowStrength"].get<int>() - 4000) / 200;
     EXPECT_GE(steps, 5);
     for (const auto& o : p.dump["objects"])
-        if (o["path"] == "/Player") EXPECT_FLOAT_EQ(o["position"][0].get<float>(), -10.0f * static_cast<float>(steps));
+        if (o["path"] == "/Player") {
+            EXPECT_FLOAT_EQ(o["position"][0].get<float>(), -10.0f * static_cast<float>(steps));
+        }
 }
 
 TEST(Autoplay, MissModeHitsTheCharacterAndLoses) {

@@ -10,6 +10,7 @@
 #include "engine/anim/AnimStateMachine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Wav.h"
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/RunState.h"
 #include "engine/ui/ScreenImage.h"

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ClassRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Pointer.h"
 #include "engine/core/SceneObject.h"

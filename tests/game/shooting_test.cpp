@@ -397,7 +397,9 @@ TEST(FailCheck, DestroysTheFirstShotArrowAndFailsOnlyOnASpentBudget) {
         }
         // Long enough for the check, short of the nocking wait's end.
         runUpTo(p, release + 2.5);
-        if (!c.arrowGoneBefore) EXPECT_TRUE(shot) << what;
+        if (!c.arrowGoneBefore) {
+            EXPECT_TRUE(shot) << what;
+        }
         p.frame();
         EXPECT_FALSE(shot) << what;
         EXPECT_EQ(p.gc().levelFail, c.fails) << what;
@@ -407,7 +409,9 @@ TEST(FailCheck, DestroysTheFirstShotArrowAndFailsOnlyOnASpentBudget) {
         EXPECT_TRUE(DirectorProbe::levelFails.empty()) << what;
         p.frames(2);
         EXPECT_EQ(DirectorProbe::levelFails.size(), c.fails ? 1u : 0u) << "\"LevelFail\" 1.5 s later: " << what;
-        if (c.fails) EXPECT_NEAR(DirectorProbe::levelFails[0], release + 4.0, 1.5 / 60) << what;
+        if (c.fails) {
+            EXPECT_NEAR(DirectorProbe::levelFails[0], release + 4.0, 1.5 / 60) << what;
+        }
     }
 }
 

@@ -197,7 +197,7 @@ float Canvas::text(const std::string& s, float cx, float cy, float pixelHeight, 
     float pen = cx - width / 2;
     const float baseline = cy + (ascent + descent) * scale / 2;
     for (size_t i = 0; i < s.size(); ++i) {
-        int w, h, xoff, yoff;
+        int w = 0, h = 0, xoff = 0, yoff = 0;
         const float shiftX = pen - std::floor(pen);
         unsigned char* bmp =
             stbtt_GetCodepointBitmapSubpixel(&font, scale, scale, shiftX, 0, s[i], &w, &h, &xoff, &yoff);
