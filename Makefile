@@ -4,8 +4,19 @@ ifeq ($(SAN),1)
 BUILD_DIR ?= build-san
 CMAKE_FLAGS += -DFLETCHER_SANITIZE=ON
 BUILD_TYPE = Debug
+else ifeq ($(COMPILER),clang)
+BUILD_DIR ?= build-clang
 else
 BUILD_DIR ?= build
+endif
+ifeq ($(COMPILER),clang)
+CMAKE_FLAGS += -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
+endif
+# WERROR=1: warnings are errors (CI).
+ifeq ($(WERROR),1)
+CMAKE_FLAGS += -DFLETCHER_WERROR=ON
+else
+CMAKE_FLAGS += -DFLETCHER_WERROR=OFF
 endif
 
 .PHONY: all deps configure build play test bench clean
@@ -33,4 +44,4 @@ bench: build
 	scripts/bench $(BUILD_DIR)
 
 clean:
-	rm -rf build build-san
+	rm -rf build build-san build-clang

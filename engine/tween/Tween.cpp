@@ -14,8 +14,6 @@ namespace fl::tween {
 
 namespace {
 
-constexpr uint8_t kMoveBits = 0x07;   // x, y, z
-constexpr uint8_t kScaleBits = 0x38;  // x, y, z
 constexpr uint8_t kAlphaBit = 0x40;
 constexpr uint8_t kRotationBit = 0x80;
 

@@ -11,12 +11,13 @@ void MenuSounds::bind(fl::ClassBinder<MenuSounds>& c) { c.field("menusdloop", &M
 void MenuSounds::started() { startRoutine(PlayAfter(2.0)); }
 
 fl::Routine MenuSounds::PlayAfter(double seconds) {
-    co_await fl::waitSeconds(seconds);
-    if (auto* source = getComponent<fl::AudioSource>()) {
-        source->setClip(menusdloop);
-        source->play();
+    for (double wait = seconds;; wait = 7.0) {
+        co_await fl::waitSeconds(wait);
+        if (auto* source = getComponent<fl::AudioSource>()) {
+            source->setClip(menusdloop);
+            source->play();
+        }
     }
-    startRoutine(PlayAfter(7.0));
 }
 
 }  // namespace game

@@ -170,6 +170,10 @@ TEST_F(Scenes, MalformedFilesNameTheFileObjectAndFieldAndKeepTheOldScene) {
          {"/A", "\"button\"", "NoSuchButton"}},
         {"bad position", R"({"objects": [{"name": "A", "position": [1, 2]}]})", {"/A", "\"position\""}},
         {"unknown object key", R"({"objects": [{"name": "A", "postion": [1, 2, 3]}]})", {"/A", "\"postion\""}},
+        {"unknown label anchor", R"({"objects": [{"name": "A", "components": [
+            {"class": "GuiText", "alignment": "topLeft"}]}]})",
+         {"Bad.json", "/A", "\"alignment\"", "topLeft", "upperLeft"}},
+        // Last: the pending-load check below reloads this file.
         {"missing template", R"({"objects": [{"template": "ghost"}]})", {"Bad.json", "ghost"}},
     };
     t.loadScene(R"({"objects": [{"name": "Kept"}]})", "Good");
