@@ -1,0 +1,209 @@
+// What each pass draws: the frame's meshes gathered, culled per camera and
+// grouped into instanced runs.
+#include "engine/render/RendererImpl.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <tuple>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/StbLibs.h"
+#include "engine/scene/Camera.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/ScreenImage.h"
+#include "engine/ui/ScreenText.h"
+
+
+namespace fl::render {
+
+// A mesh carried by a camera's object (a first-person bow) belongs to
+// that camera's view: another camera (a follow camera) does not draw it.
+const Camera* Renderer::Impl::ownerCamera(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (const Camera* cam = p->getComponent<Camera>()) return cam;
+    return nullptr;
+}
+
+bool Renderer::Impl::drawnBy(const MeshItem& item, const Camera* cam) { return !item.owner || item.owner == cam; }
+void Renderer::Impl::gather(Runtime& r) {
+    cameras.clear();
+    opaque.clear();
+    transparent.clear();
+    particles.clear();
+    worldTexts.clear();
+    overlays.clear();
+    light = nullptr;
+    environment = nullptr;
+    size_t order = 0;
+    auto visit = [&](SceneObject& o) {
+        if (!o.activeInHierarchy() || o.destroyPending()) return;
+        for (auto& cp : o.components()) {
+            Component* c = cp.get();
+            if (!c->enabled()) continue;
+            if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
+                PrimitiveKind k = PrimitiveKind::Box;
+                parsePrimitive(m->mesh, k);
+                const int roundKey =
+                    k == PrimitiveKind::RoundedBox
+                        ? static_cast<int>(std::lround(std::clamp(m->roundness, 0.01f, 0.5f) * 100))
+                        : 0;
+                MeshItem item{m, o.localToWorld(), static_cast<int>(k), roundKey, texture(m->texture)};
+                item.owner = ownerCamera(o);
+                // The primitive fits the unit cube (the capsule is two tall):
+                // the sphere around the transformed cube holds it.
+                const float hy = k == PrimitiveKind::Capsule ? 2.0f : 1.0f;
+                item.centre = Vec3(item.model[3]);
+                item.radius = 0.5f * std::sqrt(glm::dot(Vec3(item.model[0]), Vec3(item.model[0])) +
+                                               hy * hy * glm::dot(Vec3(item.model[1]), Vec3(item.model[1])) +
+                                               glm::dot(Vec3(item.model[2]), Vec3(item.model[2])));
+                fillInstance(item.instance, item);
+                (m->transparent ? transparent : opaque).push_back(item);
+            } else if (auto* cam = dynamic_cast<Camera*>(c)) {
+                cameras.push_back(cam);
+            } else if (auto* im = dynamic_cast<ScreenImage*>(c)) {
+                overlays.push_back({im->position.z, order++, im, nullptr});
+            } else if (auto* st = dynamic_cast<ScreenText*>(c)) {
+                overlays.push_back({st->position.z, order++, nullptr, st});
+            } else if (auto* wt = dynamic_cast<WorldText*>(c)) {
+                worldTexts.push_back(wt);
+            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+                if (!ps->particles().empty()) particles.push_back(ps);
+            } else if (auto* l = dynamic_cast<Light*>(c)) {
+                if (!light) light = l;
+            } else if (auto* e = dynamic_cast<Environment*>(c)) {
+                if (!environment) environment = e;
+            }
+        }
+    };
+    if (r.scene()) r.scene()->forEachObject(visit);
+    r.persistentScene().forEachObject(visit);
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(overlays.begin(), overlays.end(), [](const Overlay& a, const Overlay& b) {
+        return a.z != b.z ? a.z < b.z : a.order < b.order;
+    });
+}
+
+void Renderer::Impl::fillInstance(Instance& in, const MeshItem& it) {
+    copyMat(in.model, it.model);
+    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(it.model)));
+    std::memcpy(in.normal, &n[0][0], 9 * sizeof(float));
+    const Vec4& c = it.mr->color;
+    in.color[0] = c.x, in.color[1] = c.y, in.color[2] = c.z, in.color[3] = c.w;
+    in.emissionLit[0] = it.mr->emission.x, in.emissionLit[1] = it.mr->emission.y;
+    in.emissionLit[2] = it.mr->emission.z, in.emissionLit[3] = it.mr->lit ? 1.0f : 0.0f;
+    in.uvScale[0] = it.mr->textureScale.x, in.uvScale[1] = it.mr->textureScale.y;
+}
+
+std::array<Vec4, 6> Renderer::Impl::frustumPlanes(const Mat4& m) {
+    auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    std::array<Vec4, 6> p{row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                          row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (Vec4& q : p) q /= glm::length(Vec3(q));
+    return p;
+}
+
+bool Renderer::Impl::inside(const std::array<Vec4, 6>& planes, const MeshItem& it) {
+    for (const Vec4& q : planes)
+        if (glm::dot(Vec3(q), it.centre) + q.w < -it.radius) return false;
+    return true;
+}
+
+// Fewer segments for round things that cover few pixels; boxes and
+// planes have one shape.
+int Renderer::Impl::detailFor(const MeshItem& it, const Vec3& eye, float pixelsAtOne) {
+    const auto k = static_cast<PrimitiveKind>(it.meshKey);
+    if (k == PrimitiveKind::Box || k == PrimitiveKind::Plane) return 0;
+    const float d = std::max(glm::length(it.centre - eye) - it.radius, 0.01f);
+    const float px = it.radius * pixelsAtOne / d;  // radius on the screen
+    return px > 60 ? 0 : px > 18 ? 1 : 2;
+}
+
+// Appends the picks' instances, grouped into runs of one mesh and texture.
+void Renderer::Impl::appendRuns(const std::vector<MeshItem>& items, std::vector<Pick>& picks, std::vector<Run>& out) {
+    std::stable_sort(picks.begin(), picks.end(), [&](const Pick& a, const Pick& b) {
+        const MeshItem &x = items[a.item], &y = items[b.item];
+        return std::tie(x.meshKey, x.roundKey, a.detail, x.texture) <
+               std::tie(y.meshKey, y.roundKey, b.detail, y.texture);
+    });
+    for (const Pick& p : picks) {
+        const MeshItem& it = items[p.item];
+        instanceData.push_back(it.instance);
+        Run* last = out.empty() ? nullptr : &out.back();
+        if (last && last->meshKey == it.meshKey && last->roundKey == it.roundKey && last->detail == p.detail &&
+            last->texture == it.texture && last->first + last->count == instanceData.size() - 1)
+            ++last->count;
+        else
+            out.push_back({it.meshKey, it.roundKey, p.detail, it.texture, instanceData.size() - 1, 1});
+    }
+}
+
+Renderer::Impl::View Renderer::Impl::viewOf(Camera& cam, int W, int H) {
+    View v;
+    v.vx = static_cast<int>(std::lround(cam.viewport.x * W));
+    v.vy = static_cast<int>(std::lround(cam.viewport.y * H));
+    v.vw = std::max(1, static_cast<int>(std::lround(cam.viewport.width * W)));
+    v.vh = std::max(1, static_cast<int>(std::lround(cam.viewport.height * H)));
+    v.proj = cam.projection(static_cast<float>(v.vw) / v.vh);
+    v.view = cam.view();
+    return v;
+}
+
+// Culls and sorts for the shadow map and every camera, then uploads all
+// the instances at once.
+void Renderer::Impl::buildDrawLists(Camera* shadowCamera, int W, int H) {
+    instanceData.clear();
+    shadowRuns.clear();
+    cameraDraws.assign(cameras.size(), {});
+    std::vector<Pick> picks;
+    if (shadowsOn) {
+        const auto planes = frustumPlanes(lightViewProj);
+        const View sv = viewOf(*shadowCamera, W, H);
+        const float pixelsAtOne = sv.vh * 0.5f * sv.proj[1][1];
+        const Vec3 eye = shadowCamera->object().position();
+        for (size_t i = 0; i < opaque.size(); ++i)
+            if (opaque[i].mr->castShadows && inside(planes, opaque[i]))
+                picks.push_back({i, std::min(detailFor(opaque[i], eye, pixelsAtOne) + 1, kDetailLevels - 1)});
+        appendRuns(opaque, picks, shadowRuns);
+    }
+    for (size_t c = 0; c < cameras.size(); ++c) {
+        const View v = viewOf(*cameras[c], W, H);
+        const auto planes = frustumPlanes(v.proj * v.view);
+        const float pixelsAtOne = v.vh * 0.5f * v.proj[1][1];
+        const Vec3 eye = cameras[c]->object().position();
+        picks.clear();
+        for (size_t i = 0; i < opaque.size(); ++i)
+            if (drawnBy(opaque[i], cameras[c]) && inside(planes, opaque[i]))
+                picks.push_back({i, detailFor(opaque[i], eye, pixelsAtOne)});
+        appendRuns(opaque, picks, cameraDraws[c].opaque);
+        // Transparent meshes far to near, one at a time.
+        std::vector<std::pair<float, size_t>> far;
+        for (size_t i = 0; i < transparent.size(); ++i)
+            if (drawnBy(transparent[i], cameras[c]) && inside(planes, transparent[i]))
+                far.push_back({-glm::length(transparent[i].centre - eye), i});
+        std::stable_sort(far.begin(), far.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto [d, i] : far) {
+            instanceData.push_back(transparent[i].instance);
+            cameraDraws[c].transparent.push_back({transparent[i].meshKey, transparent[i].roundKey,
+                                                  detailFor(transparent[i], eye, pixelsAtOne),
+                                                  transparent[i].texture, instanceData.size() - 1, 1});
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(Instance)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instanceData.size() * sizeof(Instance)),
+                    instanceData.data());
+}
+
+}  // namespace fl::render

@@ -1,0 +1,181 @@
+// The GPU cache: meshes by kind and detail, textures by name, glyph atlases
+// and the off-screen frame.
+#include "engine/render/RendererImpl.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <tuple>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/StbLibs.h"
+#include "engine/scene/Camera.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/ScreenImage.h"
+#include "engine/ui/ScreenText.h"
+
+
+namespace fl::render {
+
+GLuint compile(GLenum type, const std::string& src, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + buf;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+bool link(Program& prog, const char* vs, const char* fs, shaders::Dialect d, std::string& error) {
+    GLuint v = compile(GL_VERTEX_SHADER, shaders::withVersion(vs, d), error);
+    if (!v) return false;
+    GLuint f = compile(GL_FRAGMENT_SHADER, shaders::withVersion(fs, d), error);
+    if (!f) {
+        glDeleteShader(v);
+        return false;
+    }
+    prog.id = glCreateProgram();
+    glAttachShader(prog.id, v);
+    glAttachShader(prog.id, f);
+    glLinkProgram(prog.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(prog.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetProgramInfoLog(prog.id, sizeof buf, nullptr, buf);
+        error = std::string("link: ") + buf;
+        return false;
+    }
+    return true;
+}
+
+GLuint makeTexture(int w, int h, const uint8_t* rgba, bool mipmaps, bool nearest) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    nearest ? GL_NEAREST : mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return t;
+}
+
+GpuMesh& Renderer::Impl::meshFor(int kind, int roundKey, int detail) {
+    auto& m = meshes[{kind, roundKey, detail}];
+    if (m.vao) return m;
+    const MeshData data =
+        makePrimitive(static_cast<PrimitiveKind>(kind), static_cast<float>(roundKey) / 100.0f, detail);
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, uv));
+    for (GLuint l = 3; l <= 12; ++l) {
+        glEnableVertexAttribArray(l);
+        glVertexAttribDivisor(l, 1);
+    }
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    glBindVertexArray(0);
+    return m;
+}
+
+void Renderer::Impl::pointInstances(size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const size_t base = first * sizeof(Instance);
+    auto at = [base](size_t floats) { return reinterpret_cast<void*>(base + floats * sizeof(float)); };
+    const GLsizei stride = sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c) glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, at(c * 4));
+    for (GLuint c = 0; c < 3; ++c) glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, at(16 + c * 3));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(25));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(29));
+    glVertexAttribPointer(12, 2, GL_FLOAT, GL_FALSE, stride, at(33));
+}
+
+GLuint Renderer::Impl::texture(const std::string& name) {
+    if (name.empty()) return white;
+    auto it = textures.find(name);
+    if (it != textures.end()) return it->second;
+    GLuint t = 0;
+    if (auto path = rt->content().find("textures", name, ".png")) {
+        int w = 0, h = 0, n = 0;
+        if (uint8_t* px = stbi_load(path->string().c_str(), &w, &h, &n, 4)) {
+            t = makeTexture(w, h, px, true, false);
+            stbi_image_free(px);
+        }
+    }
+    if (!t) {
+        log::warn("texture \"", name, "\" not found; drawing a checkerboard");
+        missing->insert(name);
+        t = checker;
+    }
+    textures[name] = t;
+    return t;
+}
+
+// Atlases are white with the coverage in alpha and sampled like every
+// other texture, so that text, images and particles share one shader
+// variant (software GL compiles one per texture format and filter).
+GLuint Renderer::Impl::atlasTexture(const FontAtlas& a) {
+    auto& slot = atlasTextures[&a];
+    if (slot.first && slot.second == a.version()) return slot.first;
+    std::vector<uint8_t> rgba(a.pixels().size() * 4, 255);
+    for (size_t i = 0; i < a.pixels().size(); ++i) rgba[i * 4 + 3] = a.pixels()[i];
+    if (slot.first) glDeleteTextures(1, &slot.first);
+    slot.first = makeTexture(a.width(), a.height(), rgba.data(), true, false);
+    slot.second = a.version();
+    return slot.first;
+}
+
+void Renderer::Impl::ensureFrame(int w, int h) {
+    if (frameFbo && frameW == w && frameH == h) return;
+    if (!frameFbo) {
+        glGenFramebuffers(1, &frameFbo);
+        glGenRenderbuffers(1, &frameColor);
+        glGenRenderbuffers(1, &frameDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, frameColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
+    frameW = w;
+    frameH = h;
+}
+
+}  // namespace fl::render

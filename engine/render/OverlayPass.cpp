@@ -1,0 +1,158 @@
+// Over the cameras: screen images and texts by z, then the GUI labels.
+#include "engine/render/RendererImpl.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <tuple>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/StbLibs.h"
+#include "engine/scene/Camera.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/ScreenImage.h"
+#include "engine/ui/ScreenText.h"
+
+
+namespace fl::render {
+
+void Renderer::Impl::clearSprites() {
+    sprites.clear();
+    spriteBatches.clear();
+}
+
+void Renderer::Impl::beginSprites(GLuint tex, bool additive) {
+    if (spriteBatches.empty() || spriteBatches.back().tex != tex || spriteBatches.back().additive != additive)
+        spriteBatches.push_back({sprites.size(), 0, tex, additive});
+}
+
+void Renderer::Impl::closeSprites() {
+    if (!spriteBatches.empty()) spriteBatches.back().count = sprites.size() - spriteBatches.back().first;
+}
+
+void Renderer::Impl::drawSprites(const Mat4& proj) {
+    if (sprites.empty() || spriteBatches.empty()) return;
+    glUseProgram(sprite.id);
+    sprite.mat4("uProjection", proj);
+    sprite.i("uTexture", 0);
+    glBindVertexArray(spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites.size() * sizeof(SpriteVertex)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sprites.size() * sizeof(SpriteVertex)),
+                    sprites.data());
+    glActiveTexture(GL_TEXTURE0);
+    for (const auto& [first, count, tex, additive] : spriteBatches) {
+        if (!count) continue;
+        if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+        ++stats->drawCalls;
+    }
+}
+void Renderer::Impl::textQuads(const FontAtlas& atlas, const std::vector<std::string>& lines, float x, float topY,
+                   TextAnchor anchor, float boxWidth, const Vec4& color) {
+    std::vector<GlyphQuad> glyphs;
+    float baseline = topY - atlas.ascent();
+    for (const std::string& line : lines) {
+        const float w = atlas.measure(line);
+        float x0 = x;
+        if (anchor == TextAnchor::Center) x0 = x + (boxWidth - w) / 2;
+        else if (anchor == TextAnchor::Right) x0 = x + boxWidth - w;
+        glyphs.clear();
+        atlas.layoutLine(line, std::round(x0), std::round(baseline), glyphs);
+        for (const GlyphQuad& g : glyphs) {
+            const SpriteVertex a{g.x0, g.y0, 0, g.u0, g.v1, color.x, color.y, color.z, color.w};
+            const SpriteVertex b{g.x1, g.y0, 0, g.u1, g.v1, color.x, color.y, color.z, color.w};
+            const SpriteVertex c{g.x1, g.y1, 0, g.u1, g.v0, color.x, color.y, color.z, color.w};
+            const SpriteVertex d{g.x0, g.y1, 0, g.u0, g.v0, color.x, color.y, color.z, color.w};
+            sprites.insert(sprites.end(), {a, b, c, a, c, d});
+        }
+        baseline -= atlas.lineHeight();
+    }
+}
+
+void Renderer::Impl::drawOverlays(int W, int H, const Gui* gui) {
+    glViewport(0, 0, W, H);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    clearSprites();
+    for (const Overlay& o : overlays) {
+        if (o.image) {
+            ScreenImage& im = *o.image;
+            const Rect r = im.drawnRect(W, H);
+            if (r.width == 0 || r.height == 0) continue;
+            // 2 x tint: mid-grey (0.5) leaves the texture as drawn.
+            const Vec4 c = im.color * 2.0f;
+            beginSprites(texture(im.texture));
+            const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+            const SpriteVertex a{x0, y0, 0, 0, 1, c.x, c.y, c.z, c.w};
+            const SpriteVertex b{x1, y0, 0, 1, 1, c.x, c.y, c.z, c.w};
+            const SpriteVertex cc{x1, y1, 0, 1, 0, c.x, c.y, c.z, c.w};
+            const SpriteVertex d{x0, y1, 0, 0, 0, c.x, c.y, c.z, c.w};
+            sprites.insert(sprites.end(), {a, b, cc, a, cc, d});
+            closeSprites();
+        } else {
+            ScreenText& t = *o.text;
+            if (t.text.empty()) continue;
+            const FontAtlas* atlas = fonts.atlas(t.bold, t.fontSize);
+            if (!atlas) continue;
+            std::vector<std::string> lines;
+            size_t start = 0;
+            while (start <= t.text.size()) {
+                size_t end = t.text.find('\n', start);
+                if (end == std::string::npos) end = t.text.size();
+                lines.push_back(t.text.substr(start, end - start));
+                start = end + 1;
+            }
+            // The position is the vertical middle of the text block and
+            // its left, centre or right end, as the anchor says.
+            const float px = t.position.x * W + t.pixelOffset.x, py = t.position.y * H + t.pixelOffset.y;
+            const float blockH = atlas->ascent() + atlas->descent() + (lines.size() - 1) * atlas->lineHeight();
+            const TextAnchor anchor = t.anchorKind();
+            beginSprites(atlasTexture(*atlas));
+            textQuads(*atlas, lines, px, py + blockH / 2, anchor, 0, t.color);
+            closeSprites();
+        }
+    }
+    if (gui)
+        for (const GuiLabel& l : gui->labels()) {
+            if (l.text.empty()) continue;
+            const FontAtlas* atlas = fonts.atlas(l.style.bold, l.style.fontSize);
+            if (!atlas) continue;
+            std::vector<std::string> lines = l.style.wordWrap && l.rect.width > 0
+                                                 ? atlas->wrap(l.text, l.rect.width)
+                                                 : atlas->wrap(l.text, 1e9f);
+            const GuiAnchor al = l.style.alignment;
+            const TextAnchor anchor = column(al) == 0   ? TextAnchor::Left
+                                      : column(al) == 1 ? TextAnchor::Center
+                                                        : TextAnchor::Right;
+            const float blockH = atlas->ascent() + atlas->descent() + (lines.size() - 1) * atlas->lineHeight();
+            const float top = static_cast<float>(H) - l.rect.y;  // rect's top edge, y up
+            float textTop = top;
+            if (row(al) == 1) textTop = top - (l.rect.height - blockH) / 2;
+            else if (row(al) == 2) textTop = top - l.rect.height + blockH;
+            const Vec4 c = l.style.textColor * l.color;
+            beginSprites(atlasTexture(*atlas));
+            textQuads(*atlas, lines, l.rect.x, textTop, anchor, l.rect.width, c);
+            closeSprites();
+        }
+    const Mat4 proj = glm::orthoRH_NO(0.0f, static_cast<float>(W), 0.0f, static_cast<float>(H), -1.0f, 1.0f);
+    drawSprites(proj);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace fl::render

@@ -1,0 +1,234 @@
+#pragma once
+// Private to engine/render: the renderer's state and passes, spread by job:
+//   Renderer.cpp     set-up, the frame's order, present and read-back
+//   GpuCache.cpp     meshes, textures, glyph atlases, the off-screen frame
+//   DrawLists.cpp    gathering, culling and instanced runs per pass
+//   ShadowPass.cpp   the sun's shadow map
+//   CameraPass.cpp   each camera's view
+//   OverlayPass.cpp  screen images, texts and GUI labels
+#include <array>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Font.h"
+#include "engine/render/GL.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shaders.h"
+#include "engine/ui/ScreenText.h"
+
+namespace fl {
+class Camera;
+class Environment;
+class Light;
+class ParticleSystem;
+class Runtime;
+class SceneObject;
+class ScreenImage;
+class ScreenText;
+class WorldText;
+class Gui;
+}  // namespace fl
+
+namespace fl::render {
+
+constexpr int kShadowSize = 1024;
+
+struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+    float emissionLit[4];
+    float uvScale[2];
+};
+static_assert(sizeof(Instance) == 35 * sizeof(float));
+
+struct SpriteVertex {
+    float x, y, z;
+    float u, v;
+    float r, g, b, a;
+};
+
+// A run of sprite vertices with one texture and blend.
+struct SpriteBatch {
+    size_t first, count;
+    GLuint tex;
+    bool additive;
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct Program {
+    GLuint id = 0;
+    std::map<std::string, GLint> uniforms;
+    GLint loc(const char* name) {
+        auto it = uniforms.find(name);
+        if (it != uniforms.end()) return it->second;
+        const GLint l = glGetUniformLocation(id, name);
+        uniforms[name] = l;
+        return l;
+    }
+    void mat4(const char* n, const Mat4& m) { glUniformMatrix4fv(loc(n), 1, GL_FALSE, &m[0][0]); }
+    void vec3(const char* n, const Vec3& v) { glUniform3f(loc(n), v.x, v.y, v.z); }
+    void vec2(const char* n, float a, float b) { glUniform2f(loc(n), a, b); }
+    void f(const char* n, float v) { glUniform1f(loc(n), v); }
+    void i(const char* n, int v) { glUniform1i(loc(n), v); }
+};
+
+// Shader programs and textures (GpuCache.cpp).
+GLuint compile(GLenum type, const std::string& src, std::string& error);
+bool link(Program& prog, const char* vs, const char* fs, shaders::Dialect d, std::string& error);
+GLuint makeTexture(int w, int h, const uint8_t* rgba, bool mipmaps, bool nearest);
+
+inline void copyMat(float* out, const Mat4& m) { std::memcpy(out, &m[0][0], 16 * sizeof(float)); }
+
+struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop330;
+    Program mesh, shadow, sky, sprite;
+    std::map<std::tuple<int, int, int>, GpuMesh> meshes;  // kind, roundness, detail
+    GLuint instanceVbo = 0;
+    GLuint spriteVao = 0, spriteVbo = 0;
+    GLuint skyVao = 0, skyVbo = 0;
+    GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
+    int frameW = 0, frameH = 0;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    GLuint white = 0, checker = 0, dot = 0;
+    std::map<std::string, GLuint> textures;
+    std::map<const FontAtlas*, std::pair<GLuint, uint64_t>> atlasTextures;
+    FontCache fonts;
+    std::set<std::string>* missing = nullptr;
+    RenderStats* stats = nullptr;
+    Runtime* rt = nullptr;
+
+    // Gathered each frame.
+    struct MeshItem {
+        MeshRenderer* mr;
+        Mat4 model;
+        int meshKey;
+        int roundKey;
+        GLuint texture;
+        Vec3 centre{0};
+        float radius = 0;  // bounding sphere
+        Instance instance{};
+        const Camera* owner = nullptr;  // the camera it rides on, if any
+    };
+    // A run of instances of one mesh and texture, drawn with one call.
+    struct Run {
+        int meshKey, roundKey, detail;
+        GLuint texture;
+        size_t first, count;  // in instanceData
+    };
+    struct CameraDraw {
+        std::vector<Run> opaque;
+        std::vector<Run> transparent;  // far to near, one instance each
+    };
+    std::vector<Run> shadowRuns;
+    std::vector<CameraDraw> cameraDraws;  // parallel to cameras
+    std::vector<Camera*> cameras;
+    std::vector<MeshItem> opaque, transparent;
+    std::vector<ParticleSystem*> particles;
+    std::vector<WorldText*> worldTexts;
+    struct Overlay {
+        float z;
+        size_t order;
+        ScreenImage* image;
+        ScreenText* text;
+    };
+    std::vector<Overlay> overlays;
+    Light* light = nullptr;
+    Environment* environment = nullptr;
+
+    // Light of the frame.
+    Vec3 sunDir{0, 1, 0};  // towards the sun
+    Vec3 sunColor{1, 1, 1};
+    Mat4 lightViewProj{1};
+    bool shadowsOn = false;
+    float shadowTexel = 1.0f / kShadowSize;
+    float normalOffset = 0.05f;
+    struct Env {
+        Vec3 skyTop, skyHorizon, ground;
+        float ambient, fogStart, fogEnd, sunGlow;
+    } env{};  // values in use (defaults when the scene has none)
+
+    std::vector<Instance> instanceData;
+    std::vector<SpriteVertex> sprites;
+    std::vector<SpriteBatch> spriteBatches;
+
+    struct Pick {
+        size_t item;
+        int detail;
+    };
+
+    struct View {
+        int vx, vy, vw, vh;
+        Mat4 proj, view;
+    };
+
+    // What the shadow map shows: the light's matrix and every caster's
+    // mesh and transform. A still scene keeps its map from the last frame.
+    std::vector<float> shadowKey, lastShadowKey;
+
+    // GpuCache.cpp
+    GpuMesh& meshFor(int kind, int roundKey, int detail);
+    void pointInstances(size_t first);
+    GLuint texture(const std::string& name);
+    // Atlases are white with the coverage in alpha and sampled like every
+    // other texture, so that text, images and particles share one shader
+    // variant (software GL compiles one per texture format and filter).
+    GLuint atlasTexture(const FontAtlas& a);
+    void ensureFrame(int w, int h);
+
+
+    // DrawLists.cpp
+    // A mesh carried by a camera's object (a first-person bow) belongs to
+    // that camera's view: another camera (a follow camera) does not draw it.
+    static const Camera* ownerCamera(const SceneObject& o);
+    static bool drawnBy(const MeshItem& item, const Camera* cam);
+    void gather(Runtime& r);
+    void fillInstance(Instance& in, const MeshItem& it);
+    static std::array<Vec4, 6> frustumPlanes(const Mat4& m);
+    static bool inside(const std::array<Vec4, 6>& planes, const MeshItem& it);
+    // Fewer segments for round things that cover few pixels; boxes and
+    // planes have one shape.
+    static int detailFor(const MeshItem& it, const Vec3& eye, float pixelsAtOne);
+    // Appends the picks' instances, grouped into runs of one mesh and texture.
+    void appendRuns(const std::vector<MeshItem>& items, std::vector<Pick>& picks, std::vector<Run>& out);
+    static View viewOf(Camera& cam, int W, int H);
+    // Culls and sorts for the shadow map and every camera, then uploads all
+    // the instances at once.
+    void buildDrawLists(Camera* shadowCamera, int W, int H);
+
+
+    // ShadowPass.cpp
+    void setupLight(Camera* shadowCamera, float aspect);
+    bool shadowMapCurrent();
+    void shadowPass();
+
+
+    // CameraPass.cpp
+    void drawRun(const Run& r);
+    void meshUniforms(const Mat4& viewProj, const Vec3& camPos);
+    void drawSky(const Mat4& proj, const Mat4& view);
+    void drawCamera(Camera& cam, const CameraDraw& draw, int W, int H);
+
+
+    // OverlayPass.cpp
+    // Sprite quads (world texts, particles, screen images and texts) batched
+    // by texture and blend, one draw call a batch.
+    void clearSprites();
+    void beginSprites(GLuint tex, bool additive = false);
+    void closeSprites();
+    void drawSprites(const Mat4& proj);
+    void textQuads(const FontAtlas& atlas, const std::vector<std::string>& lines, float x, float topY,
+                   TextAnchor anchor, float boxWidth, const Vec4& color);
+    void drawOverlays(int W, int H, const Gui* gui);
+};
+
+}  // namespace fl::render
