@@ -99,6 +99,47 @@ TEST_F(Tweens, CompletionIsCalledOnceOnItsTarget) {
     EXPECT_EQ(pings("Panel"), 1);     // default: the tweened object itself
 }
 
+TEST_F(Tweens, DefinitionMeansWhatTheNamedArgumentsMean) {
+    using tween::Kind;
+    struct Case {
+        const char* what;
+        Kind kind;
+        tween::Def def;
+        tween::Args args;
+    };
+    SceneObject* listener = &obj("Listener");
+    const std::vector<Case> cases = {
+        {"defaults", Kind::Move, tween::Def{}, {}},
+        {"one axis", Kind::Move, tween::Def{.y = 4}, {{"y", 4}}},
+        {"every field", Kind::Rotate,
+         tween::Def{.x = 1, .z = -3, .time = 0.5f, .delay = 0.25f, .ease = tween::Ease::linear, .local = true,
+          .onComplete = "ping", .onCompleteTarget = listener},
+         {{"x", 1}, {"z", -3}, {"time", 0.5}, {"delay", 0.25}, {"easetype", "linear"}, {"islocal", 1},
+          {"onComplete", "ping"}, {"onCompleteTarget", listener}}},
+        {"fade", Kind::Fade, tween::Def{.alpha = 0.3f, .time = 2}, {{"alpha", 0.3}, {"time", 2}}},
+        {"negative times clamp", Kind::Scale, tween::Def{.x = 2, .time = -1, .delay = -1}, {{"x", 2}, {"time", -1}, {"delay", -1}}},
+    };
+    for (const Case& c : cases) {
+        const tween::Request a = tween::parse(c.kind, c.def), b = tween::parse(c.kind, c.args);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(a.has[i], b.has[i]) << c.what << " axis " << i;
+            EXPECT_FLOAT_EQ(a.target[i], b.target[i]) << c.what << " axis " << i;
+        }
+        EXPECT_FLOAT_EQ(a.time, b.time) << c.what;
+        EXPECT_FLOAT_EQ(a.delay, b.delay) << c.what;
+        EXPECT_EQ(a.ease, b.ease) << c.what;
+        EXPECT_EQ(a.local, b.local) << c.what;
+        EXPECT_EQ(a.onComplete, b.onComplete) << c.what;
+        EXPECT_EQ(a.completeTargetGiven, b.completeTargetGiven) << c.what;
+        EXPECT_EQ(a.completeTarget.get(), b.completeTarget.get()) << c.what;
+    }
+    // And it runs: the definition form moves and completes like the named one.
+    tween::move(&obj("Cube"), {.y = 4, .time = 0.5f, .onComplete = "ping", .onCompleteTarget = listener});
+    seconds(1);
+    EXPECT_FLOAT_EQ(obj("Cube").position().y, 4.0f);
+    EXPECT_EQ(pings("Listener"), 1);
+}
+
 TEST_F(Tweens, TimeScaleZeroFreezesDelayAndProgress) {
     tween::move(obj("Cube"), {{"x", 3}, {"time", 1}, {"delay", 0.5}, {"easetype", "linear"}, {"onComplete", "ping"}});
     seconds(0.25);

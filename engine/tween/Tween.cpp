@@ -41,7 +41,8 @@ TweenSystem* systemOf(SceneObject& obj) {
     return s;
 }
 
-void request(SceneObject* obj, Kind kind, const Args& args) {
+template <class Arguments>
+void request(SceneObject* obj, Kind kind, const Arguments& args) {
     if (!obj) return;
     if (auto* s = systemOf(*obj)) s->add(*obj, parse(kind, args));
 }
@@ -84,6 +85,41 @@ Request parse(Kind kind, const Args& args) {
     }
     return r;
 }
+
+Request parse(Kind kind, const Def& def) {
+    Request r;
+    r.kind = kind;
+    if (kind == Kind::Fade) {
+        r.has[0] = true;
+        r.target[0] = def.alpha;
+    } else {
+        const std::optional<float>* axes[3] = {&def.x, &def.y, &def.z};
+        for (int i = 0; i < 3; ++i)
+            if (*axes[i]) {
+                r.has[i] = true;
+                r.target[i] = **axes[i];
+            }
+    }
+    r.time = std::max(0.0f, def.time);
+    r.delay = std::max(0.0f, def.delay);
+    r.ease = def.ease;
+    r.local = def.local;
+    r.onComplete = def.onComplete;
+    if (def.onCompleteTarget) {
+        r.completeTargetGiven = true;
+        r.completeTarget = def.onCompleteTarget;
+    }
+    return r;
+}
+
+void move(SceneObject* obj, const Def& def) { request(obj, Kind::Move, def); }
+void fade(SceneObject* obj, const Def& def) { request(obj, Kind::Fade, def); }
+void scale(SceneObject* obj, const Def& def) { request(obj, Kind::Scale, def); }
+void rotate(SceneObject* obj, const Def& def) { request(obj, Kind::Rotate, def); }
+void move(Component* c, const Def& def) { request(c ? &c->object() : nullptr, Kind::Move, def); }
+void fade(Component* c, const Def& def) { request(c ? &c->object() : nullptr, Kind::Fade, def); }
+void scale(Component* c, const Def& def) { request(c ? &c->object() : nullptr, Kind::Scale, def); }
+void rotate(Component* c, const Def& def) { request(c ? &c->object() : nullptr, Kind::Rotate, def); }
 
 void move(SceneObject& obj, const Args& args) { request(&obj, Kind::Move, args); }
 void fade(SceneObject& obj, const Args& args) { request(&obj, Kind::Fade, args); }

@@ -37,6 +37,7 @@
 // - A tween requested in a frame's hooks or timed calls first advances in the
 //   same frame's tween stage; one requested from a completion, in the next.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,23 @@ namespace fl::tween {
 
 enum class Kind : uint8_t { Move, Fade, Scale, Rotate };
 
+// A tween as game code writes it: every field has its default, so a request
+// names only what it changes.
+//
+//   tween::move(arrows, {.x = 0.5f, .time = 0.3f, .delay = 1.2f, .ease = Ease::easeOutBounce});
+//
+// The name-keyed Args form above is for requests whose arguments arrive by
+// name (scene fields, scripts).
+struct Def {
+    std::optional<float> x{}, y{}, z{};  // move, scale, rotate: an axis not given stays
+    float alpha = 0;               // fade
+    float time = 1, delay = 0;     // scaled seconds
+    Ease ease = kDefaultEase;
+    bool local = false;
+    std::string onComplete{};  // an operation, sent as a named message when it lands
+    Handle<SceneObject> onCompleteTarget{};  // default: the tweened object
+};
+
 // A request without the names: what the arguments mean.
 struct Request {
     Kind kind = Kind::Move;
@@ -70,6 +88,7 @@ struct Request {
 };
 
 Request parse(Kind kind, const Args& args);
+Request parse(Kind kind, const Def& def);
 
 void move(SceneObject& obj, const Args& args);
 void fade(SceneObject& obj, const Args& args);
@@ -85,6 +104,15 @@ void move(Component* c, const Args& args);
 void fade(Component* c, const Args& args);
 void scale(Component* c, const Args& args);
 void rotate(Component* c, const Args& args);
+
+void move(SceneObject* obj, const Def& def);
+void fade(SceneObject* obj, const Def& def);
+void scale(SceneObject* obj, const Def& def);
+void rotate(SceneObject* obj, const Def& def);
+void move(Component* c, const Def& def);
+void fade(Component* c, const Def& def);
+void scale(Component* c, const Def& def);
+void rotate(Component* c, const Def& def);
 
 // Drops every tween of the object (no completions).
 void stop(SceneObject& obj);

@@ -197,8 +197,8 @@ fl::Routine GameManager::TweenHelp() {
         double wait;
     };
     for (const Step step : {Step{0.1f, 1.2}, Step{0.15f, 2.2}, Step{0.1f, 2.8}}) {
-        if (noOfArrow)
-            fl::tween::move(noOfArrow.get(), {{"x", step.x}, {"time", 0.3}, {"delay", 1.2}, {"easetype", "bounce"}});
+        // "bounce" is no curve name, so the hint has always eased out exponentially.
+        if (noOfArrow) fl::tween::move(noOfArrow.get(), {.x = step.x, .time = 0.3f, .delay = 1.2f});
         co_await fl::waitSeconds(step.wait);
     }
     if (noOfArrow) runtime().destroy(&noOfArrow->object());
@@ -215,18 +215,18 @@ void GameManager::CheckLevelComplete() {
         invoke("LevelComplet", static_cast<float>(kResultDelay));
         return;
     }
-    if (NextLevel) fl::tween::move(NextLevel.get(), {{"x", nextLevelposi.x}, {"time", 1}});
+    if (NextLevel) fl::tween::move(NextLevel.get(), {.x = nextLevelposi.x, .time = 1});
     disCount += 5;
     if (DistanceAnim) {
         DistanceAnim->text = "Next Distance:" + countText(disCount) + "F";
-        fl::tween::move(DistanceAnim.get(), {{"x", 0.5}, {"time", 1}});
+        fl::tween::move(DistanceAnim.get(), {.x = 0.5f, .time = 1});
     }
 }
 
 void GameManager::CheckDistance() {
     fl::Runtime& rt = runtime();
-    if (NextLevel) fl::tween::move(NextLevel.get(), {{"x", 1}, {"time", 1}});
-    if (DistanceAnim) fl::tween::move(DistanceAnim.get(), {{"x", -1}, {"time", 0.5}});
+    if (NextLevel) fl::tween::move(NextLevel.get(), {.x = 1, .time = 1});
+    if (DistanceAnim) fl::tween::move(DistanceAnim.get(), {.x = -1, .time = 0.5f});
     if (fl::SceneObject* player = rt.find("Player")) {
         fl::Vec3 p = player->localPosition();
         p.x -= 10;
