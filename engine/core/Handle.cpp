@@ -1,5 +1,12 @@
 #include "engine/core/Handle.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
 namespace fl {
 namespace detail {
 namespace {
@@ -12,6 +19,22 @@ std::vector<uint32_t>& freeSlots() {
 std::vector<Slot>& slots() {
     static std::vector<Slot> table;
     return table;
+}
+namespace {
+std::string readable(const char* mangled) {
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    return status == 0 && name ? name.get() : mangled;
+}
+}  // namespace
+
+void staleAccess(const char* type) {
+    throw std::logic_error("reached through an empty or stale handle to " + readable(type) +
+                           " (test it first: its target is gone or was never set)");
+}
+
+void badCast(const char* from, const char* to) {
+    throw std::logic_error("handle down-cast of a " + readable(from) + " to " + readable(to));
 }
 }  // namespace detail
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/ScreenImage.h"
 #include "tests/core/Probe.h"
 #include "tests/support/TestRuntime.h"
 
@@ -93,6 +94,27 @@ TEST_F(Lifecycle, DestroyedObjectStaysReadableUntilTheFrameEnds) {
     EXPECT_FALSE(probe);
     EXPECT_EQ(t->find("A"), nullptr);
     EXPECT_TRUE(journal().empty());
+}
+
+TEST_F(Lifecycle, ReachingThroughAGoneHandleOrAMistakenDownCastIsAFault) {
+    t.loadScene(R"({"objects": [{"name": "A", "components": [{"class": "Probe", "label": "A"}]}]})");
+    SceneObject* a = t->find("A");
+    Handle<Component> asComponent(a->getComponent<Probe>());
+    Handle<Probe> probe(asComponent);  // the right class: checked and kept
+    EXPECT_EQ(probe.get(), a->getComponent<Probe>());
+    EXPECT_THROW(Handle<ScreenImage>{asComponent}, std::logic_error);
+    Handle<SceneObject> handle(a), empty;
+    t->destroy(a);
+    t.frames(1);
+    EXPECT_FALSE(handle);  // testing is always fine
+    EXPECT_THROW(handle->name(), std::logic_error);
+    EXPECT_THROW((void)*empty, std::logic_error);
+    EXPECT_THROW(probe->pings++, std::logic_error);
+    // A release build carries on with null instead.
+    setStrictChecks(false);
+    EXPECT_EQ(handle.operator->(), nullptr);
+    EXPECT_FALSE(Handle<ScreenImage>{Handle<Component>(probe)});
+    setStrictChecks(true);
 }
 
 TEST_F(Lifecycle, DelayedDestructionCountsScaledTime) {
