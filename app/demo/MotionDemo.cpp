@@ -4,11 +4,16 @@
 
 #include "engine/anim/ClipPlayer.h"
 #include "engine/core/ClassBinder.h"
+#include "engine/core/OpName.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/ScreenImage.h"
 
 namespace fl::demo {
+
+namespace {
+const OpName kNext{"next"};
+}  // namespace
 
 void TweenLoop::bind(ClassBinder<TweenLoop>& c) {
     c.field("kind", &TweenLoop::kind);
@@ -63,7 +68,7 @@ void ClipCycler::bind(ClassBinder<ClipCycler>& c) {
 FLETCHER_COMPONENT(ClipCycler)
 
 void ClipCycler::started() {
-    if (clips.size() > 1 && hold > 0) invokeRepeating("next", hold, hold);
+    if (clips.size() > 1 && hold > 0) invokeRepeating(kNext, hold, hold);
 }
 
 void ClipCycler::next() {

@@ -1,9 +1,14 @@
 #include "app/demo/PressCounter.h"
 
 #include "engine/core/ClassBinder.h"
+#include "engine/core/OpName.h"
 #include "engine/core/Runtime.h"
 
 namespace fl::demo {
+
+namespace {
+const OpName kFlash{"flash"};
+}  // namespace
 
 void PressCounter::bind(ClassBinder<PressCounter>& c) {
     c.field("button", &PressCounter::button);
@@ -24,7 +29,7 @@ void PressCounter::update() {
     ++count;
     runtime().store().setInt(savedKey, count);
     showCount();
-    startRoutine("flash");
+    startRoutine(kFlash);
 }
 
 void PressCounter::showCount() {

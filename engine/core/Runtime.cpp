@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/core/OpName.h"
 #include "engine/core/SceneLoader.h"
 
 namespace fl {
@@ -25,7 +26,9 @@ Runtime::Runtime(std::unique_ptr<KeyValueStore> store, ContentPaths content)
       store_(std::move(store)),
       adverts_(std::make_unique<RecordedAdverts>(events_)),
       host_(std::make_unique<RecordedHost>(events_)),
-      persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1)) {}
+      persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1)) {
+    if (strictChecks()) checkDeclaredOpNames();
+}
 
 Runtime::~Runtime() {
     // Scenes go while the scheduler and subsystems still exist.

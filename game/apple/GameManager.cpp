@@ -8,8 +8,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/Tween.h"
+#include "game/apple/DirectorMessages.h"
 #include "game/menus/MenuManager.h"
 #include "game/shooting/GameController.h"
+#include "game/state/SavedKeys.h"
+#include "game/state/SceneNames.h"
 #include "game/ui/GuiTextureSizer.h"
 
 namespace game {
@@ -21,6 +24,12 @@ constexpr double kFailAdDelay = 0.8;
 constexpr double kSecondFailSoundDelay = 0.35;
 const fl::Vec3 kDistanceAnimHome{1.5f, 0.67f, 1};
 const fl::Vec3 kClassicAppleAt{0.75f, 7.3f, -0.37f};
+
+const fl::OpName kTweenHelp{"TweenHelp"};
+const fl::OpName kLevelComplet{"LevelComplet"};
+const fl::OpName kAnim{"anim"};
+const fl::OpName kLevelFailAd{"LevelFailAd"};
+const fl::OpName kSecondSoundLF{"SecondSoundLF"};
 
 void setActive(fl::SceneObject* o, bool on) {
     if (o) o->setActive(on);
@@ -102,7 +111,7 @@ void GameManager::created() {
 
 void GameManager::started() {
     fl::Runtime& rt = runtime();
-    const int level = rt.store().getInt("Level");
+    const int level = rt.store().getInt(saved::kLevel);
 
     const bool forest = level > 10;
     setActive(theme2.get(), forest);
@@ -125,8 +134,8 @@ void GameManager::started() {
 
     CheckLevelFail = false;
     levelFailed = false;
-    rt.store().setInt("Score", 0);
-    rt.store().setInt("AppleShooted", 0);
+    rt.store().setInt(saved::kScore, 0);
+    rt.store().setInt(saved::kAppleShooted, 0);
     if (headApple) {
         intRot = headApple->rotation();
         intPos = headApple->position();
@@ -144,7 +153,7 @@ void GameManager::DisableLevels() {
 }
 
 void GameManager::LoadLevel() {
-    const int level = runtime().store().getInt("Level");
+    const int level = runtime().store().getInt(saved::kLevel);
     if (level < 1 || level > 25) return;
     if (static_cast<size_t>(level) > lv.size()) return;
     setActive(lv[static_cast<size_t>(level - 1)].get(), true);
@@ -184,11 +193,11 @@ void GameManager::ButtonEvent() {
 }
 
 void GameManager::arrowAnim() {
-    if (runtime().store().getInt("Level") != 1 || !noOfArrow) return;
+    if (runtime().store().getInt(saved::kLevel) != 1 || !noOfArrow) return;
     GuiTextureSizer(noOfArrow.get(), 236, 106);
     noOfArrow->position = {0.15f, 0.87f, 1};
     noOfArrow->object().setActive(true);
-    startRoutine("TweenHelp");
+    startRoutine(kTweenHelp);
 }
 
 fl::Routine GameManager::TweenHelp() {
@@ -207,12 +216,12 @@ fl::Routine GameManager::TweenHelp() {
 void GameManager::CheckLevelComplete() {
     fl::Runtime& rt = runtime();
     rt.adverts().advert("show-if-loaded");
-    const int shot = rt.store().getInt("AppleShooted");
+    const int shot = rt.store().getInt(saved::kAppleShooted);
     if (!MenuManager::classicMode) {
         if (lost_ || shot < appleToShoot) return;
-        rt.store().setString("Win", "Comp");
-        if (rt.store().getInt("Level") >= 25) rt.store().setString("Win", "Win");
-        invoke("LevelComplet", static_cast<float>(kResultDelay));
+        rt.store().setString(saved::kWin, saved::kWinLevel);
+        if (rt.store().getInt(saved::kLevel) >= 25) rt.store().setString(saved::kWin, saved::kWinGame);
+        invoke(kLevelComplet, static_cast<float>(kResultDelay));
         return;
     }
     if (NextLevel) fl::tween::move(NextLevel.get(), {.x = nextLevelposi.x, .time = 1});
@@ -239,7 +248,7 @@ void GameManager::CheckDistance() {
     }
     if (Distance) Distance->text = "Distance:" + countText(disCount) + "F";
     checkcamposi();
-    invoke("anim", 1.0f);
+    invoke(kAnim, 1.0f);
 }
 
 void GameManager::checkcamposi() {
@@ -250,11 +259,11 @@ void GameManager::anim() {
     if (DistanceAnim) DistanceAnim->position = kDistanceAnimHome;
 }
 
-void GameManager::LevelComplet() { runtime().loadScene("LevelComplete"); }
+void GameManager::LevelComplet() { runtime().loadScene(scenes::kLevelComplete); }
 
 void GameManager::LevelFailByTime() {
     lost_ = true;
-    invoke("LevelFail", static_cast<float>(kResultDelay));
+    invoke(director::kLevelFail, static_cast<float>(kResultDelay));
 }
 
 void GameManager::LevelFail() {
@@ -263,12 +272,12 @@ void GameManager::LevelFail() {
     setActive(levelFail.get(), true);
     CheckLevelFail = true;
     levelFailed = true;
-    invoke("LevelFailAd", static_cast<float>(kFailAdDelay));
+    invoke(kLevelFailAd, static_cast<float>(kFailAdDelay));
 }
 
 void GameManager::LevelFailAd() { runtime().host().call("GPLUS", "true"); }
 
-void GameManager::SecondSoundLevelFail() { invoke("SecondSoundLF", static_cast<float>(kSecondFailSoundDelay)); }
+void GameManager::SecondSoundLevelFail() { invoke(kSecondSoundLF, static_cast<float>(kSecondFailSoundDelay)); }
 
 void GameManager::SecondSoundLF() {
     fl::Runtime& rt = runtime();

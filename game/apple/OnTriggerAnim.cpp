@@ -9,13 +9,17 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Camera.h"
+#include "game/apple/DirectorMessages.h"
 #include "game/apple/GameManager.h"
 #include "game/menus/MenuManager.h"
+#include "game/state/SavedKeys.h"
 
 namespace game {
 
 namespace {
 constexpr const char* kRagdollName = "TCharRag(Clone)";
+const fl::OpName kDeActiveIsK{"DeActiveIsK"};
+const fl::OpName kLevelFailByTime{"LevelFailByTime"};
 constexpr float kStuckExplosionForce = 500;
 constexpr float kStuckExplosionRadius = 100;
 // How far the arrow's centre sits behind its tip (the shot arrow is 0.9 long),
@@ -91,8 +95,8 @@ void OnTriggerAnim::triggerEntered(fl::Collider& other) {
     bloodEffect = rt.instantiate("BloodEffect", hitPosition_, hitRotation_);
 
     const std::string root =
-        MenuManager::classicMode ? std::string("Level1") : "Level" + std::to_string(rt.store().getInt("Level"));
-    rt.sendMessage(root, "DeActiveIsK");
+        MenuManager::classicMode ? std::string("Level1") : "Level" + std::to_string(rt.store().getInt(saved::kLevel));
+    rt.sendMessage(root, kDeActiveIsK);
 
     rt.destroy(&arrow);
 
@@ -121,7 +125,7 @@ void OnTriggerAnim::AnimateChar(fl::Collider& coll) {
         if (GameManager::obj) GameManager::obj->removeapple();
     }
 
-    rt.sendMessageToTag("GameManager", "LevelFailByTime");
+    rt.sendMessageToTag(director::kTag, kLevelFailByTime);
     rt.destroy(charact.get());
 
     if (!rt.find(object().name())) return;
@@ -140,7 +144,7 @@ void OnTriggerAnim::AnimateChar(fl::Collider& coll) {
         if (flood) flood->setParent(stuck);
     }
     fl::audio::playOneShot(rt, "LEVELFAIL", mainSoundPoint(rt));
-    rt.sendMessage("GameManager", "SecondSoundLevelFail");
+    rt.sendMessage(director::kObjectName, director::kSecondSoundLevelFail);
     if (part)
         if (auto* body = part->getComponent<fl::RigidBody>())
             body->addExplosionForce(kStuckExplosionForce, part->position(), kStuckExplosionRadius);
@@ -158,7 +162,7 @@ void OnTriggerAnim::ChangeCamPos() {
 
 fl::Routine OnTriggerAnim::Reset() {
     co_await fl::waitSeconds(4);
-    runtime().sendMessageToTag("GameManager", "LevelFail");
+    runtime().sendMessageToTag(director::kTag, director::kLevelFail);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
+#include "game/state/SavedKeys.h"
 
 namespace game {
 
@@ -32,7 +33,7 @@ void RagdollCam::update() {
         return;
     }
     fl::Runtime& rt = runtime();
-    const float rate = rateFor(rt.store().getInt("Level"));
+    const float rate = rateFor(rt.store().getInt(saved::kLevel));
     const fl::Vec3 target = lookAtPos->position();
     const fl::Vec3 goal = target - fl::Vec3(kSideOffset, 0, 0);
     const float f = std::clamp(rt.time().deltaTime * rate, 0.0f, 1.0f);

@@ -9,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/apple/GameManager.h"
 #include "game/shooting/GameController.h"
+#include "game/state/SavedKeys.h"
 
 namespace game {
 
@@ -62,7 +63,7 @@ void TargetAimScriptMe::triggerEntered(fl::Collider& other) {
                                 [&](const fl::Handle<fl::SceneObject>& h) { return h.get() == &arrow; }),
                  arrows.end());
     ++GameController::num_targets;
-    rt.store().setInt("AppleShooted", rt.store().getInt("AppleShooted") + 1);
+    rt.store().setInt(saved::kAppleShooted, rt.store().getInt(saved::kAppleShooted) + 1);
     checkLevelComplete();
 }
 

@@ -4,10 +4,11 @@
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/ScreenImage.h"
+#include "game/state/SavedKeys.h"
 
 namespace game {
 
-bool soundIsOn(const std::string& saved) { return saved == "On"; }
+bool soundIsOn(const std::string& value) { return value == saved::kSoundOn; }
 
 void SoundOnOff::bind(fl::ClassBinder<SoundOnOff>& c) {
     c.field("onTexture", &SoundOnOff::onTexture);
@@ -17,13 +18,13 @@ void SoundOnOff::bind(fl::ClassBinder<SoundOnOff>& c) {
 void SoundOnOff::started() {
     fl::Runtime& rt = runtime();
     auto& store = rt.store();
-    if (store.getInt("OneTimeSoundCheck") == 0) {
-        store.setString("Sound", "On");
-        store.setInt("OneTimeSoundCheck", 1);
+    if (store.getInt(saved::kOneTimeSoundCheck) == 0) {
+        store.setString(saved::kSound, saved::kSoundOn);
+        store.setInt(saved::kOneTimeSoundCheck, 1);
         fl::audio::setListenerVolume(rt, 1);
     }
     auto* image = getComponent<fl::ScreenImage>();
-    if (!soundIsOn(store.getString("Sound"))) {
+    if (!soundIsOn(store.getString(saved::kSound))) {
         fl::audio::setListenerVolume(rt, 0);
         if (image) image->texture = OffTexture;
     } else {
@@ -36,14 +37,14 @@ void SoundOnOff::update() {
     auto* image = getComponent<fl::ScreenImage>();
     if (!image || !image->pressed()) return;
     fl::Runtime& rt = runtime();
-    if (!soundIsOn(rt.store().getString("Sound"))) {
+    if (!soundIsOn(rt.store().getString(saved::kSound))) {
         image->texture = onTexture;
-        rt.store().setString("Sound", "On");
+        rt.store().setString(saved::kSound, saved::kSoundOn);
         fl::audio::setListenerVolume(rt, 1);
     } else {
         fl::audio::setListenerVolume(rt, 0);
         image->texture = OffTexture;
-        rt.store().setString("Sound", "Off");
+        rt.store().setString(saved::kSound, saved::kSoundOff);
     }
 }
 

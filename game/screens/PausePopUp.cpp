@@ -3,6 +3,7 @@
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "game/state/SceneNames.h"
 #include "game/ui/GuiTextureSizer.h"
 
 namespace game {
@@ -36,7 +37,7 @@ void PausePopUp::update() { ButtonEvent(); }
 void PausePopUp::ButtonEvent() {
     fl::Runtime& rt = runtime();
     if (homeGui && homeGui->pressed()) {
-        rt.loadScene("menunew");
+        rt.loadScene(scenes::kTitleMenu);
         rt.time().timeScale = 1;
     }
     if (retryGui && retryGui->pressed()) {

@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Camera.h"
+#include "game/apple/DirectorMessages.h"
 #include "game/apple/GameManager.h"
 #include "game/audio/beepcontrol.h"
 #include "game/audio/soundcontroller.h"
@@ -19,6 +20,7 @@
 #include "game/menus/MenuManager.h"
 #include "game/shooting/BowSwitcher.h"
 #include "game/state/LevelTable.h"
+#include "game/state/SavedKeys.h"
 
 namespace game {
 
@@ -28,6 +30,9 @@ constexpr float kDragToWorld = 0.005f;  // 100 pixels of drag: 0.5 units
 constexpr float kAimSmoothing = 0.1f;   // share of the remaining way per frame
 constexpr double kFailCheckDelay = 2.5;
 constexpr double kLevelFailDelay = 1.5;
+const fl::OpName kBowSwitcher{"bowswitcher"};
+const fl::OpName kCheckLevelFail{"CheckLevelFail"};
+const fl::OpName kLf{"lf"};
 
 // Screen-fraction sizing: both sides follow the screen width (square stays square).
 void sizeByWidth(fl::ScreenImage* img, float a, float b, int w) {
@@ -92,7 +97,7 @@ void GameController::started() {
     bonuslevel = false;
     timer = 0;
     playedSeconds_ = 0;
-    currentLevel = rt.store().getInt("Level");
+    currentLevel = rt.store().getInt(saved::kLevel);
     leveltoload = currentLevel;
     if (bgs) bgs->playBGSound();
 
@@ -111,7 +116,7 @@ void GameController::started() {
     countdown_ = rules.has_value() && !MenuManager::classicMode;
     revtime = countdown_ ? time_to_complete : 0;
 
-    startRoutine("bowswitcher");
+    startRoutine(kBowSwitcher);
     startTime = wholeSecondsNow();
     rt.pointer().multiTouch = false;
 
@@ -246,7 +251,7 @@ void GameController::directionController() {
                 const fl::Vec3 d = glm::normalize(targetObject->position() - arrow->position());
                 fl::SceneObject* shot = rt.instantiate("arr", arrow->position(), arrow->rotation());
                 shootArrow = shot;
-                invoke("CheckLevelFail", static_cast<float>(kFailCheckDelay));
+                invoke(kCheckLevelFail, static_cast<float>(kFailCheckDelay));
                 if (shot) {
                     if (auto* body = shot->getComponent<fl::RigidBody>()) {
                         body->isKinematic = false;
@@ -341,10 +346,10 @@ void GameController::loseLevel() {
     if (sc) sc->levelfailsoundd();
     if (bgs) bgs->StopBGSound();
     if (beepcontrol::obj) beepcontrol::obj->stopBeepSound();
-    invoke("lf", static_cast<float>(kLevelFailDelay));
+    invoke(kLf, static_cast<float>(kLevelFailDelay));
 }
 
-void GameController::lf() { runtime().sendMessage("GameManager", "LevelFail"); }
+void GameController::lf() { runtime().sendMessage(director::kObjectName, director::kLevelFail); }
 
 void GameController::displayTime() {
     if (arrowcount) arrowcount->text = std::to_string(totalArrows);

@@ -1,6 +1,10 @@
 // Named messages, timed calls and step routines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/OpName.h"
 #include "tests/core/Probe.h"
 #include "tests/support/TestRuntime.h"
 
@@ -143,6 +147,16 @@ TEST_F(Messages, ARoutineMayStopItselfAndAnotherMidStep) {
     t.frames(5);
     EXPECT_EQ(n, 2);
     EXPECT_EQ(t->scheduler().runningRoutines(), 0u);
+}
+
+TEST(OpNames, EveryNameTheGameCallsIsAnOperationAndATypoIsCaught) {
+    // The game's own names: all answered (a runtime would not start otherwise).
+    const auto& names = declaredOpNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "LevelFail"), names.end());
+    EXPECT_NO_THROW(checkDeclaredOpNames());
+    EXPECT_TRUE(unanswered(names).empty());
+    // A misspelt one is named.
+    EXPECT_EQ(unanswered({"LevelFail", "LevelFial", "ping"}), (std::vector<std::string>{"LevelFial"}));
 }
 
 }  // namespace

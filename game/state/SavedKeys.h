@@ -1,0 +1,18 @@
+#pragma once
+// The saved keys of the game and the texts some of them hold: one place, so a
+// key is spelt the same by every screen that reads or writes it.
+namespace game::saved {
+
+inline constexpr const char* kLevel = "Level";                    // the numbered level to play, 1 to 25
+inline constexpr const char* kSound = "Sound";                    // kSoundOn or kSoundOff
+inline constexpr const char* kOneTimeSoundCheck = "OneTimeSoundCheck";  // 1 once sound was first set on
+inline constexpr const char* kAppleShooted = "AppleShooted";      // apples burst in this level
+inline constexpr const char* kScore = "Score";
+inline constexpr const char* kWin = "Win";                        // kWinLevel or kWinGame, read by the result page
+
+inline constexpr const char* kSoundOn = "On";
+inline constexpr const char* kSoundOff = "Off";
+inline constexpr const char* kWinLevel = "Comp";  // a level won
+inline constexpr const char* kWinGame = "Win";    // the last level won
+
+}  // namespace game::saved

@@ -1,0 +1,11 @@
+#pragma once
+// The scenes that game code opens or recognises by name (the build list,
+// content/scenes/build.json, gives their order).
+namespace game::scenes {
+
+inline constexpr const char* kInGame = "InGame";              // the 25 numbered apple levels
+inline constexpr const char* kClassicMode = "classicmode";    // the endless mode
+inline constexpr const char* kLevelComplete = "LevelComplete";
+inline constexpr const char* kTitleMenu = "menunew";
+
+}  // namespace game::scenes
