@@ -6,7 +6,7 @@
 
 #include "app/Backend.h"
 #include "app/Dump.h"
-#include "app/Autoplayer.h"
+#include "app/autoplay/Autoplayer.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "engine/core/Log.h"

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/autoplay/PlayView.h"
 #include "engine/core/Math.h"
 #include "engine/core/Pointer.h"
 
@@ -21,7 +22,7 @@ namespace fl::app {
 class Autoplayer : public InputSource {
 public:
     enum class Aim { Apples, Character };
-    Autoplayer(Runtime& rt, Aim aim) : rt_(rt), aim_(aim) {}
+    Autoplayer(Runtime& rt, Aim aim) : rt_(rt), view_(rt), aim_(aim) {}
 
     void poll(uint64_t frame, Pointer& pointer) override;
 
@@ -34,11 +35,11 @@ private:
 
     void tap(Pointer& pointer, const Vec2& at);
     bool handleScreens(Pointer& pointer);
-    SceneObject* chooseTarget() const;
-    Vec3 leadTarget(SceneObject& target);
-    bool levelDecided() const;
+    const SceneObject* chooseTarget() const;
+    Vec3 leadTarget(const SceneObject& target);
 
     Runtime& rt_;
+    PlayView view_;
     Aim aim_;
     Phase phase_ = Phase::Waiting;
     int waitFrames_ = 0;

@@ -1,28 +1,16 @@
-#include "app/Autoplayer.h"
+#include "app/autoplay/Autoplayer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "engine/anim/AnimStateMachine.h"
-#include "engine/anim/StringHash.h"
-#include "engine/core/GameTime.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
 #include "engine/scene/Camera.h"
-#include "engine/ui/ScreenImage.h"
-#include "game/apple/GameManager.h"
-#include "game/apple/TargetAimScriptMe.h"
-#include "game/menus/MenuManager.h"
-#include "game/shooting/GameController.h"
 
 namespace fl::app {
 
 namespace {
-using game::GameController;
-
 constexpr float kPixelsToWorld = 0.005f;  // the controller's drag mapping
-constexpr float kArrowMass = 1;           // the "arr" template's body
 constexpr float kGravity = -9.81f;
 constexpr float kSettled = 0.004f;        // aim error that counts as on target
 constexpr int kMaxHoldFrames = 300;
@@ -30,18 +18,7 @@ constexpr int kEarlyLetGoFrame = 20;      // before the bow is fully drawn
 constexpr int kFinishFrames = 45;
 constexpr float kMargin = 4;
 
-int32_t stateHash(const char* name) { return anim::stringToHash(std::string("Base Layer.") + name); }
-
-bool handIn(const char* state) {
-    SceneObject* bow = GameController::bowArr.get();
-    auto* hand = bow ? bow->getComponent<anim::AnimStateMachine>() : nullptr;
-    return hand && hand->currentStateHash(0) == stateHash(state);
-}
-
-Vec2 imageCentre(const ScreenImage& img) {
-    const Rect r = img.screenRect();
-    return {r.x + r.width / 2, r.y + r.height / 2};
-}
+Vec2 centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
 bool onScreen(const Rect& r, int w, int h) { return r.x + r.width > 0 && r.y + r.height > 0 && r.x < w && r.y < h; }
 }  // namespace
@@ -53,80 +30,58 @@ void Autoplayer::tap(Pointer& pointer, const Vec2& at) {
     tapPending_ = true;
 }
 
-bool Autoplayer::levelDecided() const {
-    const Scene* scene = rt_.scene();
-    if (scene && scene->name() == "LevelComplete") return true;
-    return game::GameManager::levelFailed || (GameController::obj && GameController::obj->levelFail);
-}
-
 bool Autoplayer::handleScreens(Pointer& pointer) {
     const int w = rt_.screenWidth(), h = rt_.screenHeight();
     // The first-level help holds play until it is touched.
-    if (GameController::gamePaused) {
-        ScreenImage* help = game::GameManager::help.get();
-        if (!help || !help->object().activeInHierarchy()) help = GameController::obj ? GameController::obj->helppopup.get() : nullptr;
-        if (help && help->object().activeInHierarchy() && onScreen(help->screenRect(), w, h)) {
-            tap(pointer, imageCentre(*help));
+    if (view_.paused()) {
+        const auto help = view_.helpCard();
+        if (help && onScreen(*help, w, h)) {
+            tap(pointer, centre(*help));
             return true;
         }
     }
     // Classic mode's next button, once it has slid in and stopped.
-    if (game::MenuManager::classicMode && game::GameManager::obj) {
-        ScreenImage* next = game::GameManager::obj->NextLevel.get();
-        if (next && next->position.x <= 0.8f && std::abs(next->position.x - game::GameManager::obj->nextLevelposi.x) < 0.005f) {
-            tap(pointer, imageCentre(*next));
-            return true;
-        }
+    const auto next = view_.nextButton();
+    if (next && next->x <= 0.8f && std::abs(next->x - next->restX) < 0.005f) {
+        tap(pointer, centre(next->rect));
+        return true;
     }
     return false;
 }
 
-SceneObject* Autoplayer::chooseTarget() const {
-    Scene* scene = rt_.scene();
+const SceneObject* Autoplayer::chooseTarget() const {
     Camera* cam = Camera::main(rt_);
-    if (!scene || !cam) return nullptr;
+    if (!rt_.scene() || !cam) return nullptr;
     const int w = rt_.screenWidth(), h = rt_.screenHeight();
     const Vec3 eye = cam->object().position();
     const Vec3 look = cam->object().forward();
-    SceneObject* best = nullptr;
+    const SceneObject* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
-    scene->forEachObject([&](SceneObject& o) {
-        if (!o.activeInHierarchy() || o.destroyPending()) return;
-        bool candidate = false;
-        if (aim_ == Aim::Apples) {
-            candidate = o.getComponent<game::TargetAimScriptMe>() != nullptr;
-        } else {
-            // The character's chest: the middle bones.
-            candidate = o.getComponent("OnTriggerAnim") &&
-                        (o.name() == "orchard_ace_4:joint3" || o.name() == "orchard_ace_4:joint2");
-        }
-        if (!candidate) return;
-        const Vec3 s = cam->worldToScreenPoint(o.position(), w, h);
-        if (s.z <= 0) return;  // behind
+    for (const SceneObject* o : aim_ == Aim::Apples ? view_.apples() : view_.chest()) {
+        const Vec3 s = cam->worldToScreenPoint(o->position(), w, h);
+        if (s.z <= 0) continue;  // behind
         // The apple nearest the line of sight first, as a person would take
         // it; one beyond the edge of a narrow screen comes after those in view
         // (the drag turns the view toward it).
         const bool inView = s.x >= 0 && s.y >= 0 && s.x <= w && s.y <= h;
-        const Vec3 to = glm::normalize(o.position() - eye);
+        const Vec3 to = glm::normalize(o->position() - eye);
         const float score = 1 - glm::dot(to, look) + (inView ? 0.0f : 1.0f);
         if (score < bestScore) {
             bestScore = score;
-            best = &o;
+            best = o;
         }
-    });
+    }
     return best;
 }
 
 std::optional<Vec3> Autoplayer::solveAim(const Vec3& target) const {
-    GameController* gc = GameController::obj.get();
-    Camera* cam = Camera::main(rt_);
-    if (!gc || !cam || !GameController::arrow || !gc->targetObject) return std::nullopt;
-    const SceneObject& camObj = cam->object();
-    const Quat toLocal = glm::inverse(camObj.rotation());
-    const Vec3 arrLocal = toLocal * (GameController::arrow->position() - camObj.position());
-    const Vec3 aimLocal = toLocal * (gc->targetObject->position() - camObj.position());
-    const Vec3 eye = gc->cameraPos;
-    const float speed = static_cast<float>(GameController::bowStrength) * static_cast<float>(GameTime::kFixedStep) / kArrowMass;
+    const auto bow = view_.bow();
+    if (!bow) return std::nullopt;
+    const Quat toLocal = glm::inverse(bow->cameraRotation);
+    const Vec3 arrLocal = toLocal * (bow->arrow - bow->cameraPosition);
+    const Vec3 aimLocal = toLocal * (bow->aimObject - bow->cameraPosition);
+    const Vec3 eye = bow->restEye;
+    const float speed = bow->arrowSpeed;
     const float dt = static_cast<float>(GameTime::kFixedStep);
 
     Vec3 aim = target;
@@ -160,15 +115,15 @@ std::optional<Vec3> Autoplayer::solveAim(const Vec3& target) const {
     }
     // The drag moves the aim point only across the view (y and z): put the
     // solved line of sight through the plane it moves in.
-    if (gc->mainAim) {
-        const float across = gc->mainAim->position().x - eye.x;
+    if (bow->aimPoint) {
+        const float across = bow->aimPoint->x - eye.x;
         const float along = aim.x - eye.x;
         if (std::abs(along) > 1e-3f && across * along > 0) aim = eye + (aim - eye) * (across / along);
     }
     return aim;
 }
 
-Vec3 Autoplayer::leadTarget(SceneObject& target) {
+Vec3 Autoplayer::leadTarget(const SceneObject& target) {
     const Vec3 now = target.position();
     const float dt = std::max(rt_.time().deltaTime, 1e-4f);
     if (&target == target_ && haveLast_) targetVelocity_ = targetVelocity_ * 0.6f + ((now - lastTargetPos_) / dt) * 0.4f;
@@ -177,9 +132,8 @@ Vec3 Autoplayer::leadTarget(SceneObject& target) {
     lastTargetPos_ = now;
     haveLast_ = true;
     // Lead a moving apple by the arrow's time of flight.
-    Camera* cam = Camera::main(rt_);
-    const float speed = static_cast<float>(GameController::bowStrength) * static_cast<float>(GameTime::kFixedStep) / kArrowMass;
-    const float flight = cam ? glm::length(now - cam->object().position()) / std::max(speed, 1.0f) + 1.0f / 60 : 0;
+    const auto bow = view_.bow();
+    const float flight = bow ? glm::length(now - bow->cameraPosition) / std::max(bow->arrowSpeed, 1.0f) + 1.0f / 60 : 0;
     return now + targetVelocity_ * flight;
 }
 
@@ -195,18 +149,16 @@ void Autoplayer::poll(uint64_t, Pointer& pointer) {
         if (++finishFrames_ >= kFinishFrames) rt_.quit();
         return;
     }
-    if (levelDecided()) {
+    if (view_.decided()) {
         if (pointer.held) {
             pointer.wentUp = true;
             pointer.held = false;
         }
         // A loss waits for its overlay; a win is decided once the result scene shows.
-        if (game::GameManager::levelFailed || (rt_.scene() && rt_.scene()->name() == "LevelComplete"))
-            phase_ = Phase::Finished;
+        if (view_.lost() || view_.won()) phase_ = Phase::Finished;
         return;
     }
-    GameController* gc = GameController::obj.get();
-    if (!gc) return;
+    if (!view_.playing()) return;
     if (rt_.time().timeScale <= 0) return;
 
     switch (phase_) {
@@ -214,27 +166,25 @@ void Autoplayer::poll(uint64_t, Pointer& pointer) {
         if (handleScreens(pointer)) return;
         // A tap on classic mode's next button also draws the bow, and a release
         // while the button shows leaves it drawn: the next stroke aims and looses.
-        if (GameController::gamePaused || !gc->arrowReady || !(handIn("ready") || handIn("bowShaking"))) return;
-        if (game::MenuManager::classicMode && game::GameManager::obj) {
-            // Wait until the next button has been out of the way for a while:
-            // a hit slides it in a frame after the apple bursts.
-            ScreenImage* next = game::GameManager::obj->NextLevel.get();
-            if (next && next->position.x < 0.99f) {
-                waitFrames_ = 30;
-                return;
-            }
+        if (view_.paused() || !view_.arrowReady() || !(view_.handReady() || view_.handDrawn())) return;
+        // Wait until classic mode's next button has been out of the way for a
+        // while: a hit slides it in a frame after the apple bursts.
+        if (const auto next = view_.nextButton(); next && next->x < 0.99f) {
+            waitFrames_ = 30;
+            return;
         }
         if (waitFrames_ > 0) {
             --waitFrames_;
             return;
         }
-        SceneObject* target = chooseTarget();
+        const SceneObject* target = chooseTarget();
         if (!target) return;
         const auto aim = solveAim(leadTarget(*target));
-        if (!aim) return;
+        const auto bow = view_.bow();
+        if (!aim || !bow) return;
         // Start where the whole drag fits on the screen.
-        const Vec3 need = *aim - gc->finalpos;
-        const float dx = need.z / (kPixelsToWorld * gc->valSign), dy = need.y / kPixelsToWorld;
+        const Vec3 need = *aim - bow->smoothedAim;
+        const float dx = need.z / (kPixelsToWorld * bow->dragSign), dy = need.y / kPixelsToWorld;
         pointer.position = {std::clamp(w / 2.0f - dx / 2, kMargin, w - kMargin),
                             std::clamp(h / 2.0f - dy / 2, kMargin, h - kMargin)};
         pointer.wentDown = true;
@@ -245,35 +195,34 @@ void Autoplayer::poll(uint64_t, Pointer& pointer) {
     }
     case Phase::Drawing: {
         ++heldFrames_;
-        SceneObject* target = chooseTarget();
+        const SceneObject* target = chooseTarget();
         const auto aim = target ? solveAim(leadTarget(*target)) : std::nullopt;
+        const auto bow = view_.bow();
         auto letGo = [&](Phase next) {
             pointer.wentUp = true;
             pointer.held = false;
             phase_ = next;
         };
-        if (!aim) {
+        if (!aim || !bow) {
             letGo(Phase::Waiting);
             return;
         }
-        const Vec3 need = *aim - gc->finalpos;
-        const Vec2 wanted = pointer.position + Vec2(need.z / (kPixelsToWorld * gc->valSign), need.y / kPixelsToWorld);
+        const Vec3 need = *aim - bow->smoothedAim;
+        const Vec2 wanted = pointer.position + Vec2(need.z / (kPixelsToWorld * bow->dragSign), need.y / kPixelsToWorld);
         const Vec2 reached = {std::clamp(wanted.x, kMargin, w - kMargin), std::clamp(wanted.y, kMargin, h - kMargin)};
         pointer.position = reached;
         const bool cut = glm::length(wanted - reached) > 0.5f;
-        const bool drawn = handIn("bowShaking");
+        const bool drawn = view_.handDrawn();
         if (cut && !drawn && heldFrames_ >= kEarlyLetGoFrame) {
             // The drag ran off the screen: let go before the bow is drawn (no
             // arrow leaves) and take the rest in a new stroke.
             letGo(Phase::Waiting);
             return;
         }
-        const bool settled = gc->mainAim && glm::length(gc->mainAim->position() - *aim) < kSettled &&
-                             glm::length(gc->finalpos - *aim) < kSettled;
-        bool releaseAllowed = true;
-        if (game::MenuManager::classicMode && game::GameManager::obj && game::GameManager::obj->NextLevel)
-            releaseAllowed = game::GameManager::obj->NextLevel->position.x > 0.8f;
-        if (!releaseAllowed) return;  // the bow stays drawn until the next button has gone
+        const bool settled = bow->aimPoint && glm::length(*bow->aimPoint - *aim) < kSettled &&
+                             glm::length(bow->smoothedAim - *aim) < kSettled;
+        // The bow stays drawn until classic mode's next button has gone.
+        if (const auto next = view_.nextButton(); next && next->x <= 0.8f) return;
         if ((drawn && settled) || heldFrames_ >= kMaxHoldFrames) {
             letGo(Phase::Loosed);
             waitFrames_ = 0;
@@ -282,7 +231,7 @@ void Autoplayer::poll(uint64_t, Pointer& pointer) {
     }
     case Phase::Loosed:
         // Wait for the next arrow, then look again.
-        if (gc->arrowReady && handIn("ready")) {
+        if (view_.arrowReady() && view_.handReady()) {
             phase_ = Phase::Waiting;
             haveLast_ = false;
             waitFrames_ = 5;

@@ -1,0 +1,105 @@
+#include "app/autoplay/PlayView.h"
+
+#include <string>
+
+#include "engine/anim/AnimStateMachine.h"
+#include "engine/anim/StringHash.h"
+#include "engine/core/GameTime.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/Camera.h"
+#include "engine/ui/ScreenImage.h"
+#include "game/apple/GameManager.h"
+#include "game/apple/TargetAimScriptMe.h"
+#include "game/menus/MenuManager.h"
+#include "game/shooting/GameController.h"
+#include "game/state/SceneNames.h"
+
+namespace fl::app {
+
+namespace {
+using game::GameController;
+using game::GameManager;
+
+constexpr float kArrowMass = 1;  // the "arr" template's body
+
+bool handIn(const char* state) {
+    SceneObject* bow = GameController::bowArr.get();
+    auto* hand = bow ? bow->getComponent<anim::AnimStateMachine>() : nullptr;
+    return hand && hand->currentStateHash(0) == anim::stringToHash(std::string("Base Layer.") + state);
+}
+
+template <class Pick>
+std::vector<const SceneObject*> objectsWhere(Runtime& rt, Pick pick) {
+    std::vector<const SceneObject*> out;
+    if (Scene* scene = rt.scene())
+        scene->forEachObject([&](SceneObject& o) {
+            if (o.activeInHierarchy() && !o.destroyPending() && pick(o)) out.push_back(&o);
+        });
+    return out;
+}
+}  // namespace
+
+bool PlayView::playing() const { return GameController::obj.get() != nullptr; }
+bool PlayView::classicMode() const { return game::MenuManager::classicMode; }
+
+bool PlayView::won() const {
+    const Scene* scene = rt_.scene();
+    return scene && scene->name() == game::scenes::kLevelComplete;
+}
+
+bool PlayView::lost() const { return GameManager::levelFailed; }
+
+bool PlayView::decided() const {
+    return won() || lost() || (GameController::obj && GameController::obj->levelFail);
+}
+
+bool PlayView::paused() const { return GameController::gamePaused; }
+
+std::optional<Rect> PlayView::helpCard() const {
+    const ScreenImage* help = GameManager::help.get();
+    if (!help || !help->object().activeInHierarchy()) help = GameController::obj ? GameController::obj->helppopup.get() : nullptr;
+    if (!help || !help->object().activeInHierarchy()) return std::nullopt;
+    return help->screenRect();
+}
+
+std::optional<PlayView::NextButton> PlayView::nextButton() const {
+    if (!classicMode() || !GameManager::obj) return std::nullopt;
+    const ScreenImage* next = GameManager::obj->NextLevel.get();
+    if (!next) return std::nullopt;
+    return NextButton{next->screenRect(), next->position.x, GameManager::obj->nextLevelposi.x};
+}
+
+bool PlayView::arrowReady() const { return GameController::obj && GameController::obj->arrowReady; }
+bool PlayView::handReady() const { return handIn("ready"); }
+bool PlayView::handDrawn() const { return handIn("bowShaking"); }
+
+std::optional<PlayView::Bow> PlayView::bow() const {
+    const GameController* gc = GameController::obj.get();
+    const Camera* cam = Camera::main(rt_);
+    if (!gc || !cam || !GameController::arrow || !gc->targetObject) return std::nullopt;
+    Bow b;
+    b.cameraPosition = cam->object().position();
+    b.cameraRotation = cam->object().rotation();
+    b.arrow = GameController::arrow->position();
+    b.aimObject = gc->targetObject->position();
+    b.restEye = gc->cameraPos;
+    b.arrowSpeed = static_cast<float>(GameController::bowStrength) * static_cast<float>(GameTime::kFixedStep) / kArrowMass;
+    if (gc->mainAim) b.aimPoint = gc->mainAim->position();
+    b.smoothedAim = gc->finalpos;
+    b.dragSign = gc->valSign;
+    return b;
+}
+
+std::vector<const SceneObject*> PlayView::apples() const {
+    return objectsWhere(rt_, [](SceneObject& o) { return o.getComponent<game::TargetAimScriptMe>() != nullptr; });
+}
+
+std::vector<const SceneObject*> PlayView::chest() const {
+    return objectsWhere(rt_, [](SceneObject& o) {
+        return o.getComponent("OnTriggerAnim") &&
+               (o.name() == "orchard_ace_4:joint3" || o.name() == "orchard_ace_4:joint2");
+    });
+}
+
+}  // namespace fl::app
