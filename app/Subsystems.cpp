@@ -9,7 +9,6 @@
 namespace fl::app {
 
 void installSubsystems(Runtime& rt, const Options& options, Backend& backend) {
-    // Physics, tweens, animation, audio and rendering register here as they land.
     // GUI hooks run in every run (headless too); the windowed backend adds the renderer.
     rt.addSubsystem(std::make_unique<PhysicsSystem>());  // stages 2 and 6
     rt.addSubsystem(std::make_unique<GuiLayer>());

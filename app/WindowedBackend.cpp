@@ -81,8 +81,8 @@ public:
 
     double nextFrameDuration() override {
         if (minimised_ || unfocused_) {
-            // Like a phone app in the background: nothing advances. Sleep
-            // until the window system says something.
+            // A minimised or unfocused game stands still: nothing advances.
+            // Sleep until the window system says something.
             SDL_WaitEventTimeout(nullptr, 500);
             resumed_ = true;
             return 0;

@@ -7,7 +7,7 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
-#include "engine/scene/Camera.h"
+#include "engine/camera/Camera.h"
 #include "tests/physics_fixture.h"
 
 namespace fl::test {

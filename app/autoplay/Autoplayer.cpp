@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/Runtime.h"
-#include "engine/scene/Camera.h"
+#include "engine/camera/Camera.h"
 
 namespace fl::app {
 

@@ -7,7 +7,7 @@
 #include "engine/core/GameTime.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/scene/Camera.h"
+#include "engine/camera/Camera.h"
 #include "engine/ui/ScreenImage.h"
 #include "game/apple/GameManager.h"
 #include "game/apple/TargetAimScriptMe.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/scene/Camera.h"
+#include "engine/camera/Camera.h"
 
 namespace fl::audio {
 

@@ -137,7 +137,7 @@ void Runtime::activationChanged(SceneObject& obj, bool active) {
         for (auto& c : obj.components())
             if (!c->hasCreated()) awaitingCreate_.push_back(Handle<Component>(c.get()));
     } else {
-        // Like a phone app's behaviours: an inactive object's routines end.
+        // An inactive object's routines end; its timed calls stay due.
         for (auto& c : obj.components()) scheduler_.stopRoutines(*c);
     }
 }

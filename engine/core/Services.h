@@ -1,7 +1,7 @@
 #pragma once
-// Outside services the game calls: the advertising SDK and the host
-// activity. Headless runs (and the desktop build) record the calls in the
-// event log; a phone build would forward them.
+// Outside services the game calls: the advertising provider and the host
+// platform. The runtime records every call in the event log; a platform
+// layer that has the real service forwards it as well.
 #include <string>
 #include <string_view>
 

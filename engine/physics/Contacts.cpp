@@ -59,7 +59,7 @@ void World::gatherContacts() {
                    contacts.end());
 }
 
-void World::deliver(Runtime& rt) {
+void World::deliver() {
     std::vector<Contact> began;
     std::vector<uint64_t> now;
     now.reserve(contacts.size());
@@ -94,7 +94,6 @@ void World::deliver(Runtime& rt) {
         sides.push_back({c.a->comp, c.b->comp, trigger, toA});
         sides.push_back({c.b->comp, c.a->comp, trigger, toB});
     }
-    (void)rt;
     // Handlers may destroy, create, move or deactivate anything: every
     // pointer is re-checked through its handle before use.
     for (Side& s : sides) {

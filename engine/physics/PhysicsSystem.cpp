@@ -65,7 +65,7 @@ void PhysicsSystem::reject(const char* what, const SceneObject& obj) {
     log::warn("physics: refused a non-finite ", what, " on \"", obj.path(), "\"");
 }
 
-void PhysicsSystem::fixedStep(Runtime& rt, double dt) { world_->step(rt, dt); }
+void PhysicsSystem::fixedStep(Runtime& rt, double dt) { world_->step(dt); }
 
 std::optional<RaycastHit> PhysicsSystem::raycast(const Ray& ray, float maxDistance) {
     return world_->raycast(ray, maxDistance);

@@ -10,7 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Subsystem.h"
-#include "engine/scene/Camera.h"
+#include "engine/camera/Camera.h"
 
 namespace fl {
 

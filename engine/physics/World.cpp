@@ -198,7 +198,7 @@ void World::countStats() {
     for (auto& j : joints) stats.joints += j->inWorld;
 }
 
-void World::step(Runtime& rt, double dt) {
+void World::step(double dt) {
     sync();
     for (auto& bp : bodies) {
         BodyRec& b = *bp;
@@ -246,7 +246,7 @@ void World::step(Runtime& rt, double dt) {
     }
     for (auto& [depth, b] : moved) b->version = b->comp->object().transformVersion();
     gatherContacts();
-    deliver(rt);
+    deliver();
 }
 
 }  // namespace fl::physics_detail

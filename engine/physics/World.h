@@ -83,7 +83,7 @@ struct World {
     void clearWorld();
     // A fresh Bullet world (a new scene): no state carries over.
     void reset();
-    void step(Runtime& rt, double dt);
+    void step(double dt);
     void removeObject(ColliderRec& c);
     void removeBody(BodyRec& b);
     void removeJoint(JointRec& j);
@@ -119,7 +119,7 @@ struct World {
     ColliderRec* colliderOf(const btCollisionObject* obj, int index) const;
     void addContact(ColliderRec* a, ColliderRec* b, const Vec3& point, Vec3 normalOnB);
     void gatherContacts();
-    void deliver(Runtime& rt);
+    void deliver();
 
     // Raycast.cpp: nearest hit only.
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance);

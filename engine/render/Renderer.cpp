@@ -16,7 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/StbLibs.h"
-#include "engine/scene/Camera.h"
+#include "engine/camera/Camera.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/ScreenImage.h"
 #include "engine/ui/ScreenText.h"

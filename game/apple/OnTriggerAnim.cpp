@@ -8,7 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/scene/Camera.h"
+#include "engine/camera/Camera.h"
 #include "game/apple/DirectorMessages.h"
 #include "game/apple/GameManager.h"
 #include "game/menus/MenuManager.h"

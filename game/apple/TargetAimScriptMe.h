@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
-#include "engine/scene/Camera.h"
+#include "engine/camera/Camera.h"
 
 namespace game {
 

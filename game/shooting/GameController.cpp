@@ -11,7 +11,7 @@
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/scene/Camera.h"
+#include "engine/camera/Camera.h"
 #include "game/apple/DirectorMessages.h"
 #include "game/apple/GameManager.h"
 #include "game/audio/beepcontrol.h"

@@ -5,8 +5,8 @@
 // buildTexPageWidth / buildTexPageHeight and has its own GuiTextureSizer
 // operation that calls this with them:
 //
-//   void LevelComplete::GuiTextureSizer(fl::ScreenImage* img, float w, float h) {
-//       game::GuiTextureSizer::apply(runtime(), img, w, h, buildTexPageWidth, buildTexPageHeight, 1);
+//   void GameManager::GuiTextureSizer(fl::ScreenImage* img, float w, float h) {
+//       game::GuiTextureSizer::apply(runtime(), img, w, h, buildTexPageWidth, buildTexPageHeight, kPageFactor);
 //   }
 //
 // Width follows the screen width and height the screen height: an image

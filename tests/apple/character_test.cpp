@@ -17,7 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/scene/Camera.h"
+#include "engine/camera/Camera.h"
 #include "game/apple/AppleManager.h"
 #include "game/apple/CharacterCont.h"
 #include "game/apple/GameManager.h"

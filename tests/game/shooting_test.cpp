@@ -10,7 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/Camera.h"
+#include "engine/camera/Camera.h"
 #include "engine/ui/ScreenImage.h"
 #include "engine/ui/ScreenText.h"
 #include "game/audio/beepcontrol.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/scene/Camera.h"
+#include "engine/camera/Camera.h"
 #include "tests/render/GlTestSupport.h"
 
 namespace fl::test {

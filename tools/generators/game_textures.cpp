@@ -1,6 +1,6 @@
 // The game's interface artwork: head-up buttons and panels, the pause
 // screen's buttons and the first-level help card. Warm wood and cream on a
-// meadow, so every screen reads at a glance on a small phone.
+// meadow, so every screen reads at a glance on a small window.
 #include <cmath>
 
 #include "tools/generators/Canvas.h"

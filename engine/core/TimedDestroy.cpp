@@ -1,4 +1,4 @@
-#include "engine/scene/TimedDestroy.h"
+#include "engine/core/TimedDestroy.h"
 
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"

@@ -1,4 +1,4 @@
-#include "engine/scene/ScaleIn.h"
+#include "engine/tween/ScaleIn.h"
 
 #include "engine/core/ClassBinder.h"
 #include "engine/core/SceneObject.h"

@@ -1,4 +1,4 @@
-#include "engine/scene/Camera.h"
+#include "engine/camera/Camera.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
