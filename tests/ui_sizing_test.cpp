@@ -111,7 +111,10 @@ TEST_P(FindAndFit, BothSidesFollowTheScreenWidth) {
 
 INSTANTIATE_TEST_SUITE_P(UiSizing, FindAndFit,
                          ::testing::Values(std::pair{1920, 1080}, std::pair{1920, 1200}, std::pair{960, 540},
-                                           std::pair{960, 1500}));
+                                           std::pair{960, 1500}),
+                         [](const auto& i) {
+                             return "Screen" + std::to_string(i.param.first) + "x" + std::to_string(i.param.second);
+                         });
 
 TEST(UiFindAndFit, Exactly1920WideLeavesTheArtworkSizeAnd960HalvesIt) {
     for (auto [w, expectW, expectH] : {std::tuple{1920, 300.0f, 120.0f}, std::tuple{960, 150.0f, 60.0f}}) {

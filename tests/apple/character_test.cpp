@@ -25,6 +25,7 @@
 #include "game/apple/RagdollCam.h"
 #include "game/apple/RayCollide.h"
 #include "game/menus/MenuManager.h"
+#include "tests/support/TestNames.h"
 #include "tests/support/TestRuntime.h"
 
 namespace game::chartest {
@@ -151,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(Bones, StuckArrowTest,
                                            StuckCase{"orchard_ace_4:joint7 1", "ragLHand"},
                                            StuckCase{"orchard_ace_4:joint9", "ragRElbow"},
                                            StuckCase{"orchard_ace_4:joint4", "ragHead"},
-                                           StuckCase{"orchard_ace_4:joint3", "ragMiddle"}));
+                                           StuckCase{"orchard_ace_4:joint3", "ragMiddle"}),
+                         [](const auto& i) { return fl::test::caseName(i.param.part); });
 
 TEST_F(CharacterTest, TwoBonesInOneStepMakeOneRagdollTwoMessagesAndTwoStuckArrows) {
     load(kCharacter);
@@ -244,7 +246,10 @@ INSTANTIATE_TEST_SUITE_P(Table, RagdollChoiceTest,
                                            RagdollChoice{"Untagged", "Set", "TCharRagSet"},
                                            RagdollChoice{"Untagged", "IdleState", "TCharRagState"},
                                            RagdollChoice{"Untagged", "Idle", "TCharRag"},
-                                           RagdollChoice{"Player", "Tpos", "TCharRag"}));
+                                           RagdollChoice{"Player", "Tpos", "TCharRag"}),
+                         [](const auto& i) {
+                             return fl::test::caseName(std::string(i.param.tag) + " " + i.param.defaultClip);
+                         });
 
 // ------------------------------------------------------------------ apples
 
@@ -407,7 +412,8 @@ TEST_P(RagdollCamRateTest, ClosesInAtTheLevelsRate) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, RagdollCamRateTest,
                          ::testing::Values(RateCase{1, 0.55f}, RateCase{10, 0.55f}, RateCase{11, 1.45f},
-                                           RateCase{25, 1.45f}));
+                                           RateCase{25, 1.45f}),
+                         [](const auto& i) { return "Level" + std::to_string(i.param.level); });
 
 TEST_F(CharacterTest, RagdollCamFindsAnotherArrowWhenItsTargetGoes) {
     load(R"j(, {"name": "arrMe(Clone)", "position": [100, 0, 0]},
@@ -473,7 +479,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SpeedCase{"slow, then stalled in z", {6, 0, 0.5f}, {10.9827f, 0, 9.1523f}},
                       SpeedCase{"fast and stalled in z", {20, 7, 0.5f}, {20, 2, 5}},
                       SpeedCase{"fast forward", {0, 3, -30}, {0, 3, -30}},
-                      SpeedCase{"z exactly -1 is not stalled", {12, 0, -1}, {12, 0, -1}}));
+                      SpeedCase{"z exactly -1 is not stalled", {12, 0, -1}, {12, 0, -1}}),
+    [](const auto& i) { return fl::test::caseName(i.param.what); });
 
 // ------------------------------------------------------------------ content
 

@@ -44,7 +44,9 @@ TEST_P(AutoplayLevels, WinsWithinTheArrowBudget) {
     EXPECT_LT(p.dump["frame"].get<int>(), 6000);
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstFive, AutoplayLevels, ::testing::Range(1, 6));
+std::string levelName(const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); }
+
+INSTANTIATE_TEST_SUITE_P(FirstFive, AutoplayLevels, ::testing::Range(1, 6), levelName);
 
 // Narrow, small and wide screens: the drag mapping is in pixels, so the player
 // must fit its strokes to the screen and turn toward apples beyond its edge.
@@ -57,7 +59,8 @@ TEST_P(AutoplayScreens, WinsTheWidestLevelOnAnyScreen) {
     EXPECT_EQ(p.dump["scene"], "LevelComplete") << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, AutoplayScreens, ::testing::Values("720x1280", "800x480", "2400x1080"));
+INSTANTIATE_TEST_SUITE_P(Sizes, AutoplayScreens, ::testing::Values("720x1280", "800x480", "2400x1080"),
+                         [](const auto& i) { return std::string("Screen") + i.param; });
 
 // Held apples follow his hands through every pose cycle without touching
 // his bone triggers: any touch would burst them unshot.
@@ -81,7 +84,7 @@ TEST_P(LevelLayout, NoAppleBurstsUnlessShot) {
     EXPECT_EQ(apples, needed[level - 1]) << "level " << level;
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstFive, LevelLayout, ::testing::Range(1, 6));
+INSTANTIATE_TEST_SUITE_P(FirstFive, LevelLayout, ::testing::Range(1, 6), levelName);
 
 TEST(Autoplay, ClassicModeReachesFiveDistances) {
     const Played p = play("--scene classicmode --set Level=1 --state MenuManager.classicMode=true --autoplay --frames 2400");
