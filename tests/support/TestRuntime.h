@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/ContentPaths.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/MemoryStore.h"
 
@@ -32,7 +33,14 @@ private:
     std::filesystem::path path_;
 };
 
+// Every run-state field back to its starting value, so that no test sees
+// what an earlier one left behind.
+struct FreshRunState {
+    FreshRunState() { RunStateRegistry::instance().resetAll(); }
+};
+
 // A runtime whose content is a fresh folder first, then the game's content.
+// It starts from fresh run state, as a new process would.
 class TestRuntime {
 public:
     TestRuntime()
@@ -61,6 +69,7 @@ public:
     const std::filesystem::path& contentDir() const { return content_.path(); }
 
 private:
+    FreshRunState fresh_;
     TempDir content_;  // declared first: outlives the runtime
     Runtime rt_;
 };

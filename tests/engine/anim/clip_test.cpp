@@ -9,7 +9,7 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "tests/core/Probe.h"
+#include "tests/engine/core/Probe.h"
 #include "tests/support/TestRuntime.h"
 
 namespace fl::test {

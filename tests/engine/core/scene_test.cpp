@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/ui/ScreenImage.h"
-#include "tests/core/Probe.h"
+#include "tests/engine/core/Probe.h"
 #include "tests/support/TestRuntime.h"
 
 namespace fl::test {

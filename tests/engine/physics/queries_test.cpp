@@ -8,7 +8,7 @@
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/camera/Camera.h"
-#include "tests/physics_fixture.h"
+#include "tests/engine/physics/PhysicsFixture.h"
 
 namespace fl::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "tests/audio/AudioTestSupport.h"
+#include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/support/TestRuntime.h"
 
 namespace fl::test {

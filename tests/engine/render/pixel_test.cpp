@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/camera/Camera.h"
-#include "tests/render/GlTestSupport.h"
+#include "tests/engine/render/GlTestSupport.h"
 
 namespace fl::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/director/DirectorFixture.h"
+#include "tests/game/apple/DirectorFixture.h"
 
 #include "engine/tween/Tween.h"
 #include "engine/ui/ScreenImage.h"

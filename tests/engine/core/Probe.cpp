@@ -1,4 +1,4 @@
-#include "tests/core/Probe.h"
+#include "tests/engine/core/Probe.h"
 
 #include "engine/core/ClassBinder.h"
 

@@ -173,6 +173,7 @@ struct TestRunState {
 
 TEST(RunState, DumpsAndSetsByClassAndFieldAndShowsReferencesByName) {
     auto& reg = RunStateRegistry::instance();
+    TestRuntime t;
     EXPECT_EQ(reg.set("TestRunState.paused", "true"), "");
     EXPECT_EQ(reg.set("TestRunState.arrows", "-2"), "");
     EXPECT_EQ(reg.set("TestRunState.strength", "4200.5"), "");
@@ -180,7 +181,6 @@ TEST(RunState, DumpsAndSetsByClassAndFieldAndShowsReferencesByName) {
     EXPECT_NE(reg.set("TestRunState.paused", "yes"), "");
     EXPECT_NE(reg.set("TestRunState.arrow", "x"), "");
     EXPECT_NE(reg.set("TestRunState.nothing", "1"), "");
-    TestRuntime t;
     t.loadScene(R"j({"objects": [{"name": "arr"}, {"name": "arr(Clone)"}]})j");
     TestRunState::arrow = t->find("arr");
     TestRunState::flying = {t->find("arr(Clone)"), nullptr};
@@ -198,6 +198,10 @@ TEST(RunState, DumpsAndSetsByClassAndFieldAndShowsReferencesByName) {
     reg.resetAll();
     EXPECT_EQ(TestRunState::arrows, 3);
     EXPECT_FALSE(TestRunState::paused);
+    // Each test runtime starts from fresh run state, as a new process would.
+    EXPECT_EQ(reg.set("TestRunState.arrows", "9"), "");
+    TestRuntime next;
+    EXPECT_EQ(TestRunState::arrows, 3);
 }
 
 TEST(InputScriptParse, EventsOfAFrameApplyInFileOrder) {

@@ -8,7 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/ScreenImage.h"
-#include "tests/core/Probe.h"
+#include "tests/engine/core/Probe.h"
 #include "tests/support/TestRuntime.h"
 
 namespace fl::test {

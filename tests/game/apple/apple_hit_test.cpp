@@ -7,7 +7,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/apple/GameManager.h"
 #include "game/shooting/GameController.h"
-#include "tests/director/DirectorFixture.h"
+#include "tests/game/apple/DirectorFixture.h"
 
 namespace game::test {
 namespace {

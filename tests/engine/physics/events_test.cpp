@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Runtime.h"
-#include "tests/physics_fixture.h"
+#include "tests/engine/physics/PhysicsFixture.h"
 
 namespace fl::test {
 namespace {

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/physics_fixture.h"
+#include "tests/engine/physics/PhysicsFixture.h"
 
 namespace fl::test {
 namespace {

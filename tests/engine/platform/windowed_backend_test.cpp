@@ -6,7 +6,7 @@
 
 #include "app/Backend.h"
 #include "engine/core/Runtime.h"
-#include "tests/render/GlTestSupport.h"
+#include "tests/engine/render/GlTestSupport.h"
 
 namespace fl::test {
 namespace {

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/Wav.h"
-#include "tests/audio/AudioTestSupport.h"
+#include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/support/TestRuntime.h"
 
 namespace fl::test {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/OpName.h"
-#include "tests/core/Probe.h"
+#include "tests/engine/core/Probe.h"
 #include "tests/support/TestRuntime.h"
 
 namespace fl::test {

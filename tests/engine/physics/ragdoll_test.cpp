@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/core/Runtime.h"
-#include "tests/physics_fixture.h"
+#include "tests/engine/physics/PhysicsFixture.h"
 
 namespace fl::test {
 namespace {

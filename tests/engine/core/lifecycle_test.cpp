@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/ScreenImage.h"
-#include "tests/core/Probe.h"
+#include "tests/engine/core/Probe.h"
 #include "tests/support/TestRuntime.h"
 
 namespace fl::test {

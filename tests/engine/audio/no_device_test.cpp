@@ -18,7 +18,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
-#include "tests/audio/AudioTestSupport.h"
+#include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/support/TestRuntime.h"
 
 namespace fl::test {

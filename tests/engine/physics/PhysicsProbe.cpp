@@ -1,4 +1,4 @@
-#include "tests/physics_fixture.h"
+#include "tests/engine/physics/PhysicsFixture.h"
 
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
