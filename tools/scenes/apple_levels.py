@@ -9,7 +9,7 @@ import json
 import os
 import random
 
-from scenekit import ROOT, obj, mesh, part, template
+from scenekit import obj, mesh, part, template, written_path
 
 APPLE_RED = (0.78, 0.08, 0.06, 1)
 APPLE_GREEN = (0.45, 0.7, 0.18, 1)
@@ -143,7 +143,7 @@ def _find_path(node, name, prefix=""):
 
 
 def character_template(name):
-    path = os.path.join(ROOT, "content", "templates", name + ".json")
+    path = written_path("templates", name)
     if not os.path.exists(path):
         return None
     with open(path) as f:

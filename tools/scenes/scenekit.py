@@ -9,6 +9,10 @@ import os
 import random
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+# Where the files go: content/, or another folder (the check that the
+# committed files match their scripts writes to a scratch folder).
+OUT = os.environ.get("FLETCHER_CONTENT_OUT", os.path.join(ROOT, "content"))
+WRITTEN = []
 
 
 def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, active=None, template=None):
@@ -68,13 +72,19 @@ def text(position, value, size, bold=False, anchor="left", color=(1, 1, 1, 1)):
             "anchor": anchor, "color": list(color)}
 
 
+def written_path(folder, name):
+    return os.path.join(OUT, folder, name + ".json")
+
+
 def write(folder, name, data):
-    path = os.path.join(ROOT, "content", folder, name + ".json")
+    path = written_path(folder, name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(data, f, indent=1)
         f.write("\n")
-    print("wrote", os.path.relpath(path, ROOT))
+    WRITTEN.append(os.path.join(folder, name + ".json"))
+    if OUT == os.path.join(ROOT, "content"):
+        print("wrote", os.path.relpath(path, ROOT))
 
 
 def scene(name, objects, comment=None):

@@ -1,0 +1,15 @@
+"""Writes every generated scene, template and clip file, in the order the
+scripts depend on (the play scenes read the character's template)."""
+import bow_clips
+import character
+import play_scenes
+
+
+def main():
+    character.main()
+    bow_clips.main()
+    play_scenes.main()
+
+
+if __name__ == "__main__":
+    main()
