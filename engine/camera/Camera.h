@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 
 namespace fl {
@@ -16,13 +17,20 @@ struct Ray {
     Vec3 direction{0, 0, 1};  // unit length
 };
 
+// What a camera draws behind its meshes: the sky, a plain colour, or
+// nothing (it keeps what a lower camera drew and clears only depth).
+enum class CameraClear { Sky, Color, Depth };
+constexpr EnumName<CameraClear> kCameraClearNames[] = {
+    {CameraClear::Sky, "sky"}, {CameraClear::Color, "color"}, {CameraClear::Depth, "depth"}};
+constexpr std::span<const EnumName<CameraClear>> enumNames(CameraClear) { return kCameraClearNames; }
+
 class Camera : public Component {
 public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000;
     float depth = 0;
-    std::string clear = "sky";  // "sky", "color" or "depth"
+    CameraClear clear = CameraClear::Sky;
     Vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1};
     Rect viewport{0, 0, 1, 1};  // fraction of the screen
 

@@ -87,7 +87,7 @@ void Renderer::Impl::drawCamera(Camera& cam, const CameraDraw& draw, int W, int 
     glDepthMask(GL_TRUE);
     const Mat4 &proj = v.proj, &view = v.view;
     const Mat4 viewProj = proj * view;
-    if (cam.clear == "color") {
+    if (cam.clear == CameraClear::Color) {
         glClearColor(cam.backgroundColor.x, cam.backgroundColor.y, cam.backgroundColor.z, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
@@ -109,7 +109,7 @@ void Renderer::Impl::drawCamera(Camera& cam, const CameraDraw& draw, int W, int 
         drawRun(r);
     }
 
-    if (cam.clear != "color" && cam.clear != "depth") drawSky(proj, view);
+    if (cam.clear == CameraClear::Sky) drawSky(proj, view);
 
     // Transparent meshes, far to near.
     if (!draw.transparent.empty()) {
@@ -157,7 +157,7 @@ void Renderer::Impl::drawCamera(Camera& cam, const CameraDraw& draw, int W, int 
             if (end == std::string::npos) end = wt->text.size();
             const std::string_view line = std::string_view(wt->text).substr(start, end - start);
             const float w = atlas->measure(line);
-            const float x0 = wt->anchor == "left" ? 0 : wt->anchor == "right" ? -w : -w / 2;
+            const float x0 = wt->anchor == TextAnchor::Left ? 0 : wt->anchor == TextAnchor::Right ? -w : -w / 2;
             atlas->layoutLine(line, x0, baseline, glyphs);
             baseline -= atlas->lineHeight();
             start = end + 1;

@@ -122,7 +122,7 @@ void Renderer::Impl::drawOverlays(int W, int H, const Gui* gui) {
             // its left, centre or right end, as the anchor says.
             const float px = t.position.x * W + t.pixelOffset.x, py = t.position.y * H + t.pixelOffset.y;
             const float blockH = atlas->ascent() + atlas->descent() + (lines.size() - 1) * atlas->lineHeight();
-            const TextAnchor anchor = t.anchorKind();
+            const TextAnchor anchor = t.anchor;
             beginSprites(atlasTexture(*atlas));
             textQuads(*atlas, lines, px, py + blockH / 2, anchor, 0, t.color);
             closeSprites();

@@ -15,12 +15,6 @@ void ScreenText::bind(ClassBinder<ScreenText>& c) {
 }
 FLETCHER_COMPONENT(ScreenText)
 
-TextAnchor ScreenText::anchorKind() const {
-    if (anchor == "center") return TextAnchor::Center;
-    if (anchor == "right") return TextAnchor::Right;
-    return TextAnchor::Left;
-}
-
 void WorldText::bind(ClassBinder<WorldText>& c) {
     c.field("text", &WorldText::text);
     c.field("fontSize", &WorldText::fontSize);

@@ -4,11 +4,16 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 
 namespace fl {
 
+// Which end (or the middle) of the text stands at its position.
 enum class TextAnchor { Left, Center, Right };
+constexpr EnumName<TextAnchor> kTextAnchorNames[] = {
+    {TextAnchor::Left, "left"}, {TextAnchor::Center, "center"}, {TextAnchor::Right, "right"}};
+constexpr std::span<const EnumName<TextAnchor>> enumNames(TextAnchor) { return kTextAnchorNames; }
 
 class ScreenText : public Component {
 public:
@@ -17,11 +22,10 @@ public:
     int32_t fontSize = 24;   // pixels
     bool bold = false;
     Vec4 color{1, 1, 1, 1};
-    std::string anchor = "left";  // "left", "center" or "right" of the position
+    TextAnchor anchor = TextAnchor::Left;
     Vec2 pixelOffset{0, 0};
 
     static void bind(ClassBinder<ScreenText>& c);
-    TextAnchor anchorKind() const;
     bool visible() const { return isActiveAndEnabled(); }
 };
 
@@ -32,7 +36,7 @@ public:
     float characterSize = 0.1f;  // world units per em
     bool bold = false;
     Vec4 color{1, 1, 1, 1};
-    std::string anchor = "center";
+    TextAnchor anchor = TextAnchor::Center;
 
     static void bind(ClassBinder<WorldText>& c);
     bool visible() const { return isActiveAndEnabled(); }
