@@ -12,6 +12,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/ClassInfoOf.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/StringMap.h"
 
@@ -57,18 +58,5 @@ public:
 private:
     StringMap<std::unique_ptr<ClassInfo>> classes_;
 };
-
-template <class T>
-struct ClassInfoOf {
-    static inline const ClassInfo* info = nullptr;
-};
-
-// The class info of an already registered type (used by addComponent<T>).
-[[noreturn]] void unregisteredClass(const char* typeName);
-template <class T>
-const ClassInfo& classInfoOf() {
-    if (!ClassInfoOf<T>::info) unregisteredClass(typeid(T).name());
-    return *ClassInfoOf<T>::info;
-}
 
 }  // namespace fl

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/OpName.h"
 #include "engine/core/SceneLoader.h"

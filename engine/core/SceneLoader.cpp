@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"

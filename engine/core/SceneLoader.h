@@ -16,7 +16,7 @@
 
 #include "engine/core/StringMap.h"
 #include "engine/core/ContentPaths.h"
-#include "engine/core/FieldCodec.h"
+#include "engine/core/LoadContext.h"
 
 namespace fl {
 
