@@ -7,6 +7,8 @@
 #include "app/Backend.h"
 #include "app/Dump.h"
 #include "app/autoplay/Autoplayer.h"
+#include "app/DesktopHost.h"
+#include "app/InputChain.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "engine/core/Log.h"
@@ -15,6 +17,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
+#include "game/ads/PrivacyOpen.h"
 
 namespace fl::app {
 
@@ -71,12 +74,20 @@ int run(const std::vector<std::string>& args) {
     else backend = makeWindowedBackend(options, rt);
     if (!backend) return 1;
     installSubsystems(rt, options, *backend);
+    rt.setHost(std::make_unique<DesktopHost>(rt.events(), !options.headless));
+    rt.setSetting(game::ads::PrivacyOpen::kSetting,
+                  options.privacyUrl.empty() ? std::string("file://") + FLETCHER_DOCS_DIR + "/privacy.html"
+                                             : options.privacyUrl);
+    // Scripted events and the built-in player act together; with neither,
+    // the window's mouse and touch.
     std::optional<Autoplayer> autoplayer;
-    if (script) rt.setInput(&*script);
-    else if (!options.autoplay.empty()) {
-        autoplayer.emplace(rt, options.autoplay == "miss" ? Autoplayer::Aim::Character : Autoplayer::Aim::Apples);
-        rt.setInput(&*autoplayer);
-    } else rt.setInput(backend->input());
+    if (!options.autoplay.empty())
+        autoplayer.emplace(rt, options.autoplay == "miss" ? Autoplayer::Aim::Character : Autoplayer::Aim::Apples,
+                           !options.frames);
+    InputChain input;
+    if (script) input.add(&*script);
+    if (autoplayer) input.add(&*autoplayer);
+    rt.setInput(script || autoplayer ? static_cast<InputSource*>(&input) : backend->input());
 
     try {
         rt.loadBuildList();

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/ScreenImage.h"
 #include "engine/ui/ScreenText.h"
 
@@ -33,6 +34,7 @@ void describeScene(const Scene& scene, nlohmann::json& objects, nlohmann::json& 
         for (auto* img : o.getComponents<ScreenImage>()) {
             const Rect r = img->screenRect(w, h);
             images.push_back({{"name", o.name()},
+                              {"path", o.path()},
                               {"active", img->visible()},
                               {"rect", {tidy(r.x), tidy(r.y), tidy(r.width), tidy(r.height)}},
                               {"position", vec(img->position)},
@@ -78,6 +80,17 @@ nlohmann::json makeDump(Runtime& rt) {
     d["objects"] = objects;
     d["images"] = images;
     d["texts"] = texts;
+
+    // The GUI labels of the last frame, as a player sees them: bottom-left origin.
+    nlohmann::json labels = nlohmann::json::array();
+    if (const auto* layer = rt.subsystem<GuiLayer>())
+        for (const GuiLabel& l : layer->gui().labels()) {
+            const float bottom = static_cast<float>(rt.screenHeight()) - l.rect.y - l.rect.height;
+            labels.push_back({{"text", l.text},
+                              {"rect", {tidy(l.rect.x), tidy(bottom), tidy(l.rect.width), tidy(l.rect.height)}},
+                              {"fontSize", l.style.fontSize}});
+        }
+    d["labels"] = labels;
 
     nlohmann::json events = nlohmann::json::array();
     for (const auto& e : rt.events().events()) {

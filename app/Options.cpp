@@ -39,7 +39,9 @@ std::string usage() {
            "  --dump FILE           write the state as JSON when the run ends\n"
            "  --screenshot FILE     write a PNG of the last frame\n"
            "  --audio-wav FILE      record the sound mix to a WAV file\n"
-           "  --autoplay[=miss]     let the built-in player shoot\n";
+           "  --autoplay[=miss]     let the built-in player shoot\n"
+           "  --no-ads              never show the house advert card\n"
+           "  --privacy-url URL     the privacy page the game opens (http, https or file)\n";
 }
 
 Options parseOptions(const std::vector<std::string>& args) {
@@ -89,7 +91,9 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.autoplay = inlineValue ? value : "on";
             if (o.autoplay != "on" && o.autoplay != "miss")
                 throw OptionError{"--autoplay: expected nothing or =miss, found \"" + o.autoplay + "\""};
-        } else if (arg == "--help" || arg == "-h") o.help = true;
+        } else if (arg == "--no-ads") o.noAds = true;
+        else if (arg == "--privacy-url") o.privacyUrl = next();
+        else if (arg == "--help" || arg == "-h") o.help = true;
         else throw OptionError{"unknown option \"" + args[i] + "\""};
     }
     return o;

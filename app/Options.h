@@ -26,6 +26,8 @@ struct Options {
     std::string screenshot;
     std::string audioWav;
     std::string autoplay;      // "", "on" or "miss"
+    bool noAds = false;
+    std::string privacyUrl;    // empty: the page shipped in docs/
     bool help = false;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Gui.h"
+#include "game/ads/HouseAdProvider.h"
 
 namespace fl::app {
 
@@ -21,9 +22,8 @@ void installSubsystems(Runtime& rt, const Options& options, Backend& backend) {
         config.recordPath = options.audioWav;
         rt.addSubsystem(std::make_unique<audio::AudioSystem>(std::move(config)));  // stage 7
     }
-    (void)rt;
-    (void)options;
-    (void)backend;
+    // The house advert card; --no-ads keeps it from ever showing.
+    rt.addSubsystem(std::make_unique<game::ads::HouseAdProvider>(!options.noAds));
 }
 
 }  // namespace fl::app

@@ -15,7 +15,7 @@ constexpr float kGravity = -9.81f;
 constexpr float kSettled = 0.004f;        // aim error that counts as on target
 constexpr int kMaxHoldFrames = 300;
 constexpr int kEarlyLetGoFrame = 20;      // before the bow is fully drawn
-constexpr int kFinishFrames = 45;
+constexpr double kQuitAfterResult = 3;
 constexpr float kMargin = 4;
 
 Vec2 centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
@@ -146,7 +146,12 @@ void Autoplayer::poll(uint64_t, Pointer& pointer) {
         return;
     }
     if (phase_ == Phase::Finished) {
-        if (++finishFrames_ >= kFinishFrames) rt_.quit();
+        if (quitAfterResult_ && rt_.time().unscaledTime - finishedAt_ >= kQuitAfterResult) rt_.quit();
+        return;
+    }
+    if (playLoad_ && rt_.sceneLoads() != playLoad_ && !view_.won()) {
+        phase_ = Phase::Finished;  // the play scene it played is gone (retried, or left)
+        finishedAt_ = rt_.time().unscaledTime;
         return;
     }
     if (view_.decided()) {
@@ -155,10 +160,14 @@ void Autoplayer::poll(uint64_t, Pointer& pointer) {
             pointer.held = false;
         }
         // A loss waits for its overlay; a win is decided once the result scene shows.
-        if (view_.lost() || view_.won()) phase_ = Phase::Finished;
+        if (view_.lost() || view_.won()) {
+            phase_ = Phase::Finished;
+            finishedAt_ = rt_.time().unscaledTime;
+        }
         return;
     }
     if (!view_.playing()) return;
+    if (!playLoad_) playLoad_ = rt_.sceneLoads();
     if (rt_.time().timeScale <= 0) return;
 
     switch (phase_) {

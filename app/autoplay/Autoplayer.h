@@ -22,7 +22,10 @@ namespace fl::app {
 class Autoplayer : public InputSource {
 public:
     enum class Aim { Apples, Character };
-    Autoplayer(Runtime& rt, Aim aim) : rt_(rt), view_(rt), aim_(aim) {}
+    // quitAfterResult: end the run 3 s after the win or loss shows (runs
+    // without a frame limit); otherwise the result stays on screen.
+    Autoplayer(Runtime& rt, Aim aim, bool quitAfterResult)
+        : rt_(rt), view_(rt), aim_(aim), quitAfterResult_(quitAfterResult) {}
 
     void poll(uint64_t frame, Pointer& pointer) override;
 
@@ -44,7 +47,11 @@ private:
     Phase phase_ = Phase::Waiting;
     int waitFrames_ = 0;
     int heldFrames_ = 0;
-    int finishFrames_ = 0;
+    double finishedAt_ = 0;  // unscaled seconds
+    bool quitAfterResult_;
+    // The play scene it plays: the load in which it first found a shooting
+    // controller. It does not play any scene loaded after that one.
+    uint64_t playLoad_ = 0;
     bool tapPending_ = false;
     Vec2 tapAt_{0, 0};
     // The target being aimed at and its last two positions, to lead it.

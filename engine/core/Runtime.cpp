@@ -25,7 +25,6 @@ Runtime::Runtime(std::unique_ptr<KeyValueStore> store, ContentPaths content)
     : content_(std::move(content)),
       loader_(std::make_unique<SceneLoader>(*this, content_)),
       store_(std::move(store)),
-      adverts_(std::make_unique<RecordedAdverts>(events_)),
       host_(std::make_unique<RecordedHost>(events_)),
       persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1)) {
     if (strictChecks()) checkDeclaredOpNames();
@@ -334,6 +333,15 @@ void Runtime::dontDestroyOnLoad(SceneObject& obj) {
 
 // ---- scenes ----------------------------------------------------------------------
 
+std::string Runtime::setting(std::string_view name) const {
+    auto it = settings_.find(name);
+    return it == settings_.end() ? std::string() : it->second;
+}
+
+void Runtime::setSetting(std::string name, std::string value) { settings_[std::move(name)] = std::move(value); }
+
+bool Runtime::hasScene(std::string_view name) const { return content_.find("scenes", name, ".json").has_value(); }
+
 void Runtime::loadBuildList() { buildList_ = loader_->readBuildList(); }
 
 void Runtime::loadScene(std::string_view name) {
@@ -384,6 +392,7 @@ void Runtime::replaceScene(std::unique_ptr<Scene> next, const std::string& name)
     std::erase_if(destroyQueue_, [](const Handle<SceneObject>& h) { return !h; });
     scene_ = std::move(next);
     loadedName_ = name;
+    ++sceneLoads_;
     events_.add("scene", name);
     for (auto& s : subsystems_) s->sceneLoaded(*this, *scene_);
     // Now live: created hooks of every active component, in execution order.

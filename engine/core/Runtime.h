@@ -2,6 +2,7 @@
 // The runtime: owns the loaded scene and the persistent objects, game time,
 // timed calls and routines, the pointer, saved progress, the event log and
 // the subsystems, and runs the frame.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,10 +58,13 @@ public:
     // Saved progress, event log, outside services.
     KeyValueStore& store() { return *store_; }
     EventLog& events() { return events_; }
-    AdvertService& adverts() { return *adverts_; }
     HostActivity& host() { return *host_; }
-    void setAdverts(std::unique_ptr<AdvertService> a) { adverts_ = std::move(a); }
     void setHost(std::unique_ptr<HostActivity> h) { host_ = std::move(h); }
+    // Settings of the run (the command line's), by name; empty when unset.
+    std::string setting(std::string_view name) const;
+    void setSetting(std::string name, std::string value);
+    // Whether a scene file of this name exists in the content folders.
+    bool hasScene(std::string_view name) const;
     const ContentPaths& content() const { return content_; }
 
     // Lookup across the loaded scene and the persistent objects.
@@ -102,6 +106,8 @@ public:
     // scene when the file is bad.
     void loadSceneNow(const std::string& name);
     const std::string& loadedSceneName() const { return loadedName_; }
+    // Scenes loaded so far: tells a reload of the same scene from staying in it.
+    uint64_t sceneLoads() const { return sceneLoads_; }
     int loadedSceneIndex() const;
     Scene* scene() const { return scene_.get(); }
     Scene& persistentScene() { return *persistent_; }
@@ -151,7 +157,7 @@ private:
     std::unique_ptr<SceneLoader> loader_;
     std::unique_ptr<KeyValueStore> store_;
     EventLog events_;
-    std::unique_ptr<AdvertService> adverts_;
+    std::map<std::string, std::string, std::less<>> settings_;
     std::unique_ptr<HostActivity> host_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
 
@@ -183,6 +189,7 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Handle<Component>> componentDestroyQueue_;
     bool quitRequested_ = false;
+    uint64_t sceneLoads_ = 0;
 };
 
 }  // namespace fl

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/Tween.h"
+#include "game/ads/Adverts.h"
 #include "game/apple/DirectorMessages.h"
 #include "game/menus/MenuManager.h"
 #include "game/shooting/GameController.h"
@@ -215,7 +216,7 @@ fl::Routine GameManager::TweenHelp() {
 
 void GameManager::CheckLevelComplete() {
     fl::Runtime& rt = runtime();
-    rt.adverts().advert("show-if-loaded");
+    ads::showIfLoaded(rt);
     const int shot = rt.store().getInt(saved::kAppleShooted);
     if (!MenuManager::classicMode) {
         if (lost_ || shot < appleToShoot) return;
@@ -268,14 +269,14 @@ void GameManager::LevelFailByTime() {
 
 void GameManager::LevelFail() {
     lost_ = true;
-    runtime().adverts().advert("show-if-loaded");
+    ads::showIfLoaded(runtime());
     setActive(levelFail.get(), true);
     CheckLevelFail = true;
     levelFailed = true;
     invoke(kLevelFailAd, static_cast<float>(kFailAdDelay));
 }
 
-void GameManager::LevelFailAd() { runtime().host().call("GPLUS", "true"); }
+void GameManager::LevelFailAd() { ads::hostAdvertCall(runtime()); }
 
 void GameManager::SecondSoundLevelFail() { invoke(kSecondSoundLF, static_cast<float>(kSecondFailSoundDelay)); }
 

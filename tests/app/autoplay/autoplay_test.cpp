@@ -40,8 +40,22 @@ TEST_P(AutoplayLevels, WinsWithinTheArrowBudget) {
     ASSERT_FALSE(p.dump.is_null());
     EXPECT_EQ(p.dump["scene"], "LevelComplete") << "level " << level;
     EXPECT_EQ(p.dump["saved"]["Win"], "Comp");
-    // It stopped by itself after the win, well before the frame limit.
-    EXPECT_LT(p.dump["frame"].get<int>(), 6000);
+    // The result stays on screen until the frame limit.
+    EXPECT_EQ(p.dump["frame"].get<int>(), 6000);
+}
+
+int frameOfScene(const nlohmann::json& dump, const std::string& scene) {
+    for (const auto& e : dump["events"])
+        if (e["kind"] == "scene" && e["name"] == scene) return e["frame"].get<int>();
+    return -1;
+}
+
+TEST(Autoplay, WithoutAFrameLimitTheRunEndsThreeSecondsAfterTheResult) {
+    const Played p = play("--scene InGame --set Level=1 --state MenuManager.classicMode=false --autoplay");
+    ASSERT_EQ(p.status, 0);
+    const int shown = frameOfScene(p.dump, "LevelComplete");
+    ASSERT_GT(shown, 0);
+    EXPECT_NEAR(p.dump["frame"].get<int>(), shown + 180, 2);
 }
 
 std::string levelName(const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); }

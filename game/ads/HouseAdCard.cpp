@@ -1,0 +1,45 @@
+#include "game/ads/HouseAdCard.h"
+
+#include <algorithm>
+
+#include "engine/core/ClassBinder.h"
+#include "engine/core/Runtime.h"
+
+namespace game::ads {
+
+void HouseAdCard::bind(fl::ClassBinder<HouseAdCard>& c) {
+    c.field("card", &HouseAdCard::card);
+    c.field("close", &HouseAdCard::close);
+}
+
+void HouseAdCard::open(fl::Runtime& rt) {
+    fl::SceneObject& root = rt.createObject(kObjectName);
+    rt.dontDestroyOnLoad(root);
+    auto& image = root.addComponent<fl::ScreenImage>();
+    image.texture = "house_ad";
+    image.position = {0, 0, kDrawOrder};
+    image.inset = {0, 0, static_cast<float>(rt.screenWidth()), static_cast<float>(rt.screenHeight())};
+    fl::SceneObject& button = rt.createObject("HouseAdClose", &root);
+    auto& x = button.addComponent<fl::ScreenImage>();
+    x.texture = "house_ad_close";
+    const float side = std::max(48.0f, 0.07f * static_cast<float>(std::min(rt.screenWidth(), rt.screenHeight())));
+    x.position = {1, 1, kDrawOrder + 1};
+    x.inset = {-side * 1.25f, -side * 1.25f, side, side};
+    button.setActive(false);
+    auto& card = root.addComponent<HouseAdCard>();
+    card.card = &image;
+    card.close = &x;
+}
+
+void HouseAdCard::update() {
+    shownFor += runtime().time().unscaledDeltaTime;
+    if (!close) return;
+    fl::SceneObject& button = close->object();
+    if (!button.activeSelf() && shownFor >= kCloseAfter) button.setActive(true);
+    if (button.activeSelf() && close->pressed()) runtime().destroy(&object());
+}
+
+}  // namespace game::ads
+
+using game::ads::HouseAdCard;
+FLETCHER_COMPONENT(HouseAdCard)
