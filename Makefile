@@ -32,8 +32,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR)
 
-# Until the menus land, play starts the first apple level.
-PLAY_ARGS ?= --scene InGame --set Level=1
+# Until the menus land, play goes from the first scene (the advert keeper)
+# straight into the first apple level.
+PLAY_ARGS ?= --set Level=1 --state MenuManager.classicMode=false
 play: build
 	$(BUILD_DIR)/fletcher $(PLAY_ARGS) $(ARGS)
 

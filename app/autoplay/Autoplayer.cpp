@@ -32,6 +32,11 @@ void Autoplayer::tap(Pointer& pointer, const Vec2& at) {
 
 bool Autoplayer::handleScreens(Pointer& pointer) {
     const int w = rt_.screenWidth(), h = rt_.screenHeight();
+    // An advert card over the game is closed as soon as it can be.
+    if (const auto close = view_.advertClose()) {
+        tap(pointer, centre(*close));
+        return true;
+    }
     // The first-level help holds play until it is touched.
     if (view_.paused()) {
         const auto help = view_.helpCard();

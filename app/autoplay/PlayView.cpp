@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/camera/Camera.h"
 #include "engine/ui/ScreenImage.h"
+#include "game/ads/HouseAdCard.h"
 #include "game/apple/GameManager.h"
 #include "game/apple/TargetAimScriptMe.h"
 #include "game/menus/MenuManager.h"
@@ -68,6 +69,12 @@ std::optional<PlayView::NextButton> PlayView::nextButton() const {
     const ScreenImage* next = GameManager::obj->NextLevel.get();
     if (!next) return std::nullopt;
     return NextButton{next->screenRect(), next->position.x, GameManager::obj->nextLevelposi.x};
+}
+
+std::optional<Rect> PlayView::advertClose() const {
+    const auto* close = rt_.findComponent<ScreenImage>(game::ads::HouseAdCard::kCloseName);
+    if (!close || !close->visible()) return std::nullopt;
+    return close->screenRect();
 }
 
 bool PlayView::arrowReady() const { return GameController::obj && GameController::obj->arrowReady; }

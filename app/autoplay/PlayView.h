@@ -36,6 +36,9 @@ public:
     };
     std::optional<NextButton> nextButton() const;
 
+    // The close button of an advert card over the game, once it shows.
+    std::optional<Rect> advertClose() const;
+
     // The bow: an arrow nocked and the hand in its ready or drawn pose.
     bool arrowReady() const;
     bool handReady() const;

@@ -410,6 +410,7 @@ void Runtime::performPendingLoad() {
     pendingLoad_.reset();
     try {
         replaceScene(buildScene(name), name);
+        time_.fixedAccumulator = 0;
     } catch (const LoadError& e) {
         log::error("scene \"", name, "\" not loaded: ", e.what());
     }

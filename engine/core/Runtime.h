@@ -41,6 +41,9 @@ public:
     //  6. pointer-pressed-on-collider events
     //  7. render
     //  8. end of frame: pending destructions, then a pending scene load
+    // A scene loaded at the end of a frame starts with no physics time owed,
+    // as the first scene does: its first frame runs its starts and hooks
+    // before physics steps it (at 50 frames a second or more).
     void frame(double frameDuration);
 
     // Time.

@@ -42,6 +42,21 @@ void GuiText::gui(Gui& gui) {
     gui.label(rect, text);
 }
 
+void GuiSkinAsset::bind(ClassBinder<GuiSkinAsset>& c) {
+    c.field("fontSize", &GuiSkinAsset::fontSize);
+    c.field("textColor", &GuiSkinAsset::textColor);
+    c.field("bold", &GuiSkinAsset::bold);
+    c.field("wordWrap", &GuiSkinAsset::wordWrap);
+    c.field("alignment", &GuiSkinAsset::alignment);
+}
+FLETCHER_COMPONENT(GuiSkinAsset)
+
+GuiSkin GuiSkinAsset::skin() const {
+    GuiSkin s;
+    s.label = {fontSize, textColor, bold, wordWrap, alignment};
+    return s;
+}
+
 void GuiLayer::render(Runtime& rt) {
     gui_.beginFrame(rt.screenWidth(), rt.screenHeight());
     auto visit = [&](SceneObject& o) {

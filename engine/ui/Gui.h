@@ -85,6 +85,20 @@ public:
     void gui(Gui& gui) override;
 };
 
+// A GUI skin set in a scene: the label style that a component's gui hook
+// draws with (a component holds a reference to it).
+class GuiSkinAsset : public Component {
+public:
+    int32_t fontSize = 14;
+    Vec4 textColor{1, 1, 1, 1};
+    bool bold = false;
+    bool wordWrap = true;
+    GuiAnchor alignment = GuiAnchor::UpperLeft;
+
+    static void bind(ClassBinder<GuiSkinAsset>& c);
+    GuiSkin skin() const;
+};
+
 // Runs every active component's gui hook once a frame, in scene order, in
 // the render stage before the renderer (order 900).
 class GuiLayer : public Subsystem {

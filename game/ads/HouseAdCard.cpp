@@ -19,7 +19,7 @@ void HouseAdCard::open(fl::Runtime& rt) {
     image.texture = "house_ad";
     image.position = {0, 0, kDrawOrder};
     image.inset = {0, 0, static_cast<float>(rt.screenWidth()), static_cast<float>(rt.screenHeight())};
-    fl::SceneObject& button = rt.createObject("HouseAdClose", &root);
+    fl::SceneObject& button = rt.createObject(kCloseName, &root);
     auto& x = button.addComponent<fl::ScreenImage>();
     x.texture = "house_ad_close";
     const float side = std::max(48.0f, 0.07f * static_cast<float>(std::min(rt.screenWidth(), rt.screenHeight())));

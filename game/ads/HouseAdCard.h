@@ -15,6 +15,7 @@ namespace game::ads {
 class HouseAdCard : public fl::Component {
 public:
     static constexpr const char* kObjectName = "HouseAd";
+    static constexpr const char* kCloseName = "HouseAdClose";
     static constexpr float kCloseAfter = 1;
     static constexpr float kDrawOrder = 100;  // over every screen of the game
 

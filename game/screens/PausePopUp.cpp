@@ -2,7 +2,7 @@
 
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
+#include "game/screens/SceneFlow.h"
 #include "game/state/SceneNames.h"
 #include "game/ui/GuiTextureSizer.h"
 
@@ -30,6 +30,7 @@ void PausePopUp::started() {
     size(retryGui.get(), 90, 90);
     size(playGui.get(), 90, 90);
     size(boardGui.get(), 617, 474);
+    hideHomeWithoutTitleMenu(rt, homeGui);
 }
 
 void PausePopUp::update() { ButtonEvent(); }
@@ -41,11 +42,7 @@ void PausePopUp::ButtonEvent() {
         rt.time().timeScale = 1;
     }
     if (retryGui && retryGui->pressed()) {
-        // By build index; a scene outside the build list (started by name) reloads by name.
-        if (const fl::Scene* scene = rt.scene()) {
-            if (scene->buildIndex() >= 0) rt.loadScene(scene->buildIndex());
-            else rt.loadScene(scene->name());
-        }
+        reloadCurrentScene(rt);
         rt.time().timeScale = 1;
     }
     if (playGui && playGui->pressed()) {

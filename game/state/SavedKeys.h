@@ -9,6 +9,10 @@ inline constexpr const char* kOneTimeSoundCheck = "OneTimeSoundCheck";  // 1 onc
 inline constexpr const char* kAppleShooted = "AppleShooted";      // apples burst in this level
 inline constexpr const char* kScore = "Score";
 inline constexpr const char* kWin = "Win";                        // kWinLevel or kWinGame, read by the result page
+inline constexpr const char* kTotalScore = "TotalScore";          // the sum of every level score won
+// "LevelsUnlocked" is named through gameEnum::LevelsUnlocked.
+// Local achievements: "Achievement1" to "Achievement5", 1 once reached.
+inline constexpr const char* kAchievementPrefix = "Achievement";
 
 inline constexpr const char* kSoundOn = "On";
 inline constexpr const char* kSoundOff = "Off";

@@ -9,5 +9,7 @@ bool generateTextures(const std::filesystem::path& out);
 bool generateSounds(const std::filesystem::path& out);
 // The game's interface artwork (buttons, panels, help cards).
 bool generateGameTextures(const std::filesystem::path& out);
+// The result screens' and the house advert's artwork.
+bool generateScreenTextures(const std::filesystem::path& out);
 
 }  // namespace fl::gen

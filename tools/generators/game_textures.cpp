@@ -5,17 +5,9 @@
 
 #include "tools/generators/Canvas.h"
 #include "tools/generators/Generators.h"
+#include "tools/generators/UiKit.h"
 
 namespace fl::gen {
-
-namespace {
-const Rgba kCream = rgb(0xfff4dc);
-const Rgba kWood = rgb(0x9a5b2e);
-const Rgba kWoodDark = rgb(0x5c3317);
-const Rgba kGreen = rgb(0x3f8f3a);
-const Rgba kGreenDark = rgb(0x25602a);
-const Rgba kRed = rgb(0xc8402f);
-const Rgba kShadow = {0, 0, 0, 0.35f};
 
 // A round button: drop shadow, rim, domed face with a highlight.
 void roundButton(Canvas& c, const Rgba& face, const Rgba& rim) {
@@ -28,6 +20,19 @@ void roundButton(Canvas& c, const Rgba& face, const Rgba& rim) {
     });
     c.fillRoundedRect(s / 2 - r * 0.55f, s / 2 - r * 0.78f, r * 1.1f, r * 0.5f, r * 0.25f, Rgba{1, 1, 1, 0.22f});
 }
+
+// The cream board on dark wood that the pause screen and the result cards share.
+Canvas board(int width, int height) {
+    Canvas c(width, height);
+    const float w = float(width), h = float(height), k = h / 320;
+    c.fillRoundedRect(10 * k, 16 * k, w - 20 * k, h - 22 * k, 44 * k, kShadow);
+    c.fillRoundedRect(6 * k, 6 * k, w - 12 * k, h - 20 * k, 44 * k, kWoodDark);
+    c.fillRoundedRect(18 * k, 18 * k, w - 36 * k, h - 44 * k, 34 * k, [&](float, float v) { return mix(kCream, rgb(0xf0dcb4), v); });
+    c.strokeRoundedRect(30 * k, 30 * k, w - 60 * k, h - 68 * k, 26 * k, 3 * k, Rgba{0.6f, 0.4f, 0.2f, 0.5f});
+    return c;
+}
+
+namespace {
 
 bool pauseButton(const std::filesystem::path& dir) {
     Canvas c(128, 128);
@@ -110,24 +115,14 @@ bool timerPanel(const std::filesystem::path& dir) {
     return c.writePng(dir / "ui_timer_panel.png");
 }
 
-// The cream board on dark wood that the pause screen and the result cards share.
-Canvas board() {
-    Canvas c(512, 320);
-    c.fillRoundedRect(10, 16, 492, 298, 44, kShadow);
-    c.fillRoundedRect(6, 6, 500, 300, 44, kWoodDark);
-    c.fillRoundedRect(18, 18, 476, 276, 34, [&](float, float v) { return mix(kCream, rgb(0xf0dcb4), v); });
-    c.strokeRoundedRect(30, 30, 452, 252, 26, 3, Rgba{0.6f, 0.4f, 0.2f, 0.5f});
-    return c;
-}
-
 bool panel(const std::filesystem::path& dir) {
-    Canvas c = board();
+    Canvas c = board(512, 320);
     c.text("PAUSED", 256, 78, 48, kWoodDark);
     return c.writePng(dir / "ui_panel.png");
 }
 
 // The same board without a title, for overlays that write their own.
-bool plainPanel(const std::filesystem::path& dir) { return board().writePng(dir / "ui_panel_plain.png"); }
+bool plainPanel(const std::filesystem::path& dir) { return board(512, 320).writePng(dir / "ui_panel_plain.png"); }
 
 // The first level's hint: a fat arrow pointing left at the arrow counter.
 bool arrowHint(const std::filesystem::path& dir) {

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(out / "textures", ec);
     std::filesystem::create_directories(out / "sounds", ec);
-    const bool ok = fl::gen::generateTextures(out) && fl::gen::generateGameTextures(out) && fl::gen::generateSounds(out);
+    const bool ok = fl::gen::generateTextures(out) && fl::gen::generateGameTextures(out) &&
+                    fl::gen::generateScreenTextures(out) && fl::gen::generateSounds(out);
     return ok ? 0 : 1;
 }

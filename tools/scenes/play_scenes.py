@@ -220,13 +220,7 @@ def director_screens():
     and the level-failed overlay and pause pop-up it activates."""
     return [
         obj("arrowhint", active=False, comps=[image((0.15, 0.87, 1), (0, 0, 236, 106), "ui_arrow_hint")]),
-        obj("LevelFailed", active=False, children=[
-            obj("lfbg", comps=[image((0.2, 0.2, 20), (0, 0, 768, 432), "ui_panel_plain")]),
-            obj("lftext", comps=[text((0.5, 0.62, 21), "Level Failed", 56, bold=True, anchor="center",
-                                      color=(0.62, 0.16, 0.1, 1))]),
-            obj("lfline", comps=[text((0.5, 0.45, 21), "Keep the arrows off him and try again!", 30, anchor="center",
-                                      color=(0.36, 0.2, 0.09, 1))]),
-        ]),
+        level_failed_overlay(),
         obj("PausePopUp", active=False, comps=[{
             "class": "PausePopUp", "boardGui": "ppboard", "playGui": "ppplay", "retryGui": "ppretry",
             "homeGui": "pphome", "moregameGui": "ppmore"}], children=[
@@ -237,6 +231,65 @@ def director_screens():
             obj("pphome", comps=[image((0.465, 0.5, 21), (0, 0, 84, 84), "ui_home")]),
         ]),
     ]
+
+
+def level_failed_overlay():
+    """The overlay the director shows when a level is lost: the dark backdrop,
+    the board, the two titles (the game-over one for classic mode) and the
+    buttons, all placed below the screen until the overlay slides them up."""
+    lf = {"class": "LevelFailed", "playGui": "LevelFailed/lfretry", "homeGui": "LevelFailed/lfhome",
+          "moreGui": "LevelFailed/lfmore", "sharGui": "LevelFailed/lfshare", "boardGui": "LevelFailed/lfboard",
+          "titlGui": "LevelFailed/lftitle", "gameover": "LevelFailed/lfgameover", "backbg": "LevelFailed/lfbackdrop"}
+    return obj("LevelFailed", active=False, comps=[lf], children=[
+        obj("lfbackdrop", comps=[image((0, 0, 0.9), (0, 0, 1280, 720), "ui_backdrop")]),
+        obj("lfboard", comps=[image((0.15, 0.16, 1), (0, 0, 944, 474), "ui_board_wide", color=(0.5, 0.5, 0.5, 0))]),
+        obj("lftitle", comps=[image((0.3, -1, 2), (0, 0, 376, 100), "lf_title")]),
+        obj("lfgameover", comps=[image((0.3, -1, 2), (0, 0, 376, 100), "lf_gameover")]),
+        obj("lfretry", comps=[image((0.42, -1, 3), (0, 0, 136, 133), "ui_retry")]),
+        obj("lfhome", comps=[image((0.2, -0.5, 3), (0, 0, 100, 100), "ui_home")]),
+        obj("lfmore", comps=[image((0.66, -0.5, 3), (0, 0, 100, 100), "ui_more")]),
+        obj("lfshare", comps=[image((0.62, -0.5, 3), (0, 0, 164, 60), "ui_share_pill")]),
+    ])
+
+
+def level_complete_scene():
+    """The page of a won level, over the meadow: a vignette and confetti, the
+    score board, both titles, the next and home buttons and the four side
+    buttons, which the page slides in from the edges."""
+    lc = {"class": "LevelComplete", "playGui": "lcnext", "homeGui2": "lchome", "achGui": "lcach",
+          "lidGui": "lclead", "moreGui": "lcmore", "sharGui": "lcshare", "boardGui": "lcboard",
+          "titlComGui": "lctitle", "titlWinGui": "lctitlewin", "gskin": "lcskin", "toast": "achtoast"}
+    return [
+        obj("Main Camera", tag="MainCamera", pos=(0, 1.7, 0), rot=(-8, 90, 0), comps=[
+            {"class": "Camera", "fieldOfView": 55}]),
+        obj("SoundSpot", tag="main"),
+        obj("Theme1", children=meadow(3)),
+        obj("LevelComplete", comps=[lc, {"class": "lcnew"}]),
+        obj("lcskin", comps=[{"class": "GuiSkinAsset", "fontSize": 24, "bold": True,
+                              "textColor": [0.36, 0.2, 0.09, 1]}]),
+        obj("lcbg", comps=[image((0, 0, 0), (0, 0, 1920, 1080), "lc_vignette")]),
+        obj("lcdummy", comps=[image((0, 0, 0.5), (0, 0, 1920, 1080), "lc_confetti")]),
+        obj("lcboard", comps=[image((0.485, 0.24, 1), (0, 0, 661, 471), "ui_score_board", color=(0.5, 0.5, 0.5, 0))]),
+        obj("lctitle", comps=[image((1, 0.7, 2), (0, 0, 376, 100), "lc_title_complete")]),
+        obj("lctitlewin", comps=[image((1, 0.7, 2), (0, 0, 376, 100), "lc_title_win")]),
+        obj("lcnext", comps=[image((1.1, 0.06, 3), (0, 0, 150, 150), "ui_next_level")]),
+        obj("lchome", comps=[image((-0.2, 0.06, 3), (0, 0, 90, 90), "ui_home")]),
+        obj("lcach", comps=[image((1, 0.83, 3), (0, 0, 90, 90), "ui_achievements")]),
+        obj("lclead", comps=[image((1, 0.83, 3), (0, 0, 90, 90), "ui_leaderboard")]),
+        obj("lcmore", comps=[image((1, 0.03, 3), (0, 0, 90, 90), "ui_more")]),
+        obj("lcshare", comps=[image((1, 0.03, 3), (0, 0, 90, 90), "ui_share")]),
+        obj("achtoast", comps=[
+            image((0.333, 1.1, 6), (0, 0, 640, 96), "ui_toast"), {"class": "guifit"},
+            {"class": "AchievementToast", "board": "achtoast", "label": "achtoasttext"}]),
+        obj("achtoasttext", comps=[text((0.5, 1.145, 7), "", 26, bold=True, anchor="center",
+                                        color=(1, 0.96, 0.86, 1))]),
+    ]
+
+
+def boot_scene():
+    """The first scene: the advert keeper, which stays for the whole run and
+    opens the scene after this one."""
+    return [obj("AdKeeper", tag="AdKeeper", comps=[{"class": "AdCacheTimer"}])]
 
 
 def director(levels, head_apple):
@@ -298,17 +351,9 @@ def main():
         obj("DistanceAnim", comps=[text((1.5, 0.67, 1), "Next Distance:20F", 44, bold=True, anchor="center")]),
     ]
     scene("classicmode", classic, comment="The endless classic mode. Written by tools/scenes/play_scenes.py.")
-    # A plain result card until the result screens come.
-    scene("LevelComplete", [
-        obj("Main Camera", tag="MainCamera", pos=(0, 1.7, 0), rot=(-8, 90, 0), comps=[
-            {"class": "Camera", "fieldOfView": 55}]),
-        obj("Theme1", children=meadow(3)),
-        obj("lcbg", comps=[image((0.2, 0.2, 1), (0, 0, 768, 432), "ui_panel_plain")]),
-        obj("lctitle", comps=[text((0.5, 0.66, 2), "Level Complete!", 56, bold=True, anchor="center",
-                                   color=(0.36, 0.2, 0.09, 1))]),
-        obj("lcline", comps=[text((0.5, 0.45, 2), "Every apple burst. Well shot!", 32, anchor="center",
-                                  color=(0.36, 0.2, 0.09, 1))]),
-    ], comment="The result card of a won apple level. Written by tools/scenes/play_scenes.py.")
+    scene("LevelComplete", level_complete_scene(),
+          comment="The page of a won apple level. Written by tools/scenes/play_scenes.py.")
+    scene("Boot", boot_scene(), comment="The first scene: the advert keeper. Written by tools/scenes/play_scenes.py.")
 
 
 if __name__ == "__main__":

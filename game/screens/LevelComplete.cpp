@@ -1,0 +1,174 @@
+#include "game/screens/LevelComplete.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/ClassBinder.h"
+#include "engine/core/OpName.h"
+#include "engine/core/Runtime.h"
+#include "engine/tween/Tween.h"
+#include "game/ads/Adverts.h"
+#include "game/menus/MenuManager.h"
+#include "game/screens/AchievementToast.h"
+#include "game/screens/SceneFlow.h"
+#include "game/state/GSConfig.h"
+#include "game/state/SavedKeys.h"
+#include "game/state/SceneNames.h"
+#include "game/state/gameEnum.h"
+#include "game/ui/ClickSound.h"
+#include "game/ui/GuiTextureSizer.h"
+
+namespace game {
+
+namespace {
+using fl::tween::Ease;
+const fl::OpName kLevelComAd{"LevelComAd"};
+const fl::OpName kAcchivement{"acchivement"};
+constexpr float kAdDelay = 0.8f;
+constexpr float kAchievementDelay = 1;
+constexpr int kLastLevel = 25;
+
+void place(fl::ScreenImage* image, const fl::Vec3& at) {
+    if (image) image->position = at;
+}
+}  // namespace
+
+void LevelComplete::bind(fl::ClassBinder<LevelComplete>& c) {
+    c.field("playGui", &LevelComplete::playGui);
+    c.field("homeGui2", &LevelComplete::homeGui2);
+    c.field("achGui", &LevelComplete::achGui);
+    c.field("lidGui", &LevelComplete::lidGui);
+    c.field("moreGui", &LevelComplete::moreGui);
+    c.field("sharGui", &LevelComplete::sharGui);
+    c.field("boardGui", &LevelComplete::boardGui);
+    c.field("titlComGui", &LevelComplete::titlComGui);
+    c.field("titlWinGui", &LevelComplete::titlWinGui);
+    c.field("achGuiPos", &LevelComplete::achGuiPos);
+    c.field("lidGuiPos", &LevelComplete::lidGuiPos);
+    c.field("moreGuiPos", &LevelComplete::moreGuiPos);
+    c.field("shareGUiPos", &LevelComplete::shareGUiPos);
+    c.field("titlePos", &LevelComplete::titlePos);
+    c.field("boardGuiPos", &LevelComplete::boardGuiPos);
+    c.field("gskin", &LevelComplete::gskin);
+    c.field("clickColor", &LevelComplete::clickColor);
+    c.field("buildTexPageWidth", &LevelComplete::buildTexPageWidth);
+    c.field("buildTexPageHeight", &LevelComplete::buildTexPageHeight);
+    c.field("toast", &LevelComplete::toast);
+    c.op("LoadScore", &LevelComplete::LoadScore);
+    c.op("TweenPage", &LevelComplete::TweenPage);
+    c.op("UnLockLevel", &LevelComplete::UnLockLevel);
+    c.op("LevelComAd", &LevelComplete::LevelComAd);
+    c.op("acchivement", &LevelComplete::acchivement);
+    c.op("ButtonEvent", &LevelComplete::ButtonEvent);
+}
+
+int LevelComplete::scoreFor(int level) {
+    switch (level) {
+        case 1: return 1000;
+        case 2: case 3: return 2000;
+        case 4: case 5: return 3000;
+        case 6: case 7: case 8: return 4000;
+        case 9: return 5000;
+        case 10: return 6000;
+        default: return 1000;
+    }
+}
+
+void LevelComplete::started() {
+    fl::Runtime& rt = runtime();
+    LoadScore();
+    ControlFontSize(gskin.get());
+    GuiTextureSizer(titlComGui.get(), 376, 100);
+    GuiTextureSizer(titlWinGui.get(), 376, 100);
+    GuiTextureSizer(playGui.get(), 150, 150);
+    for (fl::ScreenImage* side : {homeGui2.get(), achGui.get(), lidGui.get(), moreGui.get(), sharGui.get()})
+        GuiTextureSizer(side, 90, 90);
+    GuiTextureSizer(boardGui.get(), 661, 471);
+    place(achGui.get(), achGuiPos);
+    place(lidGui.get(), lidGuiPos);
+    place(moreGui.get(), moreGuiPos);
+    place(sharGui.get(), shareGUiPos);
+    place(boardGui.get(), boardGuiPos);
+    place(titlComGui.get(), titlePos);
+    place(titlWinGui.get(), titlePos);
+    hideHomeWithoutTitleMenu(rt, homeGui2);
+    TweenPage();
+    fl::KeyValueStore& store = rt.store();
+    store.setInt(saved::kTotalScore, store.getInt(saved::kTotalScore) + store.getInt(saved::kScore));
+}
+
+void LevelComplete::LoadScore() { runtime().store().setInt(saved::kScore, scoreFor(runtime().store().getInt(saved::kLevel))); }
+
+void LevelComplete::ControlFontSize(fl::GuiSkinAsset* skin) {
+    if (skin) skin->fontSize = runtime().screenWidth() / 40;
+}
+
+void LevelComplete::GuiTextureSizer(fl::ScreenImage* image, float textureWidth, float textureHeight) {
+    game::GuiTextureSizer::apply(runtime(), image, textureWidth, textureHeight, buildTexPageWidth, buildTexPageHeight);
+}
+
+void LevelComplete::TweenPage() {
+    if (runtime().store().getString(saved::kWin) == saved::kWinGame) {
+        fl::tween::move(titlWinGui.get(), {.x = 0.43f, .y = 0.68f, .time = 0.2f, .delay = 0.1f, .ease = Ease::easeInBack});
+    } else {
+        fl::tween::move(titlComGui.get(), {.x = 0.43f, .time = 0.2f, .delay = 0.1f, .ease = Ease::easeInBack});
+        fl::tween::move(playGui.get(), {.x = 0.65f, .time = 0.1f, .delay = 0.4f, .ease = Ease::spring});
+    }
+    fl::tween::move(homeGui2.get(), {.x = 0.015f, .time = 0.1f, .delay = 0.32f, .ease = Ease::spring});
+    fl::tween::fade(boardGui.get(), {.alpha = 1, .time = 0.1f, .delay = 0.2f});
+    fl::tween::move(achGui.get(), {.x = 0.83f, .time = 0.1f, .delay = 0.33f, .ease = Ease::spring});
+    fl::tween::move(lidGui.get(), {.x = 0.92f, .time = 0.1f, .delay = 0.33f, .ease = Ease::spring});
+    fl::tween::move(moreGui.get(), {.x = 0.83f, .time = 0.1f, .delay = 0.36f, .ease = Ease::spring});
+    fl::tween::move(sharGui.get(), {.x = 0.92f, .time = 0.1f, .delay = 0.36f, .ease = Ease::spring});
+    invoke(kLevelComAd, kAdDelay);
+    invoke(kAcchivement, kAchievementDelay);
+    UnLockLevel();
+}
+
+void LevelComplete::UnLockLevel() {
+    fl::KeyValueStore& store = runtime().store();
+    const std::string& unlocked = gameEnum::LevelsUnlocked;
+    if (store.getInt(saved::kLevel) >= store.getInt(unlocked) && !MenuManager::classicMode)
+        store.setInt(unlocked, store.getInt(unlocked) + 1);
+}
+
+void LevelComplete::LevelComAd() { ads::hostAdvertCall(runtime()); }
+
+void LevelComplete::acchivement() {
+    std::string text;
+    for (int n : GSConfig::checkAchievments(runtime().store()))
+        text += (text.empty() ? "" : ", ") + std::string(GSConfig::kAchievements[n - 1].title);
+    if (!text.empty() && toast) toast->Show("Achievement: " + text);
+}
+
+void LevelComplete::gui(fl::Gui& gui) {
+    if (gskin) gui.skin = gskin->skin();
+    const float W = static_cast<float>(gui.screenWidth()), H = static_cast<float>(gui.screenHeight());
+    const fl::KeyValueStore& store = runtime().store();
+    gui.label({0.54f * W, 0.34f * H, 0.3f * W, 0.16f * H}, "SCORE");
+    gui.label({0.53f * W, 0.42f * H, 0.3f * W, 0.16f * H}, "TOTAL SCORE");
+    gui.label({0.74f * W, 0.34f * H, 0.3f * W, 0.16f * H}, ": " + std::to_string(store.getInt(saved::kScore)));
+    gui.label({0.73f * W, 0.42f * H, 0.3f * W, 0.16f * H}, ": " + std::to_string(store.getInt(saved::kTotalScore)));
+}
+
+void LevelComplete::update() { ButtonEvent(); }
+
+void LevelComplete::ButtonEvent() {
+    fl::Runtime& rt = runtime();
+    if (playGui && playGui->pressed()) {
+        playGui->color = clickColor;
+        rt.store().setInt(saved::kLevel, std::min(rt.store().getInt(saved::kLevel), kLastLevel - 1) + 1);
+        rt.loadScene(MenuManager::classicMode ? scenes::kClassicMode : scenes::kInGame);
+    }
+    if (homeGui2 && homeGui2->pressed()) {
+        homeGui2->color = clickColor;
+        rt.loadScene(scenes::kTitleMenu);
+    }
+    if (achGui && achGui->pressed()) ClickSound::play(rt);
+    // The leaderboard, more-games and share buttons lead nowhere yet.
+}
+
+}  // namespace game
+
+using game::LevelComplete;
+FLETCHER_COMPONENT(LevelComplete)

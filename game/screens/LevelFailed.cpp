@@ -1,0 +1,102 @@
+#include "game/screens/LevelFailed.h"
+
+#include "engine/core/ClassBinder.h"
+#include "engine/core/Runtime.h"
+#include "engine/tween/Tween.h"
+#include "game/apple/GameManager.h"
+#include "game/menus/MenuManager.h"
+#include "game/screens/SceneFlow.h"
+#include "game/state/SceneNames.h"
+#include "game/ui/GuiTextureSizer.h"
+
+namespace game {
+
+namespace {
+using fl::tween::Ease;
+
+void place(fl::ScreenImage* image, const fl::Vec3& at) {
+    if (image) image->position = at;
+}
+}  // namespace
+
+void LevelFailed::bind(fl::ClassBinder<LevelFailed>& c) {
+    c.field("playGui", &LevelFailed::playGui);
+    c.field("homeGui", &LevelFailed::homeGui);
+    c.field("moreGui", &LevelFailed::moreGui);
+    c.field("sharGui", &LevelFailed::sharGui);
+    c.field("boardGui", &LevelFailed::boardGui);
+    c.field("titlGui", &LevelFailed::titlGui);
+    c.field("gameover", &LevelFailed::gameover);
+    c.field("backbg", &LevelFailed::backbg);
+    c.field("playGuiPos", &LevelFailed::playGuiPos);
+    c.field("moreGuiPos", &LevelFailed::moreGuiPos);
+    c.field("homeGuiPos", &LevelFailed::homeGuiPos);
+    c.field("titlePos", &LevelFailed::titlePos);
+    c.field("boardGuiPos", &LevelFailed::boardGuiPos);
+    c.field("clickColor", &LevelFailed::clickColor);
+    c.field("buildTexPageWidth", &LevelFailed::buildTexPageWidth);
+    c.field("buildTexPageHeight", &LevelFailed::buildTexPageHeight);
+    c.op("TweenPage", &LevelFailed::TweenPage);
+    c.op("ButtonEvent", &LevelFailed::ButtonEvent);
+}
+
+void LevelFailed::started() {
+    fl::Runtime& rt = runtime();
+    GuiTextureSizer(titlGui.get(), 376, 100);
+    GuiTextureSizer(gameover.get(), 376, 100);
+    GuiTextureSizer(playGui.get(), 136, 133);
+    GuiTextureSizer(moreGui.get(), 100, 100);
+    GuiTextureSizer(sharGui.get(), 164, 60);
+    GuiTextureSizer(homeGui.get(), 100, 100);
+    GuiTextureSizer(boardGui.get(), 944, 474);
+    place(playGui.get(), playGuiPos);
+    if (moreGui) {
+        moreGui->color = {1, 1, 1, 0};
+        moreGui->position = moreGuiPos;
+    }
+    if (backbg) backbg->inset = {0, 0, static_cast<float>(rt.screenWidth()), static_cast<float>(rt.screenHeight())};
+    place(homeGui.get(), homeGuiPos);
+    place(boardGui.get(), boardGuiPos);
+    place(titlGui.get(), titlePos);
+    place(gameover.get(), titlePos);
+    hideHomeWithoutTitleMenu(rt, homeGui);
+    TweenPage();
+}
+
+void LevelFailed::GuiTextureSizer(fl::ScreenImage* image, int32_t textureWidth, int32_t textureHeight) {
+    game::GuiTextureSizer::apply(runtime(), image, static_cast<float>(textureWidth), static_cast<float>(textureHeight),
+                                 buildTexPageWidth, buildTexPageHeight);
+}
+
+void LevelFailed::TweenPage() {
+    fl::tween::fade(boardGui.get(), {.alpha = 1, .time = 0.1f, .delay = 0.2f});
+    fl::ScreenImage* title = MenuManager::classicMode ? gameover.get() : titlGui.get();
+    fl::tween::move(title, {.y = 0.68f, .time = 0.2f, .delay = 0.1f, .ease = Ease::easeInBack});
+    fl::tween::move(playGui.get(), {.y = 0.3f, .time = 0.1f, .delay = 0.4f, .ease = Ease::spring});
+    fl::tween::move(moreGui.get(), {.y = 0.3f, .time = 0.1f, .delay = 0.33f, .ease = Ease::spring});
+    fl::tween::move(sharGui.get(), {.y = 0.06f, .time = 0.1f, .delay = 0.33f, .ease = Ease::spring});
+    fl::tween::move(homeGui.get(), {.y = 0.3f, .time = 0.1f, .delay = 0.33f, .ease = Ease::spring});
+}
+
+void LevelFailed::update() { ButtonEvent(); }
+
+void LevelFailed::ButtonEvent() {
+    fl::Runtime& rt = runtime();
+    if (playGui && playGui->pressed()) {
+        GameManager::CheckLevelFail = false;
+        playGui->color = clickColor;
+        if (MenuManager::classicMode) rt.loadScene(scenes::kClassicMode);
+        else reloadCurrentScene(rt);
+    }
+    if (homeGui && homeGui->pressed()) {
+        homeGui->color = clickColor;
+        rt.loadScene(scenes::kTitleMenu);
+        GameManager::CheckLevelFail = false;
+    }
+    // The more-games image is transparent and the share image has no action yet.
+}
+
+}  // namespace game
+
+using game::LevelFailed;
+FLETCHER_COMPONENT(LevelFailed)
