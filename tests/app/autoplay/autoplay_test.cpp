@@ -100,6 +100,31 @@ TEST_P(LevelLayout, NoAppleBurstsUnlessShot) {
 
 INSTANTIATE_TEST_SUITE_P(FirstFive, LevelLayout, ::testing::Range(1, 6), levelName);
 
+// A player's walk through the pointer alone: the built-in player wins level
+// 3, the page shows the scores, a press on next opens level 4.
+TEST(Autoplay, WinThenReadTheScoresAndPressNextIntoTheFollowingLevel) {
+    fl::test::TempDir dir;
+    const auto page = dir.path() / "page.json";
+    // The next button's centre once it has slid in: x 0.65 and y 0.06 of the
+    // screen, 150 pixels square on the 1366 by 768 page.
+    const float x = 0.65f * 1280 + 150.0f / 1366 * 1280 / 2, y = 0.06f * 720 + 150.0f / 768 * 720 / 2;
+    std::ofstream(dir.path() / "walk.txt") << "2000 dump " << page.string() << "\n2400 down " << x << " " << y
+                                           << "\n2401 up " << x << " " << y << "\n";
+    const Played p = play("--scene InGame --set Level=3 --state MenuManager.classicMode=false --autoplay --input " +
+                          (dir.path() / "walk.txt").string() + " --frames 2500");
+    ASSERT_EQ(p.status, 0);
+    std::ifstream in(page);
+    ASSERT_TRUE(in) << "no dump at frame 2000";
+    const auto shown = nlohmann::json::parse(in);
+    EXPECT_EQ(shown["scene"], "LevelComplete");
+    std::vector<std::string> labels;
+    for (const auto& l : shown["labels"]) labels.push_back(l["text"]);
+    EXPECT_EQ(labels, (std::vector<std::string>{"SCORE", "TOTAL SCORE", ": 2000", ": 2000"}));
+    EXPECT_EQ(p.dump["scene"], "InGame");
+    EXPECT_EQ(p.dump["saved"]["Level"], 4);
+    EXPECT_EQ(p.dump["state"]["GameController.currentLevel"], 4);
+}
+
 TEST(Autoplay, ClassicModeReachesFiveDistances) {
     const Played p = play("--scene classicmode --set Level=1 --state MenuManager.classicMode=true --autoplay --frames 2400");
     ASSERT_EQ(p.status, 0);

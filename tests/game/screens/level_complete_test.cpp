@@ -1,0 +1,157 @@
+// The level-complete page: what it awards and unlocks, its labels, its
+// timings and where its buttons lead.
+#include <gtest/gtest.h>
+
+#include "engine/ui/ScreenText.h"
+#include "game/menus/MenuManager.h"
+#include "game/screens/LevelComplete.h"
+#include "game/state/GSConfig.h"
+#include "tests/game/screens/ScreenFixture.h"
+#include "tests/support/TestNames.h"
+
+namespace game::test {
+namespace {
+
+struct Award {
+    const char* what;
+    int level;
+    int unlockedBefore;
+    bool classic;
+    int score;
+    int unlockedAfter;
+};
+
+class LevelCompleteAward : public ::testing::TestWithParam<Award> {};
+
+TEST_P(LevelCompleteAward, ScoresAddsToTheTotalAndUnlocks) {
+    const Award& c = GetParam();
+    Screens s;
+    s.rt().store().setInt("Level", c.level);
+    s.rt().store().setInt("LevelsUnlocked", c.unlockedBefore);
+    s.rt().store().setInt("TotalScore", 500);
+    MenuManager::classicMode = c.classic;
+    s.load("LevelComplete");
+    s.seconds(0.05);
+    EXPECT_EQ(s.rt().store().getInt("Score"), c.score);
+    EXPECT_EQ(s.rt().store().getInt("TotalScore"), 500 + c.score);
+    EXPECT_EQ(s.rt().store().getInt("LevelsUnlocked"), c.unlockedAfter);
+    // The labels show the saved values from the first drawn frame.
+    EXPECT_EQ(s.labelTexts(), (std::vector<std::string>{"SCORE", "TOTAL SCORE", ": " + std::to_string(c.score),
+                                                        ": " + std::to_string(500 + c.score)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LevelCompleteAward,
+    ::testing::Values(Award{"level 3 unlocks 4", 3, 3, false, 2000, 4}, Award{"level 10", 10, 10, false, 6000, 11},
+                      Award{"level 11 and later give 1000", 11, 11, false, 1000, 12},
+                      Award{"level 25 with 25 unlocked gives 26", 25, 25, false, 1000, 26},
+                      Award{"a replay unlocks nothing", 2, 5, false, 2000, 5},
+                      Award{"nothing unlocked yet", 1, 0, false, 1000, 1},
+                      Award{"classic mode unlocks nothing", 4, 4, true, 3000, 4},
+                      Award{"no level saved", 0, 0, false, 1000, 1}),
+    [](const auto& i) { return fl::test::caseName(i.param.what); });
+
+TEST(LevelComplete, EachVisitAddsAgainAndTheLabelsFollowTheSavedValues) {
+    Screens s;
+    s.rt().store().setInt("Level", 3);
+    MenuManager::classicMode = false;
+    s.load("LevelComplete");
+    s.seconds(0.05);
+    s.load("LevelComplete");
+    s.seconds(0.05);
+    EXPECT_EQ(s.rt().store().getInt("TotalScore"), 4000);
+    s.rt().store().setInt("TotalScore", 123);
+    s.seconds(1.0 / 60);
+    EXPECT_EQ(s.labelTexts().back(), ": 123");
+}
+
+TEST(LevelComplete, PageArrivesOnTimeAndTheWinFaceKeepsNextAway) {
+    for (const bool finalPage : {false, true}) {
+        Screens s;
+        s.rt().store().setInt("Level", finalPage ? 25 : 4);
+        s.rt().store().setString("Win", finalPage ? "Win" : "Comp");
+        MenuManager::classicMode = false;
+        s.load("LevelComplete");
+        const std::string what = finalPage ? "final page" : "ordinary page";
+        s.seconds(0.2);
+        EXPECT_FLOAT_EQ(s.image("lcboard").color.w, 0) << what << ": the board waits 0.2 s";
+        EXPECT_FLOAT_EQ(s.image("lcach").position.x, 1) << what;
+        s.seconds(0.1 + 1.0 / 60);
+        EXPECT_FLOAT_EQ(s.image("lcboard").color.w, 1) << what << ": faded in over 0.1 s";
+        s.seconds(0.15);  // 0.47 s in: every side button has landed
+        EXPECT_FLOAT_EQ(s.image("lcach").position.x, 0.83f) << what;
+        EXPECT_FLOAT_EQ(s.image("lclead").position.x, 0.92f) << what;
+        EXPECT_FLOAT_EQ(s.image("lcmore").position.x, 0.83f) << what;
+        EXPECT_FLOAT_EQ(s.image("lcshare").position.x, 0.92f) << what;
+        s.seconds(0.2);
+        if (finalPage) {
+            EXPECT_FLOAT_EQ(s.image("lctitlewin").position.x, 0.43f);
+            EXPECT_FLOAT_EQ(s.image("lctitlewin").position.y, 0.68f);
+            EXPECT_FLOAT_EQ(s.image("lctitle").position.x, 1) << "the unused title stays on the right edge";
+            EXPECT_GT(s.image("lcnext").position.x, 1) << "no next-level button on the final page";
+        } else {
+            EXPECT_FLOAT_EQ(s.image("lctitle").position.x, 0.43f);
+            EXPECT_FLOAT_EQ(s.image("lctitlewin").position.x, 1);
+            EXPECT_FLOAT_EQ(s.image("lcnext").position.x, 0.65f);
+        }
+    }
+}
+
+TEST(LevelComplete, HostCallAt08SecondsAndEachAchievementAnnouncedOnce) {
+    Screens s;
+    s.rt().store().setInt("Level", 4);
+    MenuManager::classicMode = false;
+    s.load("LevelComplete");
+    s.seconds(0.75);
+    EXPECT_EQ(s.hostCalls("GPLUS"), 0);
+    s.seconds(0.1);
+    EXPECT_EQ(s.hostCalls("GPLUS"), 1);
+    s.seconds(0.25);  // the achievement check ran at 1 s
+    EXPECT_TRUE(GSConfig::reached(s.rt().store(), 1));
+    EXPECT_TRUE(GSConfig::reached(s.rt().store(), 2));
+    EXPECT_FALSE(GSConfig::reached(s.rt().store(), 3));
+    auto* toast = s.rt().findComponent<fl::ScreenText>("achtoasttext");
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->text, "Achievement: Steady Hand, Keen Eye");
+    // Reached before: no second announcement.
+    EXPECT_TRUE(GSConfig::checkAchievments(s.rt().store()).empty());
+}
+
+TEST(LevelComplete, NextLeadsToTheFollowingLevelAndStopsAt25) {
+    struct Case {
+        int level;
+        bool classic;
+        int next;
+        const char* scene;
+    };
+    for (const Case c : {Case{3, false, 4, "InGame"}, Case{24, false, 25, "InGame"}, Case{25, false, 25, "InGame"},
+                         Case{6, true, 7, "classicmode"}}) {
+        Screens s;
+        s.rt().store().setInt("Level", c.level);
+        s.rt().store().setString("Win", "Comp");  // the button is on screen in every case here
+        MenuManager::classicMode = c.classic;
+        s.load("LevelComplete");
+        s.seconds(1);
+        s.press("lcnext");
+        EXPECT_EQ(s.rt().store().getInt("Level"), c.next) << "after level " << c.level;
+        EXPECT_EQ(s.rt().loadedSceneName(), c.scene) << "after level " << c.level;
+    }
+}
+
+TEST(LevelComplete, HomeIsHiddenWhileThereIsNoTitleMenu) {
+    Screens s;
+    s.rt().store().setInt("Level", 2);
+    s.load("LevelComplete");
+    s.seconds(0.5);
+    EXPECT_FALSE(s.image("lchome").visible());
+    // With a title menu it leads there.
+    s.t().writeScene("menunew", R"({"objects": []})");
+    s.load("LevelComplete");
+    s.seconds(0.5);
+    ASSERT_TRUE(s.image("lchome").visible());
+    s.press("lchome");
+    EXPECT_EQ(s.rt().loadedSceneName(), "menunew");
+}
+
+}  // namespace
+}  // namespace game::test

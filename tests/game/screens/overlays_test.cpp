@@ -1,0 +1,88 @@
+// The level-failed overlay and the pause pop-up inside the play scenes.
+#include <gtest/gtest.h>
+
+#include "game/apple/GameManager.h"
+#include "game/menus/MenuManager.h"
+#include "tests/game/screens/ScreenFixture.h"
+
+namespace game::test {
+namespace {
+
+void lose(Screens& s) {
+    s.rt().sendMessage("GameManager", "LevelFail");
+    s.seconds(1.0 / 60);
+}
+
+TEST(LevelFailedOverlay, NumberedLevelSlidesInItsTitleAndRetriesTheSameScene) {
+    Screens s;
+    s.rt().store().setInt("Level", 2);
+    MenuManager::classicMode = false;
+    s.load("InGame");
+    s.seconds(0.1);
+    lose(s);
+    EXPECT_TRUE(GameManager::CheckLevelFail);
+    EXPECT_FLOAT_EQ(s.image("LevelFailed/lfmore").color.w, 0) << "the more-games image is invisible";
+    const fl::Rect backdrop = s.image("LevelFailed/lfbackdrop").screenRect();
+    EXPECT_EQ(backdrop.width, 1280);
+    EXPECT_EQ(backdrop.height, 720);
+    // Times from the frame the overlay showed in.
+    s.seconds(0.25);
+    EXPECT_NE(s.image("LevelFailed/lftitle").position.y, 0.68f);
+    s.seconds(0.05);  // 0.3 s: the title is in
+    EXPECT_FLOAT_EQ(s.image("LevelFailed/lftitle").position.y, 0.68f);
+    EXPECT_FLOAT_EQ(s.image("LevelFailed/lfgameover").position.y, -1) << "the unused title stays below";
+    s.seconds(0.13);  // 0.43 s: home and share are in, retry still on its way
+    EXPECT_FLOAT_EQ(s.image("LevelFailed/lfshare").position.y, 0.06f);
+    EXPECT_NE(s.image("LevelFailed/lfretry").position.y, 0.3f) << "retry arrives at 0.5 s";
+    s.seconds(0.08);
+    EXPECT_FLOAT_EQ(s.image("LevelFailed/lfretry").position.y, 0.3f);
+    const uint64_t loads = s.rt().sceneLoads();
+    s.press("LevelFailed/lfretry");
+    EXPECT_FALSE(GameManager::CheckLevelFail);
+    EXPECT_EQ(s.rt().loadedSceneName(), "InGame");
+    EXPECT_EQ(s.rt().sceneLoads(), loads + 1) << "reloaded, not left alone";
+    EXPECT_EQ(s.rt().store().getInt("Level"), 2) << "the same level again";
+}
+
+TEST(LevelFailedOverlay, ClassicModeShowsGameOverAndRetriesClassicMode) {
+    Screens s;
+    MenuManager::classicMode = true;
+    s.load("classicmode");
+    s.seconds(0.1);
+    lose(s);
+    s.seconds(0.6);
+    EXPECT_FLOAT_EQ(s.image("LevelFailed/lfgameover").position.y, 0.68f);
+    EXPECT_FLOAT_EQ(s.image("LevelFailed/lftitle").position.y, -1);
+    // A second failure message leaves the page as it is.
+    lose(s);
+    s.seconds(0.1);
+    EXPECT_FLOAT_EQ(s.image("LevelFailed/lfgameover").position.y, 0.68f);
+    s.press("LevelFailed/lfretry");
+    EXPECT_EQ(s.rt().loadedSceneName(), "classicmode");
+    EXPECT_FALSE(s.image("LevelFailed/lfhome").object().activeInHierarchy());
+}
+
+TEST(PausePopUpInPlay, ResumeAndRetryLeaveWithTimeRunning) {
+    Screens s;
+    s.rt().store().setInt("Level", 3);
+    MenuManager::classicMode = false;
+    s.load("InGame");
+    s.seconds(0.1);
+    s.rt().sendMessage("GameManager", "ShowPausePopUp");
+    s.seconds(1.0 / 60);
+    EXPECT_EQ(s.rt().time().timeScale, 0);
+    EXPECT_FALSE(s.image("PausePopUp/pphome").object().activeInHierarchy()) << "home leads nowhere yet";
+    s.press("PausePopUp/ppplay");
+    EXPECT_EQ(s.rt().time().timeScale, 1);
+    EXPECT_FALSE(s.rt().find("PausePopUp")->activeSelf());
+    s.rt().sendMessage("GameManager", "ShowPausePopUp");
+    s.seconds(1.0 / 60);
+    const uint64_t loads = s.rt().sceneLoads();
+    s.press("PausePopUp/ppretry");
+    EXPECT_EQ(s.rt().time().timeScale, 1);
+    EXPECT_EQ(s.rt().sceneLoads(), loads + 1);
+    EXPECT_EQ(s.rt().loadedSceneName(), "InGame");
+}
+
+}  // namespace
+}  // namespace game::test
