@@ -32,9 +32,9 @@ void Autoplayer::tap(Pointer& pointer, const Vec2& at) {
 
 bool Autoplayer::handleScreens(Pointer& pointer) {
     const int w = rt_.screenWidth(), h = rt_.screenHeight();
-    // An advert card over the game is closed as soon as it can be.
-    if (const auto close = view_.advertClose()) {
-        tap(pointer, centre(*close));
+    // An advert card over the game takes every touch: close it as soon as it can be.
+    if (view_.advertShowing()) {
+        if (const auto close = view_.advertClose()) tap(pointer, centre(*close));
         return true;
     }
     // The first-level help holds play until it is touched.

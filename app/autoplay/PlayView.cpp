@@ -71,6 +71,8 @@ std::optional<PlayView::NextButton> PlayView::nextButton() const {
     return NextButton{next->screenRect(), next->position.x, GameManager::obj->nextLevelposi.x};
 }
 
+bool PlayView::advertShowing() const { return rt_.find(game::ads::HouseAdCard::kObjectName) != nullptr; }
+
 std::optional<Rect> PlayView::advertClose() const {
     const auto* close = rt_.findComponent<ScreenImage>(game::ads::HouseAdCard::kCloseName);
     if (!close || !close->visible()) return std::nullopt;

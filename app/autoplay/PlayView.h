@@ -36,7 +36,8 @@ public:
     };
     std::optional<NextButton> nextButton() const;
 
-    // The close button of an advert card over the game, once it shows.
+    // An advert card over the game, and its close button once it shows.
+    bool advertShowing() const;
     std::optional<Rect> advertClose() const;
 
     // The bow: an arrow nocked and the hand in its ready or drawn pose.

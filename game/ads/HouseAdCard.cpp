@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/ClassBinder.h"
+#include "engine/core/Pointer.h"
 #include "engine/core/Runtime.h"
 
 namespace game::ads {
 
 void HouseAdCard::bind(fl::ClassBinder<HouseAdCard>& c) {
+    // Before every other every-frame hook, so that none of them sees a touch on the card.
+    c.order(-1000);
     c.field("card", &HouseAdCard::card);
     c.field("close", &HouseAdCard::close);
 }
@@ -37,6 +40,8 @@ void HouseAdCard::update() {
     fl::SceneObject& button = close->object();
     if (!button.activeSelf() && shownFor >= kCloseAfter) button.setActive(true);
     if (button.activeSelf() && close->pressed()) runtime().destroy(&object());
+    fl::Pointer& pointer = runtime().pointer();
+    pointer.wentDown = false;
 }
 
 }  // namespace game::ads

@@ -1,7 +1,9 @@
 #pragma once
 // The house advert on screen: a full-screen card over everything, kept
 // across scene loads, whose close button appears after 1 s of real time
-// (time scale 0 does not hold it back) and removes the card.
+// (time scale 0 does not hold it back) and removes the card. Like any
+// interstitial it takes the touches while it shows: nothing under it is
+// pressed, though play goes on.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/ScreenImage.h"

@@ -135,10 +135,11 @@ void LevelComplete::UnLockLevel() {
 void LevelComplete::LevelComAd() { ads::hostAdvertCall(runtime()); }
 
 void LevelComplete::acchivement() {
-    std::string text;
-    for (int n : GSConfig::checkAchievments(runtime().store()))
-        text += (text.empty() ? "" : ", ") + std::string(GSConfig::kAchievements[n - 1].title);
-    if (!text.empty() && toast) toast->Show("Achievement: " + text);
+    const std::vector<int> fresh = GSConfig::checkAchievments(runtime().store());
+    if (fresh.empty() || !toast) return;
+    // One title fits the note; several at once (a first win far along) are counted.
+    toast->Show(fresh.size() == 1 ? "Achievement: " + std::string(GSConfig::kAchievements[fresh[0] - 1].title)
+                                  : std::to_string(fresh.size()) + " achievements unlocked!");
 }
 
 void LevelComplete::gui(fl::Gui& gui) {

@@ -16,7 +16,7 @@ using Dir = std::filesystem::path;
 
 // A ribbon banner with folded ends and a title, 752 x 200 (drawn at twice
 // the 376 x 100 the pages size it to).
-bool ribbon(const Dir& file, const char* title, const Rgba& face, const Rgba& dark) {
+bool ribbon(const Dir& file, const char* title, const Rgba& face, const Rgba& dark, const Rgba& ink = kCream) {
     Canvas c(752, 200);
     const Rgba fold = mix(dark, rgb(0x000000), 0.25f);
     c.fillPolygon({{8, 70}, {110, 70}, {110, 170}, {8, 170}, {46, 120}}, dark);
@@ -27,7 +27,7 @@ bool ribbon(const Dir& file, const char* title, const Rgba& face, const Rgba& da
     c.fillRoundedRect(84, 28, 584, 120, 18, [&](float, float v) { return mix(mix(face, rgb(0xffffff), 0.2f), face, v); });
     c.strokeRoundedRect(96, 40, 560, 96, 12, 3, Rgba{1, 1, 1, 0.45f});
     c.text(title, 378, 92, 62, Rgba{0, 0, 0, 0.3f});
-    c.text(title, 376, 88, 62, kCream);
+    c.text(title, 376, 88, 62, ink);
     return c.writePng(file);
 }
 
@@ -187,7 +187,7 @@ bool houseAdvertClose(const Dir& dir) {
 }
 
 bool completeTitle(const Dir& d) { return ribbon(d / "lc_title_complete.png", "LEVEL COMPLETE", kGreen, kGreenDark); }
-bool winTitle(const Dir& d) { return ribbon(d / "lc_title_win.png", "YOU WIN!", kGold, rgb(0xa0701a)); }
+bool winTitle(const Dir& d) { return ribbon(d / "lc_title_win.png", "YOU WIN!", kGold, rgb(0xa0701a), kWoodDark); }
 bool failedTitle(const Dir& d) { return ribbon(d / "lf_title.png", "LEVEL FAILED", kRed, rgb(0x7a1f16)); }
 bool gameOverTitle(const Dir& d) { return ribbon(d / "lf_gameover.png", "GAME OVER", rgb(0x5a5f6a), rgb(0x30333a)); }
 }  // namespace

@@ -281,7 +281,7 @@ def level_complete_scene():
         obj("achtoast", comps=[
             image((0.333, 1.1, 6), (0, 0, 640, 96), "ui_toast"), {"class": "guifit"},
             {"class": "AchievementToast", "board": "achtoast", "label": "achtoasttext"}]),
-        obj("achtoasttext", comps=[text((0.5, 1.145, 7), "", 26, bold=True, anchor="center",
+        obj("achtoasttext", comps=[text((0.52, 1.145, 7), "", 26, bold=True, anchor="center",
                                         color=(1, 0.96, 0.86, 1))]),
     ]
 

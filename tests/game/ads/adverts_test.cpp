@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/DesktopHost.h"
+#include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/ScreenImage.h"
@@ -18,6 +19,15 @@
 #include "tests/support/TestRuntime.h"
 
 namespace game::test {
+
+// Counts the touches that reach the game's every-frame hooks.
+class TouchWatcher : public fl::Component {
+public:
+    int downs = 0;
+    static void bind(fl::ClassBinder<TouchWatcher>&) {}
+    void update() override { downs += runtime().pointer().wentDown ? 1 : 0; }
+};
+
 namespace {
 
 constexpr const char* kKeeperScene = R"({"objects": [
@@ -104,7 +114,8 @@ TEST(HouseAdvert, LoadsWithinASecondAndItsCardClosesAfterOneSecondEvenWhilePause
     t->addSubsystem(std::move(p));
     ScriptedPointer pointer;
     t->setInput(&pointer);
-    t.loadScene(R"({"objects": [{"name": "Play"}]})");
+    t.loadScene(R"({"objects": [{"name": "Play", "components": [{"class": "TouchWatcher"}]}]})");
+    auto* watcher = t->findComponent<TouchWatcher>("Play");
     ads::request(t.rt());
     EXPECT_FALSE(house->isLoaded());
     t.frames(60);
@@ -128,6 +139,11 @@ TEST(HouseAdvert, LoadsWithinASecondAndItsCardClosesAfterOneSecondEvenWhilePause
     pointer.add(next + 1, ScriptedPointer::Up, {r.x + r.width / 2, r.y + r.height / 2});
     t.frames(3);
     EXPECT_EQ(t->find(ads::HouseAdCard::kObjectName), nullptr);
+    EXPECT_EQ(watcher->downs, 0) << "the card took the touch on its close button";
+    // Without the card, touches reach the game again.
+    pointer.add(t->time().frameCount + 1, ScriptedPointer::Down, {10, 10});
+    t.frames(1);
+    EXPECT_EQ(watcher->downs, 1);
 }
 
 TEST(HouseAdvert, WithShowingOffNothingCountsAsLoaded) {
@@ -166,3 +182,6 @@ TEST(DesktopHost, OpensOnlyWebAndFileAddresses) {
 
 }  // namespace
 }  // namespace game::test
+
+using game::test::TouchWatcher;
+FLETCHER_COMPONENT(TouchWatcher)

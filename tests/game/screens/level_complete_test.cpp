@@ -112,7 +112,7 @@ TEST(LevelComplete, HostCallAt08SecondsAndEachAchievementAnnouncedOnce) {
     EXPECT_FALSE(GSConfig::reached(s.rt().store(), 3));
     auto* toast = s.rt().findComponent<fl::ScreenText>("achtoasttext");
     ASSERT_NE(toast, nullptr);
-    EXPECT_EQ(toast->text, "Achievement: Steady Hand, Keen Eye");
+    EXPECT_EQ(toast->text, "2 achievements unlocked!");
     // Reached before: no second announcement.
     EXPECT_TRUE(GSConfig::checkAchievments(s.rt().store()).empty());
 }
