@@ -82,6 +82,16 @@ TEST(PausePopUpInPlay, ResumeAndRetryLeaveWithTimeRunning) {
     EXPECT_EQ(s.rt().time().timeScale, 1);
     EXPECT_EQ(s.rt().sceneLoads(), loads + 1);
     EXPECT_EQ(s.rt().loadedSceneName(), "InGame");
+    // With a title menu to go to, home leaves with time running too.
+    s.t().writeScene("menunew", R"({"objects": []})");
+    s.load("InGame");
+    s.seconds(0.1);
+    s.rt().sendMessage("GameManager", "ShowPausePopUp");
+    s.seconds(1.0 / 60);
+    ASSERT_TRUE(s.image("PausePopUp/pphome").object().activeInHierarchy());
+    s.press("PausePopUp/pphome");
+    EXPECT_EQ(s.rt().time().timeScale, 1);
+    EXPECT_EQ(s.rt().loadedSceneName(), "menunew");
 }
 
 }  // namespace
