@@ -85,21 +85,25 @@ void Runtime::frame(double frameDuration) {
 }
 
 void Runtime::startPending() {
-    if (pendingStart_.empty()) return;
-    std::vector<Component*> list;
-    list.swap(pendingStart_);
-    std::stable_sort(list.begin(), list.end(), ComponentAccess::before);
+    // Components that a start switches on (a level root the director
+    // activates) start in the same stage, in later rounds, so they take part
+    // in this frame's hooks before physics first steps them.
     std::vector<Component*> keep;
-    for (Component* c : list) {
-        if (ComponentAccess::destroyPending(*c)) continue;
-        if (!c->isActiveAndEnabled()) {
-            keep.push_back(c);  // starts once enabled and active
-            continue;
+    for (int round = 0; round < kStartRounds && !pendingStart_.empty(); ++round) {
+        std::vector<Component*> list;
+        list.swap(pendingStart_);
+        std::stable_sort(list.begin(), list.end(), ComponentAccess::before);
+        for (Component* c : list) {
+            if (ComponentAccess::destroyPending(*c)) continue;
+            if (!c->isActiveAndEnabled()) {
+                keep.push_back(c);  // starts once enabled and active
+                continue;
+            }
+            ComponentAccess::started(*c) = true;
+            c->started();
         }
-        ComponentAccess::started(*c) = true;
-        c->started();
     }
-    // Components created meanwhile were appended to pendingStart_.
+    // Anything still waiting (deeper chains, inactive ones) starts next frame.
     pendingStart_.insert(pendingStart_.begin(), keep.begin(), keep.end());
 }
 

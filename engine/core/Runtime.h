@@ -35,7 +35,8 @@ public:
     //  2. fixed steps: while scaled time owes a 0.02 s step, step physics and
     //     deliver trigger and collision enter events
     //  3. start components that became active and have not started
-    //     (execution order, then scene order)
+    //     (execution order, then scene order); what a start switches on
+    //     starts in the same stage
     //  4. every-frame hooks (execution order, then scene order)
     //  5. due timed calls and routine resumptions, then tweens, then animation
     //  6. pointer-pressed-on-collider events
@@ -193,6 +194,7 @@ private:
     std::vector<Handle<Component>> componentDestroyQueue_;
     bool quitRequested_ = false;
     uint64_t sceneLoads_ = 0;
+    static constexpr int kStartRounds = 4;
 };
 
 }  // namespace fl

@@ -6,7 +6,7 @@ namespace game {
 
 void AnimationRecorder::bind(fl::ClassBinder<AnimationRecorder>& c) { c.field("appleRe", &AnimationRecorder::appleRe); }
 
-void AnimationRecorder::update() {
+void AnimationRecorder::follow() {
     if (!appleRe) return;
     object().setPosition(appleRe->position());
     object().setRotation(appleRe->rotation());

@@ -142,6 +142,9 @@ void GameManager::started() {
         intPos = headApple->position();
     }
     if (MenuManager::classicMode) {
+        // Classic mode plays on the first root, whatever else the scene holds.
+        DisableLevels();
+        if (!lv.empty()) setActive(lv[0].get(), true);
         ClassicMode();
     } else {
         DisableLevels();

@@ -230,9 +230,9 @@ class Level:
         self.children.append(apple(name, pos=(x, y + height + APPLE_ON_TOP, z)))
         self.apples.append(f"{self.path}/{name}")
 
-    def root(self):
+    def root(self, active=None):
         comps = [{"class": "AppleManager", "apple": self.apples, "legthI": len(self.apples)}] if self.apples else []
-        return obj(self.name, pos=self.root_pos, comps=comps, children=self.children)
+        return obj(self.name, pos=self.root_pos, comps=comps, children=self.children, active=active)
 
 
 def numbered_levels():

@@ -303,12 +303,14 @@ def director(levels, head_apple):
     return obj("GameManager", tag="GameManager", comps=[gm])
 
 
-def play_scene(seed, levels, head_apple, clock_text=""):
+def play_scene(seed, levels, head_apple, clock_text="", roots_active=None):
+    """roots_active=False authors the level roots inactive: the director
+    switches on the one it plays."""
     return [
         obj("Theme1", children=meadow(seed)),
         obj("Theme2", active=False, children=apple_levels.dusk_forest(seed + 1)),
         obj("appleHold"),
-    ] + [lv.root() for lv in levels] + [
+    ] + [lv.root(roots_active) for lv in levels] + [
         player_rig(),
         obj("mainAim", pos=(AIM_DISTANCE, EYE_HEIGHT, 0)),
         obj("Shooting", comps=[{"class": "GameController", "mainAim": "mainAim", "valSign": -1}]),
@@ -341,7 +343,7 @@ def main():
     apple_levels.templates()
     numbered = apple_levels.numbered_levels()
     head = numbered[0].apples[0] if numbered[0].apples else ""
-    scene("InGame", play_scene(7, numbered, head),
+    scene("InGame", play_scene(7, numbered, head, roots_active=False),
           comment="The numbered apple levels. Written by tools/scenes/play_scenes.py.")
     classic_lv = apple_levels.classic_levels(head_top_y())
     classic = play_scene(11, classic_lv, classic_lv[0].apples[0], clock_text="--")

@@ -3,11 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/ClassBinder.h"
 #include "engine/ui/ScreenImage.h"
 #include "tests/engine/core/Probe.h"
 #include "tests/support/TestRuntime.h"
 
 namespace fl::test {
+
+// Switches an object on from its start, as a level director does.
+class Activator : public Component {
+public:
+    Handle<SceneObject> target;
+    static void bind(ClassBinder<Activator>& c) { c.field("target", &Activator::target); }
+    void started() override {
+        journal().push_back("activate");
+        if (target) target->setActive(true);
+    }
+};
+
 namespace {
 
 std::vector<std::string> only(const std::string& prefix) {
@@ -117,6 +130,14 @@ TEST_F(Lifecycle, ReachingThroughAGoneHandleOrAMistakenDownCastIsAFault) {
     setStrictChecks(true);
 }
 
+TEST_F(Lifecycle, WhatAStartSwitchesOnStartsAndUpdatesInTheSameFrame) {
+    t.loadScene(R"({"objects": [
+        {"name": "Director", "components": [{"class": "Activator", "target": "Level"}]},
+        {"name": "Level", "active": false, "components": [{"class": "Probe", "label": "L"}]}]})");
+    t.frames(1);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"activate", "created:L", "started:L", "update:L"}));
+}
+
 TEST_F(Lifecycle, DelayedDestructionCountsScaledTime) {
     t.loadScene(R"({"objects": [{"name": "A"}]})");
     Handle<SceneObject> a(t->find("A"));
@@ -158,3 +179,6 @@ TEST_F(Lifecycle, ComponentsAddedDuringUpdateStartNextFrame) {
 
 }  // namespace
 }  // namespace fl::test
+
+using fl::test::Activator;
+FLETCHER_COMPONENT(Activator)
