@@ -32,9 +32,8 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR)
 
-# Until the menus land, play goes from the first scene (the advert keeper)
-# straight into the first apple level.
-PLAY_ARGS ?= --set Level=1 --state MenuManager.classicMode=false
+# The game starts at the first scene of the build list, as a player's does.
+PLAY_ARGS ?=
 play: build
 	$(BUILD_DIR)/fletcher $(PLAY_ARGS) $(ARGS)
 

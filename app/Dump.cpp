@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
@@ -23,14 +24,24 @@ double tidy(float f) {
 nlohmann::json vec(const Vec3& v) { return {tidy(v.x), tidy(v.y), tidy(v.z)}; }
 nlohmann::json vec(const Vec4& v) { return {tidy(v.x), tidy(v.y), tidy(v.z), tidy(v.w)}; }
 
-void describeScene(const Scene& scene, nlohmann::json& objects, nlohmann::json& images, nlohmann::json& texts,
-                   int w, int h) {
+// Where the main camera shows a world point: pixels from the bottom-left
+// corner and depth; null behind the camera or without one.
+nlohmann::json onScreen(const Camera* cam, const Vec3& p, int w, int h) {
+    if (!cam) return nullptr;
+    const Vec3 s = cam->worldToScreenPoint(p, w, h);
+    if (!(s.z > 0)) return nullptr;
+    return vec(s);
+}
+
+void describeScene(const Scene& scene, const Camera* cam, nlohmann::json& objects, nlohmann::json& images,
+                   nlohmann::json& texts, int w, int h) {
     scene.forEachObject([&](SceneObject& o) {
         objects.push_back({{"path", o.path()},
                            {"name", o.name()},
                            {"tag", o.tag()},
                            {"active", o.activeInHierarchy()},
-                           {"position", vec(o.position())}});
+                           {"position", vec(o.position())},
+                           {"screen", onScreen(cam, o.position(), w, h)}});
         for (auto* img : o.getComponents<ScreenImage>()) {
             const Rect r = img->screenRect(w, h);
             images.push_back({{"name", o.name()},
@@ -75,8 +86,9 @@ nlohmann::json makeDump(Runtime& rt) {
 
     nlohmann::json objects = nlohmann::json::array(), images = nlohmann::json::array(),
                    texts = nlohmann::json::array();
-    if (rt.scene()) describeScene(*rt.scene(), objects, images, texts, rt.screenWidth(), rt.screenHeight());
-    describeScene(rt.persistentScene(), objects, images, texts, rt.screenWidth(), rt.screenHeight());
+    const Camera* cam = Camera::main(rt);
+    if (rt.scene()) describeScene(*rt.scene(), cam, objects, images, texts, rt.screenWidth(), rt.screenHeight());
+    describeScene(rt.persistentScene(), cam, objects, images, texts, rt.screenWidth(), rt.screenHeight());
     d["objects"] = objects;
     d["images"] = images;
     d["texts"] = texts;

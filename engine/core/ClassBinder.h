@@ -11,6 +11,7 @@
 //       c.op("bowswitcher", &GameController::bowswitcher);  // a Routine
 //   }
 //   FLETCHER_COMPONENT(GameController)
+#include <array>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,22 @@ public:
             FieldCodec<F>::read(static_cast<T&>(c).*member, j, ctx);
         };
         f.write = [member](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*member); };
+        info_.fields[name] = std::move(f);
+        info_.fieldOrder.push_back(name);
+        return *this;
+    }
+
+    // One element of an array member, under its own name ("lock1", "lock2", ...).
+    template <class F, size_t N>
+    ClassBinder& fieldAt(const std::string& name, std::array<F, N> T::*member, size_t index) {
+        FieldInfo f;
+        f.type = FieldCodec<F>::typeName();
+        f.read = [member, index](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+            FieldCodec<F>::read((static_cast<T&>(c).*member).at(index), j, ctx);
+        };
+        f.write = [member, index](const Component& c) {
+            return FieldCodec<F>::write((static_cast<const T&>(c).*member).at(index));
+        };
         info_.fields[name] = std::move(f);
         info_.fieldOrder.push_back(name);
         return *this;

@@ -344,8 +344,6 @@ std::string Runtime::setting(std::string_view name) const {
 
 void Runtime::setSetting(std::string name, std::string value) { settings_[std::move(name)] = std::move(value); }
 
-bool Runtime::hasScene(std::string_view name) const { return content_.find("scenes", name, ".json").has_value(); }
-
 void Runtime::loadBuildList() { buildList_ = loader_->readBuildList(); }
 
 void Runtime::loadScene(std::string_view name) {

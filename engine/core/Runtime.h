@@ -67,8 +67,6 @@ public:
     // Settings of the run (the command line's), by name; empty when unset.
     std::string setting(std::string_view name) const;
     void setSetting(std::string name, std::string value);
-    // Whether a scene file of this name exists in the content folders.
-    bool hasScene(std::string_view name) const;
     const ContentPaths& content() const { return content_; }
 
     // Lookup across the loaded scene and the persistent objects.

@@ -10,7 +10,6 @@
 #include "game/ads/Adverts.h"
 #include "game/menus/MenuManager.h"
 #include "game/screens/AchievementToast.h"
-#include "game/screens/SceneFlow.h"
 #include "game/state/GSConfig.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneNames.h"
@@ -91,7 +90,6 @@ void LevelComplete::started() {
     place(boardGui.get(), boardGuiPos);
     place(titlComGui.get(), titlePos);
     place(titlWinGui.get(), titlePos);
-    hideHomeWithoutTitleMenu(rt, homeGui2);
     TweenPage();
     fl::KeyValueStore& store = rt.store();
     store.setInt(saved::kTotalScore, store.getInt(saved::kTotalScore) + store.getInt(saved::kScore));

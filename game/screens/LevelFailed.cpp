@@ -59,7 +59,6 @@ void LevelFailed::started() {
     place(boardGui.get(), boardGuiPos);
     place(titlGui.get(), titlePos);
     place(gameover.get(), titlePos);
-    hideHomeWithoutTitleMenu(rt, homeGui);
     TweenPage();
 }
 

@@ -30,7 +30,6 @@ void PausePopUp::started() {
     size(retryGui.get(), 90, 90);
     size(playGui.get(), 90, 90);
     size(boardGui.get(), 617, 474);
-    hideHomeWithoutTitleMenu(rt, homeGui);
 }
 
 void PausePopUp::update() { ButtonEvent(); }

@@ -12,7 +12,5 @@ namespace game {
 // The running scene again: by its build index, or by name when it was
 // started outside the build list.
 void reloadCurrentScene(fl::Runtime& rt);
-// Until the title menu exists, a home button would lead nowhere: it is hidden.
-void hideHomeWithoutTitleMenu(fl::Runtime& rt, const fl::Handle<fl::ScreenImage>& home);
 
 }  // namespace game

@@ -7,5 +7,8 @@ inline constexpr const char* kInGame = "InGame";              // the 25 numbered
 inline constexpr const char* kClassicMode = "classicmode";    // the endless mode
 inline constexpr const char* kLevelComplete = "LevelComplete";
 inline constexpr const char* kTitleMenu = "menunew";
+inline constexpr const char* kMenu = "Menu";                  // the start card after the boot scene
+inline constexpr const char* kLevelMap = "selectlevel_oro";
+inline constexpr const char* kSettings = "settingsnew";
 
 }  // namespace game::scenes

@@ -11,5 +11,7 @@ bool generateSounds(const std::filesystem::path& out);
 bool generateGameTextures(const std::filesystem::path& out);
 // The result screens' and the house advert's artwork.
 bool generateScreenTextures(const std::filesystem::path& out);
+// The front's artwork: splash, start card, loading picture, settings page.
+bool generateMenuTextures(const std::filesystem::path& out);
 
 }  // namespace fl::gen

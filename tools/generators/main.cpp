@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out / "textures", ec);
     std::filesystem::create_directories(out / "sounds", ec);
     const bool ok = fl::gen::generateTextures(out) && fl::gen::generateGameTextures(out) &&
-                    fl::gen::generateScreenTextures(out) && fl::gen::generateSounds(out);
+                    fl::gen::generateScreenTextures(out) && fl::gen::generateMenuTextures(out) &&
+                    fl::gen::generateSounds(out);
     return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 scripts depend on (the play scenes read the character's template)."""
 import bow_clips
 import character
+import front_scenes
 import play_scenes
 
 
@@ -9,6 +10,7 @@ def main():
     character.main()
     bow_clips.main()
     play_scenes.main()
+    front_scenes.main()
 
 
 if __name__ == "__main__":

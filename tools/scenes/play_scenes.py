@@ -286,12 +286,6 @@ def level_complete_scene():
     ]
 
 
-def boot_scene():
-    """The first scene: the advert keeper, which stays for the whole run and
-    opens the scene after this one."""
-    return [obj("AdKeeper", tag="AdKeeper", comps=[{"class": "AdCacheTimer"}])]
-
-
 def director(levels, head_apple):
     gm = {
         "class": "GameManager", "lv": [lv.path for lv in levels],
@@ -355,7 +349,6 @@ def main():
     scene("classicmode", classic, comment="The endless classic mode. Written by tools/scenes/play_scenes.py.")
     scene("LevelComplete", level_complete_scene(),
           comment="The page of a won apple level. Written by tools/scenes/play_scenes.py.")
-    scene("Boot", boot_scene(), comment="The first scene: the advert keeper. Written by tools/scenes/play_scenes.py.")
 
 
 if __name__ == "__main__":

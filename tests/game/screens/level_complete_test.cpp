@@ -138,14 +138,9 @@ TEST(LevelComplete, NextLeadsToTheFollowingLevelAndStopsAt25) {
     }
 }
 
-TEST(LevelComplete, HomeIsHiddenWhileThereIsNoTitleMenu) {
+TEST(LevelComplete, HomeLeadsToTheTitleMenu) {
     Screens s;
     s.rt().store().setInt("Level", 2);
-    s.load("LevelComplete");
-    s.seconds(0.5);
-    EXPECT_FALSE(s.image("lchome").visible());
-    // With a title menu it leads there.
-    s.t().writeScene("menunew", R"({"objects": []})");
     s.load("LevelComplete");
     s.seconds(0.5);
     ASSERT_TRUE(s.image("lchome").visible());

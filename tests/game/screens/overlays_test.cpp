@@ -59,7 +59,6 @@ TEST(LevelFailedOverlay, ClassicModeShowsGameOverAndRetriesClassicMode) {
     EXPECT_FLOAT_EQ(s.image("LevelFailed/lfgameover").position.y, 0.68f);
     s.press("LevelFailed/lfretry");
     EXPECT_EQ(s.rt().loadedSceneName(), "classicmode");
-    EXPECT_FALSE(s.image("LevelFailed/lfhome").object().activeInHierarchy());
 }
 
 TEST(PausePopUpInPlay, ResumeAndRetryLeaveWithTimeRunning) {
@@ -71,7 +70,6 @@ TEST(PausePopUpInPlay, ResumeAndRetryLeaveWithTimeRunning) {
     s.rt().sendMessage("GameManager", "ShowPausePopUp");
     s.seconds(1.0 / 60);
     EXPECT_EQ(s.rt().time().timeScale, 0);
-    EXPECT_FALSE(s.image("PausePopUp/pphome").object().activeInHierarchy()) << "home leads nowhere yet";
     s.press("PausePopUp/ppplay");
     EXPECT_EQ(s.rt().time().timeScale, 1);
     EXPECT_FALSE(s.rt().find("PausePopUp")->activeSelf());
@@ -82,8 +80,7 @@ TEST(PausePopUpInPlay, ResumeAndRetryLeaveWithTimeRunning) {
     EXPECT_EQ(s.rt().time().timeScale, 1);
     EXPECT_EQ(s.rt().sceneLoads(), loads + 1);
     EXPECT_EQ(s.rt().loadedSceneName(), "InGame");
-    // With a title menu to go to, home leaves with time running too.
-    s.t().writeScene("menunew", R"({"objects": []})");
+    // Home leaves with time running too.
     s.load("InGame");
     s.seconds(0.1);
     s.rt().sendMessage("GameManager", "ShowPausePopUp");

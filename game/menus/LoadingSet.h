@@ -1,0 +1,12 @@
+#pragma once
+// A component that scenes may carry and that does nothing at all.
+#include "engine/core/Component.h"
+
+namespace game {
+
+class LoadingSet : public fl::Component {
+public:
+    static void bind(fl::ClassBinder<LoadingSet>&) {}
+};
+
+}  // namespace game

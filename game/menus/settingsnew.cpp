@@ -1,0 +1,33 @@
+#include "game/menus/settingsnew.h"
+
+#include "engine/core/ClassBinder.h"
+#include "engine/core/Runtime.h"
+#include "engine/tween/Tween.h"
+#include "game/state/SceneNames.h"
+#include "game/ui/GUIUtils.h"
+
+namespace game {
+
+void settingsnew::bind(fl::ClassBinder<settingsnew>& c) { c.op("ButtonEvent", &settingsnew::ButtonEvent); }
+
+void settingsnew::started() {
+    fl::Runtime& rt = runtime();
+    settingsdummy = GUIUtils::FindAndFit(rt, "settingsdummy");
+    settingstitle = GUIUtils::FindAndFit(rt, "settingstitle");
+    igm = GUIUtils::FindAndFit(rt, "igm");
+    home = GUIUtils::FindAndFit(rt, "home");
+    soundoff = GUIUtils::FindAndFit(rt, "soundoff");
+    fl::tween::move(igm.get(), {.x = 0.47f, .time = 0.2f});
+    fl::tween::move(settingstitle.get(), {.x = 0.42f, .time = 0.2f, .delay = 0.1f});
+    fl::tween::move(home.get(), {.x = 0.6f, .time = 0.1f, .delay = 0.1f});
+    fl::tween::move(soundoff.get(), {.x = 0.69f, .time = 0.1f, .delay = 0.1f});
+}
+
+void settingsnew::ButtonEvent() {
+    if (home && home->pressed()) runtime().loadScene(scenes::kTitleMenu);
+}
+
+}  // namespace game
+
+using game::settingsnew;
+FLETCHER_COMPONENT(settingsnew)

@@ -1,0 +1,21 @@
+#pragma once
+// The settings scene ("settingsnew"): fits and slides in its pictures; its
+// home button returns to the title menu. The sound switch picture carries
+// its own behaviour (SoundOnOff).
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/ui/ScreenImage.h"
+
+namespace game {
+
+class settingsnew : public fl::Component {
+public:
+    fl::Handle<fl::ScreenImage> settingsdummy, settingstitle, igm, home, soundoff;
+
+    static void bind(fl::ClassBinder<settingsnew>& c);
+    void started() override;
+    void update() override { ButtonEvent(); }
+    void ButtonEvent();
+};
+
+}  // namespace game

@@ -1,0 +1,158 @@
+"""The game's front: the boot scene, the start card ("Menu"), the 3D title
+menu ("menunew"), the level-select map ("selectlevel_oro") and the settings
+scene ("settingsnew")."""
+import random
+
+from scenekit import obj, mesh, part, image, scene
+from arrow import arrow_model
+import play_scenes
+
+CREAM = (1.0, 0.96, 0.86, 1)
+WOOD_DARK = (0.36, 0.2, 0.09, 1)
+WOOD = (0.95, 0.72, 0.5, 1)
+GREEN = (0.3, 0.62, 0.28, 1)
+BLUE = (0.25, 0.45, 0.72, 1)
+PURPLE = (0.55, 0.33, 0.7, 1)
+RED = (0.8, 0.3, 0.22, 1)
+
+
+def world_text(value, em, color=CREAM, z=-0.3):
+    """A label facing the camera; em is the letters' size in world units."""
+    return obj("label", pos=(0, 0, z), comps=[
+        {"class": "WorldText", "text": value, "fontSize": 96, "characterSize": round(em / 10, 4), "bold": True,
+         "color": list(color), "anchor": "center"}])
+
+
+def board(name, pos, size, color, label, label_size, texture=None):
+    """A pressable 3D board: a rounded slab with its label on the front."""
+    w, h, d = size
+    return obj(name, pos=pos, comps=[
+        {"class": "Collider", "shape": "box", "size": [w, h, d]},
+    ], children=[
+        # Unlit, so the labels read the same whichever way the sun falls.
+        part("slab", "box", (0, 0, 0), size, color, texture=texture, roundness=0.25, lit=False),
+        world_text(label, label_size, z=-d / 2 - 0.05),
+    ])
+
+
+def boot_scene():
+    """The first scene: the advert keeper, which stays for the whole run and
+    opens the scene after this one, and the splash it carries until the
+    start card is loaded."""
+    return [obj("AdKeeper", tag="AdKeeper", comps=[{"class": "AdCacheTimer"}], children=[
+        obj("Splash", comps=[image((0, 0, 50), (0, 0, 1280, 720), "splash"),
+                             {"class": "SplasLoading", "SplasScreen": "AdKeeper/Splash"}]),
+    ])]
+
+
+def menu_scene():
+    """The start card over the meadow, which drifts slowly behind it."""
+    return [
+        obj("Main Camera", tag="MainCamera", pos=(-2, 1.8, 0), rot=(-4, 90, 0), comps=[
+            {"class": "Camera", "fieldOfView": 50}]),
+        obj("Theme1", children=play_scenes.meadow(5)),
+        obj("StartCard", comps=[image((0.25, 0.3, 1), (0, 0, 640, 200), "ui_start_card"), {"class": "guifit"},
+                                {"class": "MenuStart", "view": "Main Camera"}]),
+    ]
+
+
+def title_menu_scene():
+    """The 3D title menu. Its objects start off to the right (and the apple
+    and arrow away from the character) and slide to the places the menu's
+    entrance gives them."""
+    off = 40  # how far right the buttons start
+    return [
+        obj("Main Camera", tag="MainCamera", pos=(11, 12, -21.5), comps=[
+            {"class": "Camera", "fieldOfView": 50, "farClip": 800}]),
+        obj("Theme1", pos=(0, 0, 0), children=play_scenes.meadow(9)),
+        obj("Menu", comps=[{"class": "MenuPage"}]),
+        board("title", (11.89121 + off, 18.6, 2), (13, 3.4, 0.8), WOOD, "FLETCHER", 2.4, texture="menu_wood"),
+        board("start", (25.4353 + off, 10.2, 0), (4.6, 2.2, 0.6), GREEN, "PLAY", 1.2),
+        board("classicmode", (20.34493 + off, 10.2, 0), (4.6, 2.2, 0.6), BLUE, "CLASSIC", 0.9),
+        board("achive", (12.14371 + off, 6.4, 0), (2.4, 2.0, 0.5), PURPLE, "AWARDS", 0.48),
+        board("lb", (17.61899 + off, 6.4, 0), (2.4, 2.0, 0.5), BLUE, "RANKS", 0.5),
+        board("mg", (23.15742 + off, 6.4, 0), (2.4, 2.0, 0.5), RED, "MORE", 0.55),
+        board("settings", (4.6, 6.4, 0), (3.6, 2.0, 0.5), WOOD, "SETTINGS", 0.55, texture="menu_wood"),
+        obj("Archer", pos=(-2.6, 0, 2.5), rot=(0, -90, 0), scale=(7.8, 7.8, 7.8), template="Tchar"),
+        obj("apple", pos=(-2.6, 30, 2.2), children=[
+            part("flesh", "sphere", (0, 0, 0), (1.0, 0.95, 1.0), (0.8, 0.12, 0.1, 1)),
+            part("stem", "cylinder", (0, 0.55, 0), (0.08, 0.3, 0.08), (0.36, 0.22, 0.1, 1)),
+        ]),
+        obj("arrow", pos=(-40, 16.01513, 2.2), rot=(0, 90, 0), scale=(5, 5, 5), children=arrow_model()),
+    ]
+
+
+def map_scene():
+    """The level map: a path through the meadow into the forest with the 25
+    level markers and the home marker, each lock object holding its marker
+    (a locked level shows only its padlocked stone), and the trophy that
+    stands at the end once every level is open."""
+    rnd = random.Random(17)
+    locks = {f"lock{n}": f"lock{n}" for n in range(1, 27)}
+    objects = [
+        obj("Main Camera", tag="MainCamera", pos=(-12.7, 6, -13), rot=(14, 0, 0), comps=[
+            {"class": "Camera", "fieldOfView": 50, "farClip": 600},
+            dict({"class": "LVScript", "loadingTexture": "Loading"}, **locks)]),
+        obj("Theme1", children=play_scenes.meadow(21)),
+        obj("Loading", comps=[image((0, 0, 20), (0, 0, 1280, 720), "ui_loading")]),
+        part("Path", "box", (7.5, 0.01, 0.8), (58, 0.02, 3.2), (0.62, 0.5, 0.33, 1), texture="grass",
+             tex_scale=(20, 2)),
+        obj("home", pos=(-19, 1.2, 1), comps=[
+            {"class": "Collider", "shape": "box", "size": [1.8, 2.4, 0.6]}, {"class": "LVMouseDetector"}],
+            children=[part("slab", "box", (0, 0, 0), (1.6, 2.2, 0.4), GREEN, texture="menu_wood", roundness=0.2,
+                           lit=False),
+                      world_text("HOME", 0.5, z=-0.3)]),
+    ]
+    for n in range(1, 26):
+        x = -16 + (n - 1) * (47 / 24)
+        y = 0.9 + (1.3 if n % 2 else 0)
+        z = rnd.uniform(-0.5, 1.5)
+        colour = GREEN if n <= 10 else (0.3, 0.35, 0.55, 1)
+        objects.append(part(f"stone{n}", "box", (x, y - 0.35, z + 0.5), (1.0, 1.2, 0.4), (0.5, 0.5, 0.52, 1),
+                            roundness=0.3))
+        objects.append(obj(f"padlock{n}", pos=(x, y - 0.25, z + 0.25), children=[
+            part("body", "box", (0, 0, 0), (0.5, 0.4, 0.12), (0.85, 0.68, 0.2, 1), roundness=0.2),
+            part("shackle", "cylinder", (0, 0.28, 0), (0.34, 0.06, 0.34), (0.7, 0.7, 0.72, 1), rot=(90, 0, 0)),
+        ]))
+        objects.append(obj(f"lock{n}", active=False, children=[
+            obj(f"Icon{n}", pos=(x, y, z), comps=[
+                {"class": "Collider", "shape": "box", "size": [1.8, 1.8, 0.5]}, {"class": "LVMouseDetector"}],
+                children=[part("face", "cylinder", (0, 0, 0), (1.7, 0.25, 1.7), colour, rot=(90, 0, 0)),
+                          part("ring", "cylinder", (0, 0, -0.02), (1.2, 0.25, 1.2), CREAM, rot=(90, 0, 0)),
+                          world_text(str(n), 0.8, color=WOOD_DARK, z=-0.2)]),
+        ]))
+    objects.append(obj("lock26", active=False, pos=(31, 1.2, 1), children=[
+        part("cup", "cylinder", (0, 0.6, 0), (1.2, 0.9, 1.2), (0.91, 0.69, 0.19, 1)),
+        part("foot", "box", (0, -0.1, 0), (1.2, 0.3, 1.2), WOOD_DARK),
+    ]))
+    return objects
+
+
+def settings_scene():
+    """The settings page over the meadow: its board, title, home button and
+    sound switch slide in from the left."""
+    return [
+        obj("Main Camera", tag="MainCamera", pos=(-2, 1.8, 0), rot=(-4, 90, 0), comps=[
+            {"class": "Camera", "fieldOfView": 50}]),
+        obj("Theme1", children=play_scenes.meadow(13)),
+        obj("Settings", comps=[{"class": "settingsnew"}]),
+        obj("settingsdummy", comps=[image((0, 0, 0), (0, 0, 1920, 1080), "lc_vignette")]),
+        obj("igm", comps=[image((-1, 0.16, 1), (0, 0, 900, 540), "settings_board")]),
+        obj("settingstitle", comps=[image((-1, 0.66, 2), (0, 0, 752, 200), "settings_title")]),
+        obj("home", comps=[image((-1, 0.3, 3), (0, 0, 160, 160), "ui_home")]),
+        obj("soundoff", comps=[image((-1, 0.5, 3), (0, 0, 160, 160), "ui_sound_on"),
+                               {"class": "SoundOnOff", "onTexture": "ui_sound_on", "OffTexture": "ui_sound_off"}]),
+    ]
+
+
+def main():
+    scene("Boot", boot_scene(), comment="The first scene: the advert keeper and the splash. "
+                                        "Written by tools/scenes/front_scenes.py.")
+    scene("Menu", menu_scene(), comment="The start card. Written by tools/scenes/front_scenes.py.")
+    scene("menunew", title_menu_scene(), comment="The title menu. Written by tools/scenes/front_scenes.py.")
+    scene("selectlevel_oro", map_scene(), comment="The level map. Written by tools/scenes/front_scenes.py.")
+    scene("settingsnew", settings_scene(), comment="The settings. Written by tools/scenes/front_scenes.py.")
+
+
+if __name__ == "__main__":
+    main()
