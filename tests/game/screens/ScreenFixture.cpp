@@ -1,10 +1,13 @@
 #include "tests/game/screens/ScreenFixture.h"
 
+#include "engine/camera/Camera.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/tween/Tween.h"
 
 namespace game::test {
 
 Screens::Screens() {
+    t_->addSubsystem(std::make_unique<fl::PhysicsSystem>());
     t_->addSubsystem(std::make_unique<fl::GuiLayer>());
     t_->addSubsystem(std::make_unique<fl::tween::TweenSystem>());
     t_->loadBuildList();
@@ -19,7 +22,18 @@ fl::ScreenImage& Screens::image(const std::string& path) {
 
 void Screens::press(const std::string& path) {
     const fl::Rect r = image(path).screenRect();
-    const fl::Vec2 at{r.x + r.width / 2, r.y + r.height / 2};
+    pressAt({r.x + r.width / 2, r.y + r.height / 2});
+}
+
+void Screens::pressObject(const std::string& path) {
+    fl::SceneObject* o = t_->find(path);
+    fl::Camera* cam = fl::Camera::main(t_.rt());
+    if (!o || !cam) throw std::runtime_error("cannot see " + path);
+    const fl::Vec3 s = cam->worldToScreenPoint(o->position(), t_->screenWidth(), t_->screenHeight());
+    pressAt({s.x, s.y});
+}
+
+void Screens::pressAt(const fl::Vec2& at) {
     const uint64_t next = t_->time().frameCount + 1;
     pointer_.add(next, ScriptedPointer::Down, at);
     pointer_.add(next + 1, ScriptedPointer::Up, at);

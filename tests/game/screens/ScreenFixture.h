@@ -1,7 +1,7 @@
 #pragma once
-// One of the game's own scenes in process with the layers the screens use
-// (tweens and GUI labels), a pointer the test presses, and seconds of game
-// time at 60 frames a second.
+// One of the game's own scenes in process with the layers the screens and
+// menus use (physics for presses on 3D objects, tweens, GUI labels), a
+// pointer the test presses, and seconds of game time at 60 frames a second.
 #include <string>
 #include <vector>
 
@@ -24,6 +24,9 @@ public:
     fl::ScreenImage& image(const std::string& path);
     // Presses the centre of the image in the next frame and runs it.
     void press(const std::string& path);
+    // Presses where the main camera shows the object.
+    void pressObject(const std::string& path);
+    void pressAt(const fl::Vec2& at);
     std::vector<std::string> labelTexts();
     int hostCalls(const std::string& name);
 
