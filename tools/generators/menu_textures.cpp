@@ -86,9 +86,9 @@ bool settingsTitle(const Dir& dir) {
 // The settings page's board: what the switches do, in words.
 bool settingsBoard(const Dir& dir) {
     Canvas c = board(900, 540);
-    c.text("Sound", 250, 200, 56, kWoodDark);
-    c.text("Home", 250, 330, 56, kWoodDark);
-    c.text("Your progress is saved as you play.", 450, 450, 30, kWood, false);
+    // Beside where the page puts the sound switch and the home button.
+    c.text("Sound", 730, 158, 52, kWoodDark);
+    c.text("Back home", 590, 374, 52, kWoodDark);
     return c.writePng(dir / "settings_board.png");
 }
 

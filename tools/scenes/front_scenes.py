@@ -139,8 +139,8 @@ def settings_scene():
         obj("settingsdummy", comps=[image((0, 0, 0), (0, 0, 1920, 1080), "lc_vignette")]),
         obj("igm", comps=[image((-1, 0.16, 1), (0, 0, 900, 540), "settings_board")]),
         obj("settingstitle", comps=[image((-1, 0.66, 2), (0, 0, 752, 200), "settings_title")]),
-        obj("home", comps=[image((-1, 0.3, 3), (0, 0, 160, 160), "ui_home")]),
-        obj("soundoff", comps=[image((-1, 0.5, 3), (0, 0, 160, 160), "ui_sound_on"),
+        obj("home", comps=[image((-1, 0.24, 3), (0, 0, 160, 160), "ui_home")]),
+        obj("soundoff", comps=[image((-1, 0.44, 3), (0, 0, 160, 160), "ui_sound_on"),
                                {"class": "SoundOnOff", "onTexture": "ui_sound_on", "OffTexture": "ui_sound_off"}]),
     ]
 

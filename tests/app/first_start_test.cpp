@@ -1,0 +1,67 @@
+// A newcomer's first start, through the pointer alone: boot and splash, the
+// start card, the title menu, the map with one level open, level 1 won by
+// the built-in player, home, the map with two open, settings and back, and
+// classic mode.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/TestRuntime.h"
+
+namespace {
+
+nlohmann::json readJson(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return in ? nlohmann::json::parse(in) : nlohmann::json();
+}
+
+std::vector<std::string> shownLocks(const nlohmann::json& dump) {
+    std::vector<std::string> out;
+    for (const auto& o : dump["objects"])
+        if (o["name"].get<std::string>().rfind("lock", 0) == 0 && o["active"].get<bool>()) out.push_back(o["name"]);
+    return out;
+}
+
+TEST(FirstStart, WalksTheWholeFlowThroughThePointerAlone) {
+    fl::test::TempDir dir;
+    const auto path = [&](const char* name) { return (dir.path() / name).string(); };
+    // Pixel positions from the scenes at 1280 x 720 (the dump's "screen" of
+    // each 3D button, the images' rectangles).
+    std::ofstream(path("walk.txt")) << "10 down 640 360\n11 up 640 360\n"      // the start card
+                                    << "80 down 1158 295\n81 up 1158 295\n"    // play
+                                    << "95 dump " << path("map1.json") << "\n"
+                                    << "100 down 459 337\n101 up 459 337\n"    // level 1's marker
+                                    << "400 down 1242 682\n401 up 1242 682\n"  // close the advert card
+                                    << "420 down 61 85\n421 up 61 85\n"        // the page's home button
+                                    << "500 down 1158 295\n501 up 1158 295\n"  // play again
+                                    << "515 dump " << path("map2.json") << "\n"
+                                    << "520 down 310 293\n521 up 310 293\n"    // the map's home marker
+                                    << "600 down 410 159\n601 up 410 159\n"    // settings
+                                    << "660 down 821 226\n661 up 821 226\n"    // settings' home
+                                    << "740 down 976 295\n741 up 976 295\n";   // classic mode
+    const std::string cmd = std::string(FLETCHER_BINARY) + " --headless --save " + path("p.db") +
+                            " --autoplay --input " + path("walk.txt") + " --frames 800 --dump " + path("end.json") +
+                            " >/dev/null 2>&1";
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+    const auto end = readJson(path("end.json"));
+    std::vector<std::string> scenes;
+    for (const auto& e : end["events"])
+        if (e["kind"] == "scene") scenes.push_back(e["name"]);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Boot", "Menu", "menunew", "selectlevel_oro", "InGame", "LevelComplete",
+                                                "menunew", "selectlevel_oro", "menunew", "settingsnew", "menunew",
+                                                "classicmode"}));
+    EXPECT_EQ(shownLocks(readJson(path("map1.json"))), (std::vector<std::string>{"lock1"}));
+    EXPECT_EQ(shownLocks(readJson(path("map2.json"))), (std::vector<std::string>{"lock1", "lock2"}));
+    EXPECT_EQ(end["saved"]["LevelsUnlocked"], 2);
+    EXPECT_EQ(end["saved"]["TotalScore"], 1000);
+    EXPECT_TRUE(end["state"]["MenuManager.classicMode"].get<bool>());
+}
+
+}  // namespace
