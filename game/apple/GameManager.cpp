@@ -25,6 +25,7 @@ constexpr double kFailAdDelay = 0.8;
 constexpr double kSecondFailSoundDelay = 0.35;
 const fl::Vec3 kDistanceAnimHome{1.5f, 0.67f, 1};
 const fl::Vec3 kClassicAppleAt{0.75f, 7.3f, -0.37f};
+constexpr const char* kClassicScreen = "ClassicUI";  // held, switched off, by the numbered scene
 
 const fl::OpName kTweenHelp{"TweenHelp"};
 const fl::OpName kLevelComplet{"LevelComplet"};
@@ -142,9 +143,11 @@ void GameManager::started() {
         intPos = headApple->position();
     }
     if (MenuManager::classicMode) {
-        // Classic mode plays on the first root, whatever else the scene holds.
+        // Classic mode plays on the first root with its own screen elements,
+        // whichever play scene it runs in.
         DisableLevels();
         if (!lv.empty()) setActive(lv[0].get(), true);
+        setActive(rt.find(kClassicScreen), true);
         ClassicMode();
     } else {
         DisableLevels();

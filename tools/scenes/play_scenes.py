@@ -312,6 +312,15 @@ def play_scene(seed, levels, head_apple, clock_text="", roots_active=None):
     ] + sound_players() + hud(clock_text) + director_screens()
 
 
+def classic_ui():
+    """Classic mode's next-distance button and its distance texts."""
+    return [
+        obj("Nextlevel", comps=[image((1.2, 0.1, 1), (0, 0, 181, 41), "ui_next")]),
+        obj("Distance", comps=[text((0.02, 0.8, 1), "Distance:10F", 38, bold=True)]),
+        obj("DistanceAnim", comps=[text((1.5, 0.67, 1), "Next Distance:20F", 44, bold=True, anchor="center")]),
+    ]
+
+
 def head_top_y():
     """How high the plain character's head top stands in his rest pose: the
     offsets from his root down to the "HeadTop" holder."""
@@ -337,15 +346,15 @@ def main():
     apple_levels.templates()
     numbered = apple_levels.numbered_levels()
     head = numbered[0].apples[0] if numbered[0].apples else ""
-    scene("InGame", play_scene(7, numbered, head, roots_active=False),
+    # Classic mode's own screen elements wait, switched off, for a run that
+    # enters the numbered scene in classic mode.
+    in_game = play_scene(7, numbered, head, roots_active=False) + [obj("ClassicUI", active=False,
+                                                                       children=classic_ui())]
+    scene("InGame", in_game,
           comment="The numbered apple levels. Written by tools/scenes/play_scenes.py.")
     classic_lv = apple_levels.classic_levels(head_top_y())
     classic = play_scene(11, classic_lv, classic_lv[0].apples[0], clock_text="--")
-    classic += [
-        obj("Nextlevel", comps=[image((1.2, 0.1, 1), (0, 0, 181, 41), "ui_next")]),
-        obj("Distance", comps=[text((0.02, 0.8, 1), "Distance:10F", 38, bold=True)]),
-        obj("DistanceAnim", comps=[text((1.5, 0.67, 1), "Next Distance:20F", 44, bold=True, anchor="center")]),
-    ]
+    classic += classic_ui()
     scene("classicmode", classic, comment="The endless classic mode. Written by tools/scenes/play_scenes.py.")
     scene("LevelComplete", level_complete_scene(),
           comment="The page of a won apple level. Written by tools/scenes/play_scenes.py.")

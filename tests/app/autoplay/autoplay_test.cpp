@@ -125,6 +125,21 @@ TEST(Autoplay, WinThenReadTheScoresAndPressNextIntoTheFollowingLevel) {
     EXPECT_EQ(p.dump["state"]["GameController.currentLevel"], 4);
 }
 
+// Entered in classic mode (the run state's own start value), the numbered
+// scene plays classic mode on its first root, with classic mode's screen.
+TEST(Autoplay, TheNumberedSceneInClassicModePlaysClassicMode) {
+    const Played p = play("--scene InGame --set Level=1 --autoplay --frames 2400");
+    ASSERT_EQ(p.status, 0);
+    EXPECT_GE(p.dump["saved"]["AppleShooted"].get<int>(), 3);
+    EXPECT_GT(p.dump["state"]["GameController.bowStrength"].get<int>(), 4000) << "the distance grew";
+    int activeRoots = 0;
+    for (const auto& o : p.dump["objects"])
+        if (o["path"].get<std::string>().rfind("/Level", 0) == 0 && o["path"].get<std::string>().find('/', 1) ==
+                                                                          std::string::npos)
+            activeRoots += o["active"].get<bool>() ? 1 : 0;
+    EXPECT_EQ(activeRoots, 1) << "one arrangement only";
+}
+
 TEST(Autoplay, ClassicModeReachesFiveDistances) {
     const Played p = play("--scene classicmode --set Level=1 --state MenuManager.classicMode=true --autoplay --frames 2400");
     ASSERT_EQ(p.status, 0);
