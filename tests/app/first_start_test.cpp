@@ -57,7 +57,17 @@ TEST(FirstStart, WalksTheWholeFlowThroughThePointerAlone) {
     EXPECT_EQ(scenes, (std::vector<std::string>{"Boot", "Menu", "menunew", "selectlevel_oro", "InGame", "LevelComplete",
                                                 "menunew", "selectlevel_oro", "menunew", "settingsnew", "menunew",
                                                 "classicmode"}));
-    EXPECT_EQ(shownLocks(readJson(path("map1.json"))), (std::vector<std::string>{"lock1"}));
+    const auto map1 = readJson(path("map1.json"));
+    EXPECT_EQ(shownLocks(map1), (std::vector<std::string>{"lock1"}));
+    // The dump tells where the main camera shows each object: level 1's
+    // marker is where the walk pressed it.
+    for (const auto& o : map1["objects"])
+        if (o["name"] == "Icon1") {
+            ASSERT_TRUE(o["screen"].is_array());
+            EXPECT_NEAR(o["screen"][0].get<float>(), 459, 2);
+            EXPECT_NEAR(o["screen"][1].get<float>(), 337, 2);
+            EXPECT_GT(o["screen"][2].get<float>(), 0);
+        }
     EXPECT_EQ(shownLocks(readJson(path("map2.json"))), (std::vector<std::string>{"lock1", "lock2"}));
     EXPECT_EQ(end["saved"]["LevelsUnlocked"], 2);
     EXPECT_EQ(end["saved"]["TotalScore"], 1000);

@@ -93,7 +93,8 @@ def map_scene():
         obj("Main Camera", tag="MainCamera", pos=(-12.7, 6, -13), rot=(14, 0, 0), comps=[
             {"class": "Camera", "fieldOfView": 50, "farClip": 600},
             dict({"class": "LVScript", "loadingTexture": "Loading"}, **locks)]),
-        obj("Theme1", children=play_scenes.meadow(21)),
+        # The meadow without its trees and fence, which stand where the map's camera passes.
+        obj("Theme1", children=[o for o in play_scenes.meadow(21) if not o["name"].startswith(("Tree", "Fence"))]),
         obj("Loading", comps=[image((0, 0, 20), (0, 0, 1280, 720), "ui_loading")]),
         part("Path", "box", (7.5, 0.01, 0.8), (58, 0.02, 3.2), (0.62, 0.5, 0.33, 1), texture="grass",
              tex_scale=(20, 2)),
@@ -103,6 +104,17 @@ def map_scene():
                            lit=False),
                       world_text("HOME", 0.5, z=-0.3)]),
     ]
+    # Past level 10 the path runs into the forest: dark firs close behind it.
+    for i in range(34):
+        x = rnd.uniform(3, 40)
+        z = rnd.uniform(4, 16)
+        h = rnd.uniform(4, 7.5)
+        objects.append(obj(f"Fir{i}", pos=(x, 0, z), children=[
+            part("trunk", "cylinder", (0, h * 0.15, 0), (0.35, h * 0.3, 0.35), (0.3, 0.2, 0.12, 1)),
+            part("crown", "cone", (0, h * 0.6, 0), (h * 0.45, h * 0.8, h * 0.45),
+                 (0.12 + rnd.uniform(0, 0.05), 0.3 + rnd.uniform(0, 0.06), 0.16, 1), texture="leaves",
+                 tex_scale=(2, 2)),
+        ]))
     for n in range(1, 26):
         x = -16 + (n - 1) * (47 / 24)
         y = 0.9 + (1.3 if n % 2 else 0)
