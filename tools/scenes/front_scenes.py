@@ -104,17 +104,6 @@ def map_scene():
                            lit=False),
                       world_text("HOME", 0.5, z=-0.3)]),
     ]
-    # Past level 10 the path runs into the forest: dark firs close behind it.
-    for i in range(34):
-        x = rnd.uniform(3, 40)
-        z = rnd.uniform(4, 16)
-        h = rnd.uniform(4, 7.5)
-        objects.append(obj(f"Fir{i}", pos=(x, 0, z), children=[
-            part("trunk", "cylinder", (0, h * 0.15, 0), (0.35, h * 0.3, 0.35), (0.3, 0.2, 0.12, 1)),
-            part("crown", "cone", (0, h * 0.6, 0), (h * 0.45, h * 0.8, h * 0.45),
-                 (0.12 + rnd.uniform(0, 0.05), 0.3 + rnd.uniform(0, 0.06), 0.16, 1), texture="leaves",
-                 tex_scale=(2, 2)),
-        ]))
     for n in range(1, 26):
         x = -16 + (n - 1) * (47 / 24)
         y = 0.9 + (1.3 if n % 2 else 0)
@@ -132,6 +121,17 @@ def map_scene():
                 children=[part("face", "cylinder", (0, 0, 0), (1.7, 0.25, 1.7), colour, rot=(90, 0, 0)),
                           part("ring", "cylinder", (0, 0, -0.02), (1.2, 0.25, 1.2), CREAM, rot=(90, 0, 0)),
                           world_text(str(n), 0.8, color=WOOD_DARK, z=-0.2)]),
+        ]))
+    # Past level 10 the path runs into the forest: dark firs close behind it.
+    for i in range(34):
+        x = rnd.uniform(3, 40)
+        z = rnd.uniform(4, 16)
+        h = rnd.uniform(4, 7.5)
+        objects.append(obj(f"Fir{i}", pos=(x, 0, z), children=[
+            part("trunk", "cylinder", (0, h * 0.15, 0), (0.35, h * 0.3, 0.35), (0.3, 0.2, 0.12, 1)),
+            part("crown", "cone", (0, h * 0.6, 0), (h * 0.45, h * 0.8, h * 0.45),
+                 (0.12 + rnd.uniform(0, 0.05), 0.3 + rnd.uniform(0, 0.06), 0.16, 1), texture="leaves",
+                 tex_scale=(2, 2)),
         ]))
     objects.append(obj("lock26", active=False, pos=(31, 1.2, 1), children=[
         part("cup", "cylinder", (0, 0.6, 0), (1.2, 0.9, 1.2), (0.91, 0.69, 0.19, 1)),
