@@ -1,9 +1,215 @@
 #include "game/menus/MenuManager.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/ClassBinder.h"
+#include "engine/core/OpName.h"
+#include "engine/core/Runtime.h"
+#include "engine/tween/Tween.h"
+#include "game/audio/SoundOnOff.h"
+#include "game/state/SavedKeys.h"
+#include "game/state/SceneNames.h"
+#include "game/ui/ClickSound.h"
+#include "game/ui/GuiTextureSizer.h"
+#include "game/ui/PlaceImage.h"
+#include "game/ui/PressFeedback.h"
+
+namespace game {
+
+namespace {
+using fl::tween::Ease;
+const fl::OpName kTweenMenu{"TweenMenu"};
+const fl::OpName kTweenLevelSel{"TweenLevelSel"};
+const fl::OpName kTweenSetting{"TweenSetting"};
+const fl::OpName kMenuAds{"MenuAds"};
+
+constexpr const char* kLevelButtonNames[10] = {"oneGui", "twoGui",   "threeGui", "fourGui", "fiveGui",
+                                               "sixGui", "sevenGui", "eightGUi", "nineGui", "tenGui"};
+constexpr const char* kLevelButtonPosNames[10] = {"oneGuiPos", "twoGuiPos",   "threeGuiPos", "fourGuiPos",
+                                                  "fiveGuiPos", "sixGuiPos",  "sevenGuiPos", "eightGuiPos",
+                                                  "nineGuiPos", "tenGuiPos"};
+}  // namespace
+
+void MenuManager::bind(fl::ClassBinder<MenuManager>& c) {
+    c.field("titleGuiA", &MenuManager::titleGuiA);
+    c.field("titleGuiB", &MenuManager::titleGuiB);
+    c.field("titleGuiC", &MenuManager::titleGuiC);
+    c.field("playGui", &MenuManager::playGui);
+    c.field("achGui", &MenuManager::achGui);
+    c.field("lidGui", &MenuManager::lidGui);
+    c.field("moreGui", &MenuManager::moreGui);
+    c.field("settGui", &MenuManager::settGui);
+    c.field("play_classic", &MenuManager::play_classic);
+    c.field("titleGuiAPos", &MenuManager::titleGuiAPos);
+    c.field("titleGuiBPos", &MenuManager::titleGuiBPos);
+    c.field("titleGuiCPos", &MenuManager::titleGuiCPos);
+    c.field("playGuiPos", &MenuManager::playGuiPos);
+    c.field("achGuiPos", &MenuManager::achGuiPos);
+    c.field("lidGuiPos", &MenuManager::lidGuiPos);
+    c.field("moreGuiPos", &MenuManager::moreGuiPos);
+    c.field("settGuiPos", &MenuManager::settGuiPos);
+    c.field("play_classicpos", &MenuManager::play_classicpos);
+    c.field("levelSelGui", &MenuManager::levelSelGui);
+    c.field("moreSLGui", &MenuManager::moreSLGui);
+    c.field("homeSlGui", &MenuManager::homeSlGui);
+    for (size_t i = 0; i < 10; ++i) {
+        c.fieldAt(kLevelButtonNames[i], &MenuManager::levelButtons, i);
+        c.fieldAt(kLevelButtonPosNames[i], &MenuManager::levelButtonPos, i);
+    }
+    c.field("levelselGuiPos", &MenuManager::levelselGuiPos);
+    c.field("moreSLGuiPos", &MenuManager::moreSLGuiPos);
+    c.field("homeSLGuiPos", &MenuManager::homeSLGuiPos);
+    c.field("lockTexture", &MenuManager::lockTexture);
+    c.field("settTileGui", &MenuManager::settTileGui);
+    c.field("itsGui", &MenuManager::itsGui);
+    c.field("zelmoGui", &MenuManager::zelmoGui);
+    c.field("presentGui", &MenuManager::presentGui);
+    c.field("moreatStGui", &MenuManager::moreatStGui);
+    c.field("soundOnGui", &MenuManager::soundOnGui);
+    c.field("soundOffGui", &MenuManager::soundOffGui);
+    c.field("soundP", &MenuManager::soundP);
+    c.field("homeStGui", &MenuManager::homeStGui);
+    c.field("boardGui", &MenuManager::boardGui);
+    c.field("settTileGUiPos", &MenuManager::settTileGUiPos);
+    c.field("itsGuiPos", &MenuManager::itsGuiPos);
+    c.field("zelmoGuiPos", &MenuManager::zelmoGuiPos);
+    c.field("presentGuiPos", &MenuManager::presentGuiPos);
+    c.field("moreatStGuiPos", &MenuManager::moreatStGuiPos);
+    c.field("soundOnGuiPos", &MenuManager::soundOnGuiPos);
+    c.field("soundOffGuiPos", &MenuManager::soundOffGuiPos);
+    c.field("homeSTGuiPos", &MenuManager::homeSTGuiPos);
+    c.field("boardStGuiPos", &MenuManager::boardStGuiPos);
+    c.op("CheckSound", &MenuManager::CheckSound);
+    c.op("TweenMenu", &MenuManager::TweenMenu);
+    c.op("DeTweenMenu", &MenuManager::DeTweenMenu);
+    c.op("ButtonAction", &MenuManager::ButtonAction);
+    c.op("CheckLevelBtn", &MenuManager::CheckLevelBtn);
+    c.op("MenuAds", &MenuManager::MenuAds);
+    c.op("SetLevelSelection", &MenuManager::SetLevelSelection);
+    c.op("TweenLevelSel", &MenuManager::TweenLevelSel);
+    c.op("DeTweenLevelSel", &MenuManager::DeTweenLevelSel);
+    c.op("CheckLocks", &MenuManager::CheckLocks);
+    c.op("SetLockToAll", &MenuManager::SetLockToAll);
+    c.op("SetSettingPage", &MenuManager::SetSettingPage);
+    c.op("TweenSetting", &MenuManager::TweenSetting);
+    c.op("DeTweenSetting", &MenuManager::DeTweenSetting);
+    c.op("SwitchSound", &MenuManager::SwitchSound);
+    c.state("classicMode", &MenuManager::classicMode);
+    c.state("bgPlaying", &MenuManager::bgPlaying);
+}
+
+void MenuManager::CheckSound() {
+    fl::audio::setListenerVolume(runtime(), soundIsOn(runtime().store().getString(saved::kSound)) ? 1 : 0);
+}
+
+void MenuManager::GuiTextureSizer(fl::ScreenImage* image, float textureWidth, float textureHeight) {
+    game::GuiTextureSizer::apply(runtime(), image, textureWidth, textureHeight, buildTexPageWidth, buildTexPageHeight);
+}
+
+void MenuManager::started() {
+    fl::Runtime& rt = runtime();
+    rt.time().timeScale = 1;
+    fl::KeyValueStore& store = rt.store();
+    if (store.getInt(saved::kSoundP) == 0) {
+        store.setString(saved::kSound, saved::kSoundOn);
+        store.setInt(saved::kSoundP, 1);
+        fl::audio::setListenerVolume(rt, 1);
+    }
+    struct Sized {
+        Image* image;
+        float w, h;
+        fl::Vec3* at;
+    };
+    for (const Sized& s : {Sized{&titleGuiA, 379, 179, &titleGuiAPos}, Sized{&titleGuiB, 533, 175, &titleGuiBPos},
+                           Sized{&titleGuiC, 164, 161, &titleGuiCPos}, Sized{&playGui, 316, 348, &playGuiPos},
+                           Sized{&achGui, 145, 170, &achGuiPos}, Sized{&lidGui, 159, 159, &lidGuiPos},
+                           Sized{&moreGui, 170, 176, &moreGuiPos}, Sized{&settGui, 174, 172, &settGuiPos},
+                           Sized{&play_classic, 150, 150, &play_classicpos}})
+        GuiTextureSizer(s.image->get(), s.w, s.h);
+    for (const auto& [image, at] : {std::pair{&titleGuiA, titleGuiAPos}, std::pair{&titleGuiB, titleGuiBPos},
+                                    std::pair{&titleGuiC, titleGuiCPos}, std::pair{&playGui, playGuiPos},
+                                    std::pair{&achGui, achGuiPos}, std::pair{&lidGui, lidGuiPos},
+                                    std::pair{&moreGui, moreGuiPos}, std::pair{&settGui, settGuiPos},
+                                    std::pair{&play_classic, play_classicpos}})
+        placeImage(image->get(), at);
+    SetLevelSelection();
+    SetSettingPage();
+    TweenMenu();
+    CheckLocks();
+}
+
+void MenuManager::TweenMenu() {
+    using fl::tween::move;
+    move(titleGuiA.get(), {.x = 0.35f, .y = 0.75f, .time = 0.2f, .delay = 0.1f, .ease = Ease::easeInBack});
+    move(titleGuiB.get(), {.x = 0.22f, .time = 0.1f, .delay = 0.23f, .ease = Ease::spring});
+    fl::tween::fade(titleGuiC.get(), {.alpha = 1, .time = 0.1f, .delay = 0.35f});
+    fl::tween::scale(titleGuiC.get(), {.x = 0, .y = 0, .time = 0.4f, .delay = 0.35f});
+    move(playGui.get(), {.x = 0.36f, .time = 0.1f, .delay = 0.3f, .ease = Ease::spring});
+    move(achGui.get(), {.y = 0, .time = 0.1f, .delay = 0.3f, .ease = Ease::spring});
+    move(lidGui.get(), {.y = 0, .time = 0.1f, .delay = 0.33f, .ease = Ease::spring});
+    move(moreGui.get(), {.x = 0.04f, .y = 0, .time = 0.1f, .delay = 0.36f, .ease = Ease::spring});
+    move(settGui.get(), {.y = 0.77f, .time = 0.1f, .delay = 0.39f, .ease = Ease::spring});
+    invoke(kMenuAds, 0.6f);
+}
+
+void MenuManager::DeTweenMenu() {
+    using fl::tween::move;
+    move(titleGuiA.get(), {.x = titleGuiAPos.x, .y = titleGuiAPos.y, .time = 0.2f, .delay = 0.1f, .ease = Ease::easeInBack});
+    move(titleGuiB.get(), {.x = titleGuiBPos.x, .time = 0.1f, .delay = 0.23f, .ease = Ease::spring});
+    fl::tween::fade(titleGuiC.get(), {.alpha = 0, .time = 0.1f, .delay = 0.35f});
+    fl::tween::scale(titleGuiC.get(), {.x = 0.5f, .y = 0.5f, .time = 0.4f, .delay = 0.35f});
+    move(playGui.get(), {.x = playGuiPos.x, .time = 0.1f, .delay = 0.3f, .ease = Ease::spring});
+    move(achGui.get(), {.y = achGuiPos.y, .time = 0.1f, .delay = 0.3f, .ease = Ease::spring});
+    move(lidGui.get(), {.y = lidGuiPos.y, .time = 0.1f, .delay = 0.33f, .ease = Ease::spring});
+    move(moreGui.get(), {.x = moreGuiPos.x, .y = 0, .time = 0.1f, .delay = 0.36f, .ease = Ease::spring});
+    move(settGui.get(), {.y = settGuiPos.y, .time = 0.1f, .delay = 0.39f, .ease = Ease::spring});
+}
+
+bool MenuManager::pressedWith(const Image& button, bool click, bool feedback) {
+    if (!button || !button->pressed()) return false;
+    if (click) ClickSound::play(runtime());
+    if (feedback) PressFeedback::press(button.get(), clickColor, currentClickBtn);
+    return true;
+}
+
+void MenuManager::ButtonAction() {
+    fl::Runtime& rt = runtime();
+    if (rt.pointer().wentUp && currentClickBtn) PressFeedback::release(currentClickBtn, defaultColor);
+    // Every test runs, whether or not an earlier one matched.
+    if (playGui && playGui->pressed()) {
+        classicMode = false;  // before anything else the press does
+        pressedWith(playGui, true, true);
+        DeTweenMenu();
+        invoke(kTweenLevelSel, 0.5f);
+    }
+    if (pressedWith(homeSlGui, true, true)) {
+        DeTweenLevelSel();
+        invoke(kTweenMenu, 0.25f);
+    }
+    if (pressedWith(homeStGui, true, true)) {
+        DeTweenSetting();
+        invoke(kTweenMenu, 0.25f);
+    }
+    if (pressedWith(settGui, true, true)) {
+        DeTweenMenu();
+        invoke(kTweenSetting, 0.4f);
+    }
+    if (pressedWith(soundP, true, true)) SwitchSound();
+    if (play_classic && play_classic->pressed()) {
+        classicMode = true;
+        rt.loadScene(scenes::kClassicMode);
+    }
+    CheckLevelBtn();
+}
+
+void MenuManager::CheckLevelBtn() {
+    for (size_t i = 0; i < levelButtons.size(); ++i)
+        if (pressedWith(levelButtons[i], true, true)) LoadLevel(static_cast<int>(i) + 1);
+    // The leaderboard and the three more-games buttons lead nowhere; the
+    // achievements button only clicks.
+    pressedWith(achGui, true, false);
+}
+
+}  // namespace game
 
 using game::MenuManager;
-
-void MenuManager::bind(fl::ClassBinder<MenuManager>& c) { c.state("classicMode", &MenuManager::classicMode); }
-
 FLETCHER_COMPONENT(MenuManager)

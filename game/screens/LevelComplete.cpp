@@ -16,6 +16,7 @@
 #include "game/state/gameEnum.h"
 #include "game/ui/ClickSound.h"
 #include "game/ui/GuiTextureSizer.h"
+#include "game/ui/PlaceImage.h"
 
 namespace game {
 
@@ -27,9 +28,6 @@ constexpr float kAdDelay = 0.8f;
 constexpr float kAchievementDelay = 1;
 constexpr int kLastLevel = 25;
 
-void place(fl::ScreenImage* image, const fl::Vec3& at) {
-    if (image) image->position = at;
-}
 }  // namespace
 
 void LevelComplete::bind(fl::ClassBinder<LevelComplete>& c) {
@@ -83,13 +81,13 @@ void LevelComplete::started() {
     for (fl::ScreenImage* side : {homeGui2.get(), achGui.get(), lidGui.get(), moreGui.get(), sharGui.get()})
         GuiTextureSizer(side, 90, 90);
     GuiTextureSizer(boardGui.get(), 661, 471);
-    place(achGui.get(), achGuiPos);
-    place(lidGui.get(), lidGuiPos);
-    place(moreGui.get(), moreGuiPos);
-    place(sharGui.get(), shareGUiPos);
-    place(boardGui.get(), boardGuiPos);
-    place(titlComGui.get(), titlePos);
-    place(titlWinGui.get(), titlePos);
+    placeImage(achGui.get(), achGuiPos);
+    placeImage(lidGui.get(), lidGuiPos);
+    placeImage(moreGui.get(), moreGuiPos);
+    placeImage(sharGui.get(), shareGUiPos);
+    placeImage(boardGui.get(), boardGuiPos);
+    placeImage(titlComGui.get(), titlePos);
+    placeImage(titlWinGui.get(), titlePos);
     TweenPage();
     fl::KeyValueStore& store = rt.store();
     store.setInt(saved::kTotalScore, store.getInt(saved::kTotalScore) + store.getInt(saved::kScore));

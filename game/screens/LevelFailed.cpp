@@ -8,15 +8,12 @@
 #include "game/screens/SceneFlow.h"
 #include "game/state/SceneNames.h"
 #include "game/ui/GuiTextureSizer.h"
+#include "game/ui/PlaceImage.h"
 
 namespace game {
 
 namespace {
 using fl::tween::Ease;
-
-void place(fl::ScreenImage* image, const fl::Vec3& at) {
-    if (image) image->position = at;
-}
 }  // namespace
 
 void LevelFailed::bind(fl::ClassBinder<LevelFailed>& c) {
@@ -49,16 +46,16 @@ void LevelFailed::started() {
     GuiTextureSizer(sharGui.get(), 164, 60);
     GuiTextureSizer(homeGui.get(), 100, 100);
     GuiTextureSizer(boardGui.get(), 944, 474);
-    place(playGui.get(), playGuiPos);
+    placeImage(playGui.get(), playGuiPos);
     if (moreGui) {
         moreGui->color = {1, 1, 1, 0};
         moreGui->position = moreGuiPos;
     }
     if (backbg) backbg->inset = {0, 0, static_cast<float>(rt.screenWidth()), static_cast<float>(rt.screenHeight())};
-    place(homeGui.get(), homeGuiPos);
-    place(boardGui.get(), boardGuiPos);
-    place(titlGui.get(), titlePos);
-    place(gameover.get(), titlePos);
+    placeImage(homeGui.get(), homeGuiPos);
+    placeImage(boardGui.get(), boardGuiPos);
+    placeImage(titlGui.get(), titlePos);
+    placeImage(gameover.get(), titlePos);
     TweenPage();
 }
 

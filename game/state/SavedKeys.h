@@ -6,6 +6,7 @@ namespace game::saved {
 inline constexpr const char* kLevel = "Level";                    // the numbered level to play, 1 to 25
 inline constexpr const char* kSound = "Sound";                    // kSoundOn or kSoundOff
 inline constexpr const char* kOneTimeSoundCheck = "OneTimeSoundCheck";  // 1 once sound was first set on
+inline constexpr const char* kSoundP = "SoundP";                  // the 2D menu's own first-run sound mark
 inline constexpr const char* kAppleShooted = "AppleShooted";      // apples burst in this level
 inline constexpr const char* kScore = "Score";
 inline constexpr const char* kWin = "Win";                        // kWinLevel or kWinGame, read by the result page

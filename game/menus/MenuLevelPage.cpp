@@ -1,0 +1,88 @@
+// MenuManager's level-selection page: ten level buttons in two rows that
+// slide in from both sides, their locks, and the way into a level.
+#include "engine/core/Runtime.h"
+#include "engine/tween/Tween.h"
+#include "game/menus/MenuManager.h"
+#include "game/state/SavedKeys.h"
+#include "game/state/SceneNames.h"
+#include "game/state/gameEnum.h"
+#include "game/ui/PlaceImage.h"
+
+namespace game {
+
+namespace {
+using fl::tween::Ease;
+// Where each level button's column lands (the upper and lower rows share them).
+constexpr float kColumnX[5] = {0.02f, 0.22f, 0.41f, 0.61f, 0.81f};
+
+fl::tween::Def pageMove() { return {.time = 0.2f, .delay = 0.1f, .ease = Ease::easeInBack}; }
+}  // namespace
+
+void MenuManager::SetLevelSelection() {
+    GuiTextureSizer(levelSelGui.get(), 548, 238);
+    for (auto& b : levelButtons) GuiTextureSizer(b.get(), 230, 147);
+    GuiTextureSizer(moreSLGui.get(), 170, 176);
+    GuiTextureSizer(homeSlGui.get(), 155, 151);
+    placeImage(levelSelGui.get(), levelselGuiPos);
+    for (size_t i = 0; i < levelButtons.size(); ++i) placeImage(levelButtons[i].get(), levelButtonPos[i]);
+    placeImage(moreSLGui.get(), moreSLGuiPos);
+    placeImage(homeSlGui.get(), homeSLGuiPos);
+}
+
+void MenuManager::TweenLevelSel() {
+    fl::tween::Def d = pageMove();
+    d.y = 0.68f;
+    fl::tween::move(levelSelGui.get(), d);
+    for (size_t i = 0; i < levelButtons.size(); ++i) {
+        d = pageMove();
+        d.x = kColumnX[i % 5];
+        fl::tween::move(levelButtons[i].get(), d);
+    }
+    d = pageMove();
+    d.y = -0.02f;
+    fl::tween::move(homeSlGui.get(), d);
+    d = pageMove();
+    d.y = -0.04f;
+    fl::tween::move(moreSLGui.get(), d);
+}
+
+void MenuManager::DeTweenLevelSel() {
+    fl::tween::Def d = pageMove();
+    d.y = levelselGuiPos.y;
+    fl::tween::move(levelSelGui.get(), d);
+    for (size_t i = 0; i < levelButtons.size(); ++i) {
+        d = pageMove();
+        d.x = levelButtonPos[i].x;
+        fl::tween::move(levelButtons[i].get(), d);
+    }
+    d = pageMove();
+    d.y = homeSLGuiPos.y;
+    fl::tween::move(homeSlGui.get(), d);
+    d = pageMove();
+    d.y = moreSLGuiPos.y;
+    fl::tween::move(moreSLGui.get(), d);
+}
+
+void MenuManager::CheckLocks() {
+    fl::KeyValueStore& store = runtime().store();
+    int unlocked = store.getInt(gameEnum::LevelsUnlocked);
+    if (unlocked == 0) {
+        store.setInt(gameEnum::LevelsUnlocked, 1);
+        unlocked = 1;
+    }
+    if (unlocked < 1 || unlocked > 9) return;
+    for (int level = unlocked + 1; level <= 10; ++level)
+        if (auto* b = levelButtons[static_cast<size_t>(level - 1)].get()) b->texture = lockTexture;
+}
+
+void MenuManager::SetLockToAll() {
+    for (size_t i = 1; i < levelButtons.size(); ++i)
+        if (auto* b = levelButtons[i].get()) b->texture = lockTexture;
+}
+
+void MenuManager::LoadLevel(int levelNo) {
+    runtime().store().setInt(saved::kLevel, levelNo);
+    runtime().loadScene(scenes::kInGame);
+}
+
+}  // namespace game
