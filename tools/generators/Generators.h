@@ -13,5 +13,7 @@ bool generateGameTextures(const std::filesystem::path& out);
 bool generateScreenTextures(const std::filesystem::path& out);
 // The front's artwork: splash, start card, loading picture, settings page.
 bool generateMenuTextures(const std::filesystem::path& out);
+// The 2D main menu's artwork.
+bool generateMenuPageTextures(const std::filesystem::path& out);
 
 }  // namespace fl::gen

@@ -152,9 +152,49 @@ def settings_scene():
         obj("igm", comps=[image((-1, 0.16, 1), (0, 0, 900, 540), "settings_board")]),
         obj("settingstitle", comps=[image((-1, 0.66, 2), (0, 0, 752, 200), "settings_title")]),
         obj("home", comps=[image((-1, 0.24, 3), (0, 0, 160, 160), "ui_home")]),
+        # Until the range mode's chapter screen leads there, the 2D main menu is reached from here.
+        obj("menupagelink", comps=[image((0.03, 0.05, 3), (0, 0, 96, 96), "ui_more"),
+                                   {"class": "SceneLink", "scene": "menupage"}]),
         obj("soundoff", comps=[image((-1, 0.44, 3), (0, 0, 160, 160), "ui_sound_on"),
                                {"class": "SoundOnOff", "onTexture": "ui_sound_on", "OffTexture": "ui_sound_off"}]),
     ]
+
+
+def menu_page_scene():
+    """The 2D main menu over the meadow. MenuManager sizes and places every
+    image itself; the scene gives each its texture and the hidden looks the
+    menu expects (the title's last piece faded and grown, the board clear)."""
+    names = {
+        "titleGuiA": "mp_title_a", "titleGuiB": "mp_title_b", "titleGuiC": "mp_title_c", "playGui": "mp_play",
+        "achGui": "mp_awards", "lidGui": "mp_ranks", "moreGui": "mp_more", "settGui": "mp_settings",
+        "play_classic": "mp_classic", "levelSelGui": "mp_level_title", "moreSLGui": "mp_more",
+        "homeSlGui": "ui_home", "settTileGui": "mp_settings_title", "itsGui": "mp_credit_made",
+        "zelmoGui": "mp_credit_makers", "presentGui": "mp_credit_care", "moreatStGui": "mp_more_soon",
+        "soundOnGui": "ui_sound_on", "soundOffGui": "ui_sound_off", "soundP": "ui_sound_on",
+        "homeStGui": "ui_home", "boardGui": "mp_board",
+    }
+    levels = ["oneGui", "twoGui", "threeGui", "fourGui", "fiveGui", "sixGui", "sevenGui", "eightGUi", "nineGui",
+              "tenGui"]
+    for n, field in enumerate(levels, start=1):
+        names[field] = f"mp_level{n}"
+    mm = {"class": "MenuManager", "lockTexture": "mp_level_locked"}
+    images = []
+    for field, texture in names.items():
+        mm[field] = "mp_" + field
+        color = (0.5, 0.5, 0.5, 0.5)
+        if field in ("titleGuiC", "boardGui"):
+            color = (0.5, 0.5, 0.5, 0)
+        img = image((-2, -2, 2), (0, 0, 10, 10), texture, color=color)
+        if field == "titleGuiC":
+            img["scale"] = [0.5, 0.5]
+        images.append(obj("mp_" + field, comps=[img]))
+    return [
+        obj("Main Camera", tag="MainCamera", pos=(-2, 1.8, 0), rot=(-4, 90, 0), comps=[
+            {"class": "Camera", "fieldOfView": 50}]),
+        obj("SoundSpot", tag="main"),
+        obj("Theme1", children=play_scenes.meadow(27)),
+        obj("MenuManager", comps=[mm]),
+    ] + images
 
 
 def main():
@@ -164,6 +204,7 @@ def main():
     scene("menunew", title_menu_scene(), comment="The title menu. Written by tools/scenes/front_scenes.py.")
     scene("selectlevel_oro", map_scene(), comment="The level map. Written by tools/scenes/front_scenes.py.")
     scene("settingsnew", settings_scene(), comment="The settings. Written by tools/scenes/front_scenes.py.")
+    scene("menupage", menu_page_scene(), comment="The 2D main menu. Written by tools/scenes/front_scenes.py.")
 
 
 if __name__ == "__main__":
