@@ -206,6 +206,11 @@ TEST(SettingsScene, SlidesInAndGoesHome) {
     EXPECT_EQ(s.rt().loadedSceneName(), "settingsnew") << "only home leaves";
     s.press("home");
     EXPECT_EQ(s.rt().loadedSceneName(), "menunew");
+    // Its link into the 2D main menu.
+    s.load("settingsnew");
+    s.seconds(0.4);
+    s.press("menupagelink");
+    EXPECT_EQ(s.rt().loadedSceneName(), "menupage");
 }
 
 TEST(CameraSwitch, TwoPressesReturnToTheMainCamera) {
