@@ -190,13 +190,15 @@ void GameManager::GuiTextureSizer(fl::ScreenImage* image, float textureWidth, fl
 void GameManager::update() { ButtonEvent(); }
 
 void GameManager::ButtonEvent() {
-    if (pauseGui && pauseGui->pressed() && !CheckLevelFail) ShowPausePopUp();
+    // The tap that closes the first-level help does not press the pause button under it.
+    const bool helpTap = GameController::obj && GameController::obj->helpClosedThisFrame();
+    if (pauseGui && pauseGui->pressed() && !CheckLevelFail && !helpTap) ShowPausePopUp();
     if (helppop && helppop->pressed() && !CheckLevelFail && helppop->object().activeSelf()) {
         helppop->object().setActive(false);
         arrowAnim();
         runtime().time().timeScale = 1;
     }
-    if (MenuManager::classicMode && NextLevel && NextLevel->pressed()) CheckDistance();
+    if (MenuManager::classicMode && NextLevel && NextLevel->pressed() && !lost_) CheckDistance();
 }
 
 void GameManager::arrowAnim() {
@@ -224,8 +226,12 @@ void GameManager::CheckLevelComplete() {
     fl::Runtime& rt = runtime();
     ads::showIfLoaded(rt);
     const int shot = rt.store().getInt(saved::kAppleShooted);
+    // Apples let go by a hit may burst as they fall: a lost level neither
+    // wins nor, in classic mode, moves on to the next distance.
+    if (lost_) return;
     if (!MenuManager::classicMode) {
-        if (lost_ || shot < appleToShoot) return;
+        if (shot < appleToShoot) return;
+        won_ = true;
         rt.store().setString(saved::kWin, saved::kWinLevel);
         if (rt.store().getInt(saved::kLevel) >= 25) rt.store().setString(saved::kWin, saved::kWinGame);
         invoke(kLevelComplet, static_cast<float>(kResultDelay));

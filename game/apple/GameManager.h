@@ -83,10 +83,14 @@ public:
     // "20" for 20, "22.5" for 22.5: the distance read-outs.
     static std::string countText(float count);
 
+    // Whether the running level has been decided (the clock stops then).
+    bool decided() const { return lost_ || won_; }
+
 private:
     // Set by a character hit or a spent budget: a lost level is not won
     // afterwards by an apple that bursts as it falls.
     bool lost_ = false;
+    bool won_ = false;
 };
 
 }  // namespace game

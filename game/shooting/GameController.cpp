@@ -86,6 +86,10 @@ void GameController::bind(fl::ClassBinder<GameController>& c) {
     c.state("obj", &GameController::obj);
 }
 
+bool GameController::helpClosedThisFrame() const {
+    return helpClosedFrame_ != 0 && helpClosedFrame_ == runtime().time().frameCount;
+}
+
 int GameController::wholeSecondsNow() const { return static_cast<int>(std::floor(runtime().time().time)); }
 
 void GameController::started() {
@@ -359,7 +363,9 @@ void GameController::displayTime() {
     if (revtime <= 0 && !levelFail && !LEVELCOMPLETE) {
         loseLevel();
     }
-    if (!levelFail && !LEVELCOMPLETE) {
+    // The clock stops once the level is won or lost, overlay or not.
+    const bool decided = GameManager::obj && GameManager::obj->decided();
+    if (!levelFail && !LEVELCOMPLETE && !decided) {
         playedSeconds_ += runtime().time().deltaTime;
         timer = static_cast<int32_t>(std::floor(playedSeconds_ + 1e-9));
     }
@@ -394,6 +400,7 @@ void GameController::pausedStep() {
         if (GameManager::obj) GameManager::obj->arrowAnim();
         helppopup->position = {-5.19f, 0.16f, 10};
         helprun = true;
+        helpClosedFrame_ = rt.time().frameCount;
         if (bgs) bgs->playBGSound();
     }
     // Tested whether shown or hidden: a tap on its place ends a help pause too.

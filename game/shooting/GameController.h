@@ -2,6 +2,7 @@
 // The shooting controller of every play scene: draw by touching, aim by
 // dragging, loose on release, nock the next arrow, count the budget and the
 // countdown, and hold play while paused or while the first-level help shows.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,8 @@ public:
 
     // Whether the countdown runs in this scene (numbered levels only).
     bool countdownRuns() const { return countdown_; }
+    // The first-level help closed in this frame (its tap is spent on that).
+    bool helpClosedThisFrame() const;
 
 private:
     void pausedStep();
@@ -98,6 +101,7 @@ private:
     int wholeSecondsNow() const;
 
     bool countdown_ = false;
+    uint64_t helpClosedFrame_ = 0;
     double playedSeconds_ = 0;  // scaled time played since start or help close
 };
 

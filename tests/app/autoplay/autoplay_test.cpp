@@ -140,6 +140,19 @@ TEST(Autoplay, TheNumberedSceneInClassicModePlaysClassicMode) {
     EXPECT_EQ(activeRoots, 1) << "one arrangement only";
 }
 
+// The tap that closes the first-level help, made where the pause button
+// lies under the card, does not open the pause pop-up too.
+TEST(FirstLevelHelp, ClosingTapOverThePauseButtonDoesNotPause) {
+    fl::test::TempDir dir;
+    std::ofstream(dir.path() / "tap.txt") << "30 down 1235 680\n31 up 1235 680\n";
+    const Played p = play("--scene InGame --set Level=1 --state MenuManager.classicMode=false --input " +
+                          (dir.path() / "tap.txt").string() + " --frames 60");
+    ASSERT_EQ(p.status, 0);
+    EXPECT_TRUE(p.dump["state"]["GameController.helprun"].get<bool>()) << "the help closed";
+    EXPECT_FALSE(p.dump["state"]["GameController.gamePaused"].get<bool>());
+    EXPECT_EQ(p.dump["timeScale"], 1) << "and no pause pop-up froze time";
+}
+
 TEST(Autoplay, ClassicModeReachesFiveDistances) {
     const Played p = play("--scene classicmode --set Level=1 --state MenuManager.classicMode=true --autoplay --frames 2400");
     ASSERT_EQ(p.status, 0);

@@ -3,6 +3,7 @@
 
 #include "game/apple/GameManager.h"
 #include "game/menus/MenuManager.h"
+#include "game/shooting/GameController.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace game::test {
@@ -59,6 +60,35 @@ TEST(LevelFailedOverlay, ClassicModeShowsGameOverAndRetriesClassicMode) {
     EXPECT_FLOAT_EQ(s.image("LevelFailed/lfgameover").position.y, 0.68f);
     s.press("LevelFailed/lfretry");
     EXPECT_EQ(s.rt().loadedSceneName(), "classicmode");
+}
+
+TEST(LostLevel, ClassicModeDoesNotMoveOnAndTheClockStops) {
+    {
+        Screens s;
+        MenuManager::classicMode = true;
+        s.load("classicmode");
+        s.seconds(0.1);
+        auto* director = s.rt().findComponent<GameManager>("GameManager");
+        const float distance = director->disCount;
+        lose(s);
+        // An apple let go by the hit bursts as it falls: no next distance.
+        s.rt().sendMessage("GameManager", "CheckLevelComplete");
+        s.seconds(1.5);
+        EXPECT_EQ(director->disCount, distance);
+        EXPECT_FLOAT_EQ(s.image("Nextlevel").position.x, 1.2f) << "the next button stays away";
+    }
+    {
+        Screens s;
+        s.rt().store().setInt("Level", 2);
+        MenuManager::classicMode = false;
+        s.load("InGame");
+        s.seconds(2.2);
+        const int played = GameController::timer;
+        EXPECT_GE(played, 2);
+        lose(s);
+        s.seconds(3);
+        EXPECT_EQ(GameController::timer, played) << "the countdown stops on the failure overlay";
+    }
 }
 
 TEST(PausePopUpInPlay, ResumeAndRetryLeaveWithTimeRunning) {
