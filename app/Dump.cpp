@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/ScreenImage.h"
 #include "engine/ui/ScreenText.h"
@@ -33,6 +35,15 @@ nlohmann::json onScreen(const Camera* cam, const Vec3& p, int w, int h) {
     return vec(s);
 }
 
+// A renderer of the object's own draws it (not one of its children's).
+bool drawn(const SceneObject& o) {
+    for (const auto* mr : o.getComponents<MeshRenderer>())
+        if (mr->visible()) return true;
+    for (const auto* ps : o.getComponents<ParticleSystem>())
+        if (ps->isActiveAndEnabled()) return true;
+    return false;
+}
+
 void describeScene(const Scene& scene, const Camera* cam, nlohmann::json& objects, nlohmann::json& images,
                    nlohmann::json& texts, int w, int h) {
     scene.forEachObject([&](SceneObject& o) {
@@ -41,6 +52,8 @@ void describeScene(const Scene& scene, const Camera* cam, nlohmann::json& object
                            {"tag", o.tag()},
                            {"active", o.activeInHierarchy()},
                            {"position", vec(o.position())},
+                           {"rotation", vec(o.eulerAngles())},
+                           {"visible", drawn(o)},
                            {"screen", onScreen(cam, o.position(), w, h)}});
         for (auto* img : o.getComponents<ScreenImage>()) {
             const Rect r = img->screenRect(w, h);

@@ -97,6 +97,7 @@ void AudioSystem::play(AudioSource& source) {
 }
 
 void AudioSystem::stop(AudioSource& source) {
+    if (isPlaying(source)) source.runtime().events().add("sound-stop", source.clip);
     stopVoice(source.voice_);
     source.voice_ = 0;
 }

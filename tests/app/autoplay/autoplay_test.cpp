@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -151,6 +153,26 @@ TEST(FirstLevelHelp, ClosingTapOverThePauseButtonDoesNotPause) {
     EXPECT_TRUE(p.dump["state"]["GameController.helprun"].get<bool>()) << "the help closed";
     EXPECT_FALSE(p.dump["state"]["GameController.gamePaused"].get<bool>());
     EXPECT_EQ(p.dump["timeScale"], 1) << "and no pause pop-up froze time";
+}
+
+// The dump shows what stopped and what is drawn: the clock running out
+// stops the beep and the music, and each object carries its world rotation
+// and whether a renderer of its own draws it.
+TEST(Dump, ShowsSoundsStoppingRotationsAndWhatIsDrawn) {
+    const Played p = play("--scene InGame --set Level=4 --state MenuManager.classicMode=false --frames 3100");
+    ASSERT_EQ(p.status, 0);
+    std::vector<std::string> stopped;
+    for (const auto& e : p.dump["events"])
+        if (e["kind"] == "sound-stop") stopped.push_back(e["name"]);
+    EXPECT_EQ(stopped, (std::vector<std::string>{"beep", "bgloop"}));
+    std::map<std::string, bool> drawn;
+    for (const auto& o : p.dump["objects"]) {
+        ASSERT_EQ(o["rotation"].size(), 3u);
+        drawn[o["path"]] = o["visible"].get<bool>();
+    }
+    EXPECT_TRUE(drawn.at("/Theme1/Ground"));
+    EXPECT_FALSE(drawn.at("/Theme2/Ground")) << "the forest is off below level 11";
+    EXPECT_FALSE(drawn.at("/Theme1")) << "no renderer of its own";
 }
 
 TEST(Autoplay, ClassicModeReachesFiveDistances) {
