@@ -51,7 +51,8 @@ def menu_scene():
         obj("Main Camera", tag="MainCamera", pos=(-2, 1.8, 0), rot=(-4, 90, 0), comps=[
             {"class": "Camera", "fieldOfView": 50}]),
         obj("Theme1", children=play_scenes.meadow(5)),
-        obj("StartCard", comps=[image((0.25, 0.3, 1), (0, 0, 640, 200), "ui_start_card"), {"class": "guifit"},
+        # Centred: guifit makes it a third of the screen wide.
+        obj("StartCard", comps=[image((1 / 3, 0.38, 1), (0, 0, 640, 200), "ui_start_card"), {"class": "guifit"},
                                 {"class": "MenuStart", "view": "Main Camera"}]),
     ]
 
