@@ -1,7 +1,6 @@
 // Ragdoll joints: Bullet constraints between two bodies or a body and the world.
 #include "engine/physics/World.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"

@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 
 namespace fl::physics_detail {

@@ -3,10 +3,6 @@
 
 #include <algorithm>
 
-#include "engine/core/SceneObject.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/RigidBody.h"
-
 namespace fl::physics_detail {
 
 namespace {

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"

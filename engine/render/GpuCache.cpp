@@ -2,27 +2,10 @@
 // and the off-screen frame.
 #include "engine/render/RendererImpl.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstring>
-#include <tuple>
-
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
-#include "engine/render/Lighting.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/StbLibs.h"
-#include "engine/camera/Camera.h"
-#include "engine/ui/Gui.h"
-#include "engine/ui/ScreenImage.h"
-#include "engine/ui/ScreenText.h"
-
 
 namespace fl::render {
 

@@ -1,10 +1,7 @@
 #pragma once
 // Where the result screens and the pause pop-up lead.
-#include "engine/core/Handle.h"
-
 namespace fl {
 class Runtime;
-class ScreenImage;
 }  // namespace fl
 
 namespace game {
