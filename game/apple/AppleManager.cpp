@@ -3,6 +3,7 @@
 #include "engine/anim/AnimStateMachine.h"
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 
 namespace game {
@@ -26,6 +27,11 @@ void AppleManager::DeActiveIsK() {
         }
         if (hold) a->setParent(hold, true);
         if (auto* machine = a->getComponent<fl::anim::AnimStateMachine>()) machine->setEnabled(false);
+        // A loose apple is no longer a target: with its trigger on, the
+        // ground or the falling character would burst it as a hit (and be
+        // destroyed as the "arrow"); without it, it lands and rests.
+        for (fl::Collider* c : a->getComponents<fl::Collider>())
+            if (c->isTrigger) c->setEnabled(false);
     }
 }
 

@@ -36,7 +36,7 @@ def apple(name, pos=None, color=APPLE_RED, extra=None):
     """An apple to shoot: kinematic until released, a trigger for arrows and a
     smaller solid ball so that a released apple lands on the ground."""
     comps = [
-        {"class": "RigidBody", "mass": 0.2, "isKinematic": True},
+        {"class": "RigidBody", "mass": 0.2, "isKinematic": True, "angularDrag": 3},
         {"class": "Collider", "shape": "sphere", "radius": APPLE_RADIUS, "isTrigger": True},
         {"class": "TargetAimScriptMe"},
     ] + (extra or [])
@@ -103,7 +103,7 @@ def dusk_forest(seed):
                            "sunGlow": 1.4}]),
         obj("Ground", pos=(60, 0, 0), scale=(400, 1, 400), comps=[
             mesh("plane", (0.34, 0.44, 0.26, 1), texture="grass", tex_scale=(80, 80)),
-            {"class": "Collider", "shape": "box", "size": [1, 0.02, 1], "center": [0, -0.01, 0]},
+            {"class": "Collider", "shape": "box", "size": [1, 2, 1], "center": [0, -1, 0]},
         ]),
     ]
     for i in range(46):

@@ -134,7 +134,7 @@ def meadow(seed):
                            "ground": [0.35, 0.42, 0.25], "ambient": 0.55, "fogStart": 60, "fogEnd": 320}]),
         obj("Ground", pos=(60, 0, 0), scale=(400, 1, 400), comps=[
             mesh("plane", (0.42, 0.62, 0.28, 1), texture="grass", tex_scale=(80, 80)),
-            {"class": "Collider", "shape": "box", "size": [1, 0.02, 1], "center": [0, -0.01, 0]},
+            {"class": "Collider", "shape": "box", "size": [1, 2, 1], "center": [0, -1, 0]},
         ]),
     ]
     # Rolling hills beyond the range.

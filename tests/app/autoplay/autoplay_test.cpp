@@ -189,6 +189,27 @@ TEST(Autoplay, ClassicModeReachesFiveDistances) {
         }
 }
 
+// Once he is hit, the apples he and the posts held fall loose and come to
+// rest on the grass: none bursts against the ground, and the ground stays.
+TEST(Autoplay, ReleasedApplesRestOnTheGround) {
+    const Played p = play("--scene InGame --set Level=4 --state MenuManager.classicMode=false --autoplay=miss --frames 900");
+    ASSERT_EQ(p.status, 0);
+    ASSERT_TRUE(p.dump["state"]["GameManager.levelFailed"].get<bool>());
+    EXPECT_EQ(p.dump["saved"]["AppleShooted"], 0);
+    int loose = 0;
+    bool ground = false;
+    for (const auto& o : p.dump["objects"]) {
+        const std::string path = o["path"];
+        ground = ground || path == "/Theme1/Ground";
+        if (path.rfind("/appleHold/", 0) == 0 && path.find('/', 11) == std::string::npos) {
+            ++loose;
+            EXPECT_NEAR(o["position"][1].get<float>(), 0.07f, 0.05f) << path;
+        }
+    }
+    EXPECT_TRUE(ground);
+    EXPECT_GE(loose, 3) << "the post apples at least";
+}
+
 TEST(Autoplay, MissModeHitsTheCharacterAndLoses) {
     const Played p = play("--scene InGame --set Level=2 --state MenuManager.classicMode=false --autoplay=miss --frames 3000");
     ASSERT_EQ(p.status, 0);
