@@ -6,6 +6,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/camera/Camera.h"
+#include "game/state/SavedKeys.h"
 
 namespace fl::app {
 
@@ -17,6 +18,7 @@ constexpr int kMaxHoldFrames = 300;
 constexpr int kEarlyLetGoFrame = 20;      // before the bow is fully drawn
 constexpr double kQuitAfterResult = 3;
 constexpr float kMargin = 4;
+constexpr float kMissRadius = 0.15f;      // world units around a spot that missed
 
 Vec2 centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
@@ -142,6 +144,13 @@ Vec3 Autoplayer::leadTarget(const SceneObject& target) {
     return now + targetVelocity_ * flight;
 }
 
+int Autoplayer::applesShot() const { return rt_.store().getInt(game::saved::kAppleShooted); }
+
+bool Autoplayer::nearAMiss(const Vec3& at) const {
+    return std::any_of(missedAt_.begin(), missedAt_.end(),
+                       [&](const Vec3& m) { return glm::length(at - m) < kMissRadius; });
+}
+
 void Autoplayer::poll(uint64_t, Pointer& pointer) {
     const int w = rt_.screenWidth(), h = rt_.screenHeight();
     if (tapPending_) {
@@ -218,6 +227,9 @@ void Autoplayer::poll(uint64_t, Pointer& pointer) {
             phase_ = next;
         };
         if (!aim || !bow) {
+            // Its apple went out of sight (passed to the other hand): a drawn
+            // bow waits for one to show again.
+            if (bow && view_.handDrawn() && heldFrames_ < kMaxHoldFrames) return;
             letGo(Phase::Waiting);
             return;
         }
@@ -237,7 +249,9 @@ void Autoplayer::poll(uint64_t, Pointer& pointer) {
                              glm::length(bow->smoothedAim - *aim) < kSettled;
         // The bow stays drawn until classic mode's next button has gone.
         if (const auto next = view_.nextButton(); next && next->x <= 0.8f) return;
-        if ((drawn && settled) || heldFrames_ >= kMaxHoldFrames) {
+        if ((drawn && settled && !nearAMiss(target->position())) || heldFrames_ >= kMaxHoldFrames) {
+            loosedAt_ = target->position();
+            shotBeforeLoose_ = applesShot();
             letGo(Phase::Loosed);
             waitFrames_ = 0;
         }
@@ -246,6 +260,7 @@ void Autoplayer::poll(uint64_t, Pointer& pointer) {
     case Phase::Loosed:
         // Wait for the next arrow, then look again.
         if (view_.arrowReady() && view_.handReady()) {
+            if (applesShot() <= shotBeforeLoose_) missedAt_.push_back(loosedAt_);
             phase_ = Phase::Waiting;
             haveLast_ = false;
             waitFrames_ = 5;

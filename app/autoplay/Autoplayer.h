@@ -7,6 +7,7 @@
 // win or a loss.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "app/autoplay/PlayView.h"
 #include "engine/core/Math.h"
@@ -40,6 +41,8 @@ private:
     bool handleScreens(Pointer& pointer);
     const SceneObject* chooseTarget() const;
     Vec3 leadTarget(const SceneObject& target);
+    int applesShot() const;
+    bool nearAMiss(const Vec3& at) const;
 
     Runtime& rt_;
     PlayView view_;
@@ -59,6 +62,12 @@ private:
     Vec3 lastTargetPos_{0, 0, 0};
     Vec3 targetVelocity_{0, 0, 0};
     bool haveLast_ = false;
+    // Where the targets stood when shots missed, and the hit count when the
+    // last arrow left: an apple that vanishes there (passed to the other
+    // hand) is not shot there again, as a person learns the rhythm.
+    std::vector<Vec3> missedAt_;
+    Vec3 loosedAt_{0, 0, 0};
+    int shotBeforeLoose_ = 0;
 };
 
 }  // namespace fl::app

@@ -24,6 +24,7 @@ void CharacterCont::bind(fl::ClassBinder<CharacterCont>& c) {
 
 void CharacterCont::started() {
     if (appleLeft) appleLeftPos = appleLeft->position();
+    passesApples_ = appleLeft && appleRight;
     anim = getComponent<fl::anim::ClipPlayer>();
     ApplyPos();
 }
@@ -33,6 +34,12 @@ void CharacterCont::ApplyPos() {
     else if (posName == "Idle") fade("IdleState");
     else if (posName == "Tpose") fade("Tpos");
     else if (posName == "Pos1" || posName == "Pos2" || posName == "Pos3") startRoutine(posName);
+}
+
+void CharacterCont::keepSurvivorShown() {
+    if (!passesApples_) return;
+    if (!appleLeft) setActive(appleRight, true);
+    else if (!appleRight) setActive(appleLeft, true);
 }
 
 bool CharacterCont::mayCycle() const { return anim && !GameManager::levelFailed; }
@@ -69,6 +76,7 @@ fl::Routine CharacterCont::Pos3() {
             setActive(appleRight, true);
             setActive(appleLeft, false);
         }
+        keepSurvivorShown();
         fade("Idle");
         co_await fl::waitSeconds(0.5);
 
@@ -78,6 +86,7 @@ fl::Routine CharacterCont::Pos3() {
             setActive(appleRight, true);
             appleLeft->setPosition(appleLeftPos);
         }
+        keepSurvivorShown();
         co_await fl::waitSeconds(1.792);
 
         fade("IdleS2");
@@ -85,12 +94,14 @@ fl::Routine CharacterCont::Pos3() {
             setActive(appleRight, false);
             setActive(appleLeft, true);
         }
+        keepSurvivorShown();
         co_await fl::waitSeconds(0.5);
 
         if (appleLeft) {
             setActive(appleRight, false);
             setActive(appleLeft, true);
         }
+        keepSurvivorShown();
         fade("singleHand2");
         co_await fl::waitSeconds(1.792);
 

@@ -44,6 +44,11 @@ private:
     // A cycle goes round again only while the character can still move.
     bool mayCycle() const;
     void fade(const char* clip);
+    // Once one apple of the passed pair is shot, the other has no hand to go
+    // to: it stays in sight. (Hidden in the other hand it would never show
+    // again, and the level could not be won.)
+    void keepSurvivorShown();
+    bool passesApples_ = false;  // both hands' apples were set at start
 };
 
 }  // namespace game

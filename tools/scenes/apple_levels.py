@@ -10,6 +10,7 @@ import os
 import random
 
 from scenekit import obj, mesh, part, template, written_path
+import level_props
 
 APPLE_RED = (0.78, 0.08, 0.06, 1)
 APPLE_GREEN = (0.45, 0.7, 0.18, 1)
@@ -199,6 +200,7 @@ class Level:
         self.root_pos = root_pos
         self.children = []
         self.apples = []  # scene paths, in release order
+        self.sight = []  # world points that props must leave in view
 
     def character(self, name, pos, pose, blue=False, apples=(), pass_between_hands=False):
         """apples: holder names that carry an apple each (HeadTop, RightHandGrip...)."""
@@ -220,6 +222,9 @@ class Level:
             if pass_between_hands and holder == "RightHandGrip":
                 right = path
         self.children.append(placed_character(name, pos, pose, tpl, apple_left=left, apple_right=right))
+        x, _, z = pos
+        # Where his apples can be, through every pose cycle.
+        self.sight += [(x, y, z + dz) for y in (1.0, 1.6, 2.3) for dz in (-0.9, 0, 0.9)]
 
     def apple_on_post(self, name, pos, height):
         x, y, z = pos
@@ -229,6 +234,13 @@ class Level:
         ]))
         self.children.append(apple(name, pos=(x, y + height + APPLE_ON_TOP, z)))
         self.apples.append(f"{self.path}/{name}")
+        self.sight.append((x, y + height + APPLE_ON_TOP, z))
+
+    def props(self, *placements):
+        """Scenery beside the lane: (kind, (x, z), extra args) each."""
+        for i, (kind, (x, z), *extra) in enumerate(placements):
+            kw = extra[0] if extra else {}
+            self.children.append(level_props.place(kind, f"Prop{i}_{kind}", (x, 0, z), self.sight, **kw))
 
     def root(self, active=None):
         comps = [{"class": "AppleManager", "apple": self.apples, "legthI": len(self.apples)}] if self.apples else []
@@ -236,24 +248,119 @@ class Level:
 
 
 def numbered_levels():
+    """The 25 numbered levels. The meadow holds 1 to 10, the dusk forest 11
+    to 25. Each brings one new idea; the peaks (8, 9, 10, 20, 21) ask for
+    many apples with few spare arrows."""
     levels = [Level(n) for n in range(1, 26)]
+    L = {lv.number: lv for lv in levels}
     # 1: a short shot at the apple on his head while he stands still.
-    levels[0].character("Tchar", (11, 0, 0), "Idle", apples=["HeadTop"])
+    L[1].character("Tchar", (11, 0, 0), "Idle", apples=["HeadTop"])
     # 2: farther, and he lifts one hand, then the other.
-    levels[1].character("Tchar", (13, 0, 0.6), "Pos2", apples=["HeadTop"])
+    L[2].character("Tchar", (13, 0, 0.6), "Pos2", apples=["HeadTop"])
     # 3: arms stretched out, an apple in each hand.
-    levels[2].character("Tchar", (14, 0, -0.5), "Tpose", apples=["LeftHandGrip", "RightHandGrip"])
+    L[3].character("Tchar", (14, 0, -0.5), "Tpose", apples=["LeftHandGrip", "RightHandGrip"])
     # 4: six apples around a steady stance: on his head and shoulders, and on posts beside him.
-    lv4 = levels[3]
+    lv4 = L[4]
     lv4.character("Tchar", (14, 0, 0), "set", apples=["HeadTop", "LeftShoulderTop", "RightShoulderTop"])
     lv4.apple_on_post("PostAppleL", (14.5, 0, -1.9), 1.3)
     lv4.apple_on_post("PostAppleR", (14.5, 0, 1.9), 1.0)
     lv4.apple_on_post("PostAppleHigh", (16.5, 0, 3.0), 2.3)
     # 5: his blue-shirted friend see-saws his arms, an apple in each hand and one on
     # his head, and a fourth waits on a tall post behind him.
-    lv5 = levels[4]
+    lv5 = L[5]
     lv5.character("Tchar", (17, 0, 0.3), "Pos1", blue=True, apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
     lv5.apple_on_post("PostAppleFar", (21, 0, -2.6), 2.6)
+
+    # 6: he passes one apple over his head from hand to hand; only one shows at a time.
+    L[6].character("Tchar", (15, 0, 0.4), "Pos3", apples=["LeftHandGrip", "RightHandGrip"], pass_between_hands=True)
+    L[6].props(("hay", (9, -5.5)), ("hay", (10.5, 6), {"yaw": 30}))
+    # 7: arms held out wide, and a third apple on his head.
+    L[7].character("Tchar", (16, 0, -0.8), "Tpose", apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
+    L[7].props(("barrel", (10, -5)), ("barrel", (10.8, -5.6)), ("crates", (12, 6)))
+    # 8 (a peak): two of them and a post, five apples, eight arrows, fifty seconds.
+    lv8 = L[8]
+    lv8.character("Tchar", (15, 0, -1.6), "Tpose", apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
+    lv8.character("TcharB", (19, 0, 2.2), "Pos2", blue=True, apples=["HeadTop"])
+    lv8.apple_on_post("PostApple", (17, 0, -4.2), 1.6)
+    lv8.props(("banner", (11, -7), {"colour": "red"}), ("banner", (11, 7.5), {"colour": "blue"}))
+    # 9 (a peak): the see-saw with three apples, three posts at three depths.
+    lv9 = L[9]
+    lv9.character("Tchar", (17, 0, 0), "Pos1", blue=True, apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
+    lv9.apple_on_post("PostAppleNear", (14, 0, -2.8), 1.2)
+    lv9.apple_on_post("PostAppleMid", (19, 0, 2.9), 1.9)
+    lv9.apple_on_post("PostAppleFar", (23, 0, -1.2), 2.8)
+    lv9.props(("hay", (9, 5.5), {"yaw": -20}), ("crates", (11, -6.5)))
+    # 10 (a peak): two friends, three apples each, the far one lifting his hands.
+    lv10 = L[10]
+    lv10.character("Tchar", (15, 0, -1.8), "Tpose", apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
+    lv10.character("TcharB", (20, 0, 2.0), "Pos1", blue=True, apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
+    lv10.props(("barrel", (10, 5.5)), ("hay", (12, -6.5), {"yaw": 15}), ("banner", (13, 7.5), {"colour": "gold"}))
+
+    # The dusk forest.
+    # 11: both hands rise in turn, each with an apple.
+    L[11].character("Tchar", (16, 0, 0.5), "Pos2", apples=["LeftHandGrip", "RightHandGrip"])
+    L[11].props(("lantern", (10, -4.5)), ("lantern", (10, 5)))
+    # 12 (the bonus level): one apple, far off, and he stands with his hands on his hips.
+    L[12].character("Tchar", (24, 0, -0.6), "Idle", blue=True, apples=["HeadTop"])
+    L[12].props(("lantern", (14, -5)), ("rock", (17, 6)), ("lantern", (20, 6.5)))
+    # 13: the see-saw, an apple in each hand, farther than before.
+    L[13].character("Tchar", (19, 0, 0.8), "Pos1", apples=["LeftHandGrip", "RightHandGrip"])
+    L[13].props(("rock", (11, -5.5), {"size": 1.1}), ("barrel", (12, 5.5)))
+    # 14: one apple held out at arm's length, far off.
+    L[14].character("Tchar", (22, 0, -1.0), "Tpose", blue=True, apples=["RightHandGrip"])
+    L[14].props(("lantern", (12, 5)), ("crates", (15, -6.5)))
+    # 15: one small apple on his shoulder, farther still.
+    L[15].character("Tchar", (25, 0, 0.6), "set", apples=["LeftShoulderTop"])
+    L[15].props(("rock", (13, 5.5)), ("lantern", (16, -5.5)), ("rock", (19, -7), {"size": 1.3}))
+    # 16: a still friend near, a see-saw friend far.
+    lv16 = L[16]
+    lv16.character("Tchar", (15, 0, -2.0), "set", apples=["HeadTop"])
+    lv16.character("TcharB", (20, 0, 1.6), "Pos1", blue=True, apples=["LeftHandGrip", "RightHandGrip"])
+    lv16.props(("banner", (11, 7), {"colour": "blue"}), ("lantern", (12, -6.5)))
+    # 17: the hand-to-hand pass again, farther.
+    L[17].character("Tchar", (20, 0, -0.5), "Pos3", blue=True, apples=["LeftHandGrip", "RightHandGrip"],
+                    pass_between_hands=True)
+    L[17].props(("hay", (12, 5.5)), ("lantern", (13, -5.5)))
+    # 18: arms out and an apple on his head, far off.
+    L[18].character("Tchar", (21, 0, 0.9), "Tpose", apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
+    L[18].props(("rock", (12, -6)), ("barrel", (14, 6)), ("lantern", (16, -6.5)))
+    # 19: two apples on posts either side of him: shoot around him.
+    lv19 = L[19]
+    lv19.character("Tchar", (22, 0, 0), "Idle", blue=True)
+    lv19.apple_on_post("PostAppleL", (22, 0, -2.4), 2.0)
+    lv19.apple_on_post("PostAppleR", (23.5, 0, 2.6), 1.3)
+    lv19.props(("lantern", (14, 5.5)), ("lantern", (14, -5.5)))
+    # 20 (a peak): two friends, six apples, his hands rising and the other's held out.
+    lv20 = L[20]
+    lv20.character("Tchar", (17, 0, 2.0), "Pos2", apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
+    lv20.character("TcharB", (22, 0, -1.8), "Tpose", blue=True, apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
+    lv20.props(("banner", (12, -7.5), {"colour": "red"}), ("hay", (13, 7)), ("lantern", (16, -7)))
+    # 21 (a peak): six apples and only two spare arrows: the see-saw and a still friend.
+    lv21 = L[21]
+    lv21.character("Tchar", (18, 0, -1.6), "Pos1", blue=True, apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
+    lv21.character("TcharB", (22, 0, 2.0), "set", apples=["HeadTop", "LeftShoulderTop", "RightShoulderTop"])
+    lv21.props(("crates", (12, 6.5)), ("lantern", (13, -6)), ("rock", (16, -7.5)))
+    # 22: he lifts his hands in turn under a head apple, between two posts.
+    lv22 = L[22]
+    lv22.character("Tchar", (20, 0, 0.4), "Pos2", apples=["HeadTop"])
+    lv22.apple_on_post("PostAppleL", (21, 0, -2.6), 2.4)
+    lv22.apple_on_post("PostAppleR", (23, 0, 3.0), 1.5)
+    lv22.props(("lantern", (14, 6)), ("barrel", (15, -6)))
+    # 23: three friends in a row, an apple on each head.
+    lv23 = L[23]
+    lv23.character("Tchar", (17, 0, -2.2), "Idle", apples=["HeadTop"])
+    lv23.character("TcharB", (21, 0, 1.8), "Pos2", blue=True, apples=["HeadTop"])
+    lv23.character("TcharC", (25, 0, -0.4), "set", apples=["HeadTop"])
+    lv23.props(("banner", (12, 7), {"colour": "gold"}), ("lantern", (13, -6.5)), ("hay", (18, 7.5)))
+    # 24: arms out, three apples, far away, and no spare arrow to speak of.
+    L[24].character("Tchar", (26, 0, -0.7), "Tpose", blue=True, apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
+    L[24].props(("rock", (14, 6)), ("lantern", (17, -6)), ("rock", (20, 7), {"size": 1.2}))
+    # 25, the last: the see-saw far off, three apples, and one on the tallest post.
+    lv25 = L[25]
+    lv25.character("Tchar", (24, 0, 0.4), "Pos1", blue=True, apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
+    lv25.apple_on_post("PostAppleTop", (28, 0, -2.8), 3.2)
+    lv25.props(("banner", (14, -7), {"colour": "red"}), ("banner", (14, 7), {"colour": "blue"}),
+               ("lantern", (19, -7)), ("lantern", (19, 7)))
     return levels
 
 

@@ -61,7 +61,7 @@ SHIN = 0.44
 HEAD_CENTRE = 0.12  # above the head bone
 HEAD_R = 0.14
 APPLE_R = 0.09
-GRIP = 0.22         # from the wrist along the fingers
+GRIP = 0.25         # from the wrist along the fingers, with room for a frame of lag
 
 # ---------------------------------------------------------------- rotations
 def qmul(a, b):
@@ -94,10 +94,11 @@ def add(a, b):
 
 
 # ---------------------------------------------------------------- arm poses
-def arm_ik(side, hand, chest_z=0.0):
+def arm_ik(side, hand, chest_z=0.0, elbow_down=False):
     """Shoulder and elbow z angles (degrees) that put the wrist at `hand`
-    (lateral outward, height) in the chest's frame, elbow bent outward.
-    Angles are measured from hanging straight down toward the outside."""
+    (lateral outward, height) in the chest's frame, elbow bent outward (or
+    down, under the wrist). Angles are measured from hanging straight down
+    toward the outside."""
     sx, sy = SHOULDER_AT
     dx, dy = hand[0] - sx, hand[1] - sy
     d = min(math.hypot(dx, dy), UPPER_ARM + FOREARM - 1e-4)
@@ -107,6 +108,10 @@ def arm_ik(side, hand, chest_z=0.0):
     a = math.degrees(math.acos(max(-1, min(1, cos_a))))
     cos_b = (UPPER_ARM ** 2 + FOREARM ** 2 - d ** 2) / (2 * UPPER_ARM * FOREARM)
     b = math.degrees(math.acos(max(-1, min(1, cos_b))))
+    if elbow_down:
+        # The forearm rises from an elbow below the wrist, as when holding
+        # something up in front of the shoulder.
+        return to_hand - a, 180 - b
     # Elbow out: the upper arm swings further out than the line to the hand.
     shoulder = to_hand + a
     elbow = -(180 - b)
@@ -124,7 +129,10 @@ def arm(side, shoulder, elbow, hand=None, chest_z=0.0, forward=0.0):
 
 
 def hold(side, at, chest_z=0.0):
-    sh, el = arm_ik(side, at)
+    # Elbows under the wrists in every holding pose: raised elbows would
+    # bring the forearms to the apples held on the fingertips, and a pose
+    # change between the two bends sweeps a forearm through them.
+    sh, el = arm_ik(side, at, elbow_down=True)
     return arm(side, sh, el, None, chest_z)
 
 

@@ -1,5 +1,6 @@
-// The built-in player wins the first five levels and keeps going in classic
-// mode, through the pointer alone; told to miss, it hits the character.
+// The built-in player wins every numbered level within its arrow budget and
+// keeps going in classic mode, through the pointer alone; told to miss, it
+// hits the character and loses every level.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -41,7 +42,8 @@ TEST_P(AutoplayLevels, WinsWithinTheArrowBudget) {
     ASSERT_EQ(p.status, 0);
     ASSERT_FALSE(p.dump.is_null());
     EXPECT_EQ(p.dump["scene"], "LevelComplete") << "level " << level;
-    EXPECT_EQ(p.dump["saved"]["Win"], "Comp");
+    // The last level marks the whole game won.
+    EXPECT_EQ(p.dump["saved"]["Win"], level == 25 ? "Win" : "Comp");
     // The result stays on screen until the frame limit.
     EXPECT_EQ(p.dump["frame"].get<int>(), 6000);
 }
@@ -62,7 +64,29 @@ TEST(Autoplay, WithoutAFrameLimitTheRunEndsThreeSecondsAfterTheResult) {
 
 std::string levelName(const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); }
 
-INSTANTIATE_TEST_SUITE_P(FirstFive, AutoplayLevels, ::testing::Range(1, 6), levelName);
+INSTANTIATE_TEST_SUITE_P(AllLevels, AutoplayLevels, ::testing::Range(1, 26), levelName);
+
+class AutoplayMisses : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplayMisses, HittingTheCharacterLosesTheLevelWithARagdoll) {
+    const int level = GetParam();
+    const Played p = play("--scene InGame --set Level=" + std::to_string(level) +
+                          " --state MenuManager.classicMode=false --autoplay=miss --frames 3000");
+    ASSERT_EQ(p.status, 0);
+    EXPECT_EQ(p.dump["scene"], "InGame");
+    EXPECT_TRUE(p.dump["state"]["GameManager.levelFailed"].get<bool>()) << "level " << level;
+    EXPECT_FALSE(p.dump["saved"].contains("Win")) << "level " << level;
+    bool ragdoll = false, overlay = false;
+    for (const auto& o : p.dump["objects"]) {
+        const std::string name = o["name"];
+        ragdoll = ragdoll || name.rfind("TCharRag", 0) == 0;
+        overlay = overlay || (o["path"] == "/LevelFailed" && o["active"].get<bool>());
+    }
+    EXPECT_TRUE(ragdoll) << "level " << level;
+    EXPECT_TRUE(overlay) << "level " << level;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, AutoplayMisses, ::testing::Range(1, 26), levelName);
 
 // Narrow, small and wide screens: the drag mapping is in pixels, so the player
 // must fit its strokes to the screen and turn toward apples beyond its edge.
@@ -96,11 +120,12 @@ TEST_P(LevelLayout, NoAppleBurstsUnlessShot) {
             !path.ends_with("_post") && path.find("_post/") == std::string::npos)
             ++apples;
     }
-    const int needed[] = {1, 1, 2, 6, 4};
+    // Each level carries exactly the apples it asks for.
+    const int needed[] = {1, 1, 2, 6, 4, 2, 3, 5, 6, 6, 2, 1, 2, 1, 1, 3, 2, 3, 2, 6, 6, 3, 3, 3, 4};
     EXPECT_EQ(apples, needed[level - 1]) << "level " << level;
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstFive, LevelLayout, ::testing::Range(1, 6), levelName);
+INSTANTIATE_TEST_SUITE_P(AllLevels, LevelLayout, ::testing::Range(1, 26), levelName);
 
 // A player's walk through the pointer alone: the built-in player wins level
 // 3, the page shows the scores, a press on next opens level 4.

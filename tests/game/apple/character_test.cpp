@@ -389,6 +389,25 @@ TEST_F(PoseTest, Pos3PassesTheAppleBetweenHands) {
     EXPECT_FALSE(left->activeSelf());
 }
 
+// The left apple is shot while the right one is hidden: the right one shows
+// again and stays in sight through the cycle, so the level can still be won.
+// Shot the other way round, the left one stays in sight.
+TEST_F(PoseTest, Pos3KeepsTheApplesSurvivorInSight) {
+    for (const char* shot : {"AppleL", "AppleR"}) {
+        SCOPED_TRACE(shot);
+        place("Pos3", R"(, "appleLeft": "AppleL", "appleRight": "AppleR")");
+        const double t0 = t->time().time;
+        clipAt(t0 + 2.5);  // the left apple shows, the right one is hidden; the
+                           // next step (at 2.79 s) looks again
+        t->destroy(t->find(shot));
+        const char* other = std::string(shot) == "AppleL" ? "AppleR" : "AppleL";
+        for (double at : {2.9, 3.5, 4.8, 5.3, 6.5, 8.0}) {
+            clipAt(t0 + at);
+            EXPECT_TRUE(t->find(other)->activeSelf()) << at;
+        }
+    }
+}
+
 // ------------------------------------------------------------------ ragdoll camera
 
 struct RateCase {
