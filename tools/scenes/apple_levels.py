@@ -250,7 +250,10 @@ class Level:
 def numbered_levels():
     """The 25 numbered levels. The meadow holds 1 to 10, the dusk forest 11
     to 25. Each brings one new idea; the peaks (8, 9, 10, 20, 21) ask for
-    many apples with few spare arrows."""
+    many apples with few spare arrows. From the player's place the drawn bow
+    covers the view a little right of the centre (-z), so characters stand
+    near the centre line or to its left, and what stands right of it stands
+    clear of the bow."""
     levels = [Level(n) for n in range(1, 26)]
     L = {lv.number: lv for lv in levels}
     # 1: a short shot at the apple on his head while he stands still.
@@ -279,7 +282,7 @@ def numbered_levels():
     L[7].props(("barrel", (10, -5)), ("barrel", (10.8, -5.6)), ("crates", (12, 6)))
     # 8 (a peak): two of them and a post, five apples, eight arrows, fifty seconds.
     lv8 = L[8]
-    lv8.character("Tchar", (15, 0, -1.6), "Tpose", apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
+    lv8.character("Tchar", (15, 0, -0.4), "Tpose", apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
     lv8.character("TcharB", (19, 0, 2.2), "Pos2", blue=True, apples=["HeadTop"])
     lv8.apple_on_post("PostApple", (17, 0, -4.2), 1.6)
     lv8.props(("banner", (11, -7), {"colour": "red"}), ("banner", (11, 7.5), {"colour": "blue"}))
@@ -292,7 +295,7 @@ def numbered_levels():
     lv9.props(("hay", (9, 5.5), {"yaw": -20}), ("crates", (11, -6.5)))
     # 10 (a peak): two friends, three apples each, the far one lifting his hands.
     lv10 = L[10]
-    lv10.character("Tchar", (15, 0, -1.8), "Tpose", apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
+    lv10.character("Tchar", (15, 0, -0.6), "Tpose", apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
     lv10.character("TcharB", (20, 0, 2.0), "Pos1", blue=True, apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
     lv10.props(("barrel", (10, 5.5)), ("hay", (12, -6.5), {"yaw": 15}), ("banner", (13, 7.5), {"colour": "gold"}))
 
@@ -314,7 +317,7 @@ def numbered_levels():
     L[15].props(("rock", (13, 5.5)), ("lantern", (16, -5.5)), ("rock", (19, -7), {"size": 1.3}))
     # 16: a still friend near, a see-saw friend far.
     lv16 = L[16]
-    lv16.character("Tchar", (15, 0, -2.0), "set", apples=["HeadTop"])
+    lv16.character("Tchar", (15, 0, -0.5), "set", apples=["HeadTop"])
     lv16.character("TcharB", (20, 0, 1.6), "Pos1", blue=True, apples=["LeftHandGrip", "RightHandGrip"])
     lv16.props(("banner", (11, 7), {"colour": "blue"}), ("lantern", (12, -6.5)))
     # 17: the hand-to-hand pass again, farther.
@@ -326,9 +329,9 @@ def numbered_levels():
     L[18].props(("rock", (12, -6)), ("barrel", (14, 6)), ("lantern", (16, -6.5)))
     # 19: two apples on posts either side of him: shoot around him.
     lv19 = L[19]
-    lv19.character("Tchar", (22, 0, 0), "Idle", blue=True)
-    lv19.apple_on_post("PostAppleL", (22, 0, -2.4), 2.0)
-    lv19.apple_on_post("PostAppleR", (23.5, 0, 2.6), 1.3)
+    lv19.character("Tchar", (22, 0, 0.8), "Idle", blue=True)
+    lv19.apple_on_post("PostAppleL", (21.5, 0, 2.9), 2.0)
+    lv19.apple_on_post("PostAppleR", (23.5, 0, -1.4), 1.3)
     lv19.props(("lantern", (14, 5.5)), ("lantern", (14, -5.5)))
     # 20 (a peak): two friends, six apples, his hands rising and the other's held out.
     lv20 = L[20]
@@ -337,20 +340,20 @@ def numbered_levels():
     lv20.props(("banner", (12, -7.5), {"colour": "red"}), ("hay", (13, 7)), ("lantern", (16, -7)))
     # 21 (a peak): six apples and only two spare arrows: the see-saw and a still friend.
     lv21 = L[21]
-    lv21.character("Tchar", (18, 0, -1.6), "Pos1", blue=True, apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
+    lv21.character("Tchar", (18, 0, -0.4), "Pos1", blue=True, apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
     lv21.character("TcharB", (22, 0, 2.0), "set", apples=["HeadTop", "LeftShoulderTop", "RightShoulderTop"])
     lv21.props(("crates", (12, 6.5)), ("lantern", (13, -6)), ("rock", (16, -7.5)))
     # 22: he lifts his hands in turn under a head apple, between two posts.
     lv22 = L[22]
     lv22.character("Tchar", (20, 0, 0.4), "Pos2", apples=["HeadTop"])
-    lv22.apple_on_post("PostAppleL", (21, 0, -2.6), 2.4)
+    lv22.apple_on_post("PostAppleL", (21, 0, -4.2), 2.4)
     lv22.apple_on_post("PostAppleR", (23, 0, 3.0), 1.5)
     lv22.props(("lantern", (14, 6)), ("barrel", (15, -6)))
     # 23: three friends in a row, an apple on each head.
     lv23 = L[23]
-    lv23.character("Tchar", (17, 0, -2.2), "Idle", apples=["HeadTop"])
-    lv23.character("TcharB", (21, 0, 1.8), "Pos2", blue=True, apples=["HeadTop"])
-    lv23.character("TcharC", (25, 0, -0.4), "set", apples=["HeadTop"])
+    lv23.character("Tchar", (17, 0, 2.6), "Idle", apples=["HeadTop"])
+    lv23.character("TcharB", (21, 0, -0.4), "Pos2", blue=True, apples=["HeadTop"])
+    lv23.character("TcharC", (25, 0, 1.2), "set", apples=["HeadTop"])
     lv23.props(("banner", (12, 7), {"colour": "gold"}), ("lantern", (13, -6.5)), ("hay", (18, 7.5)))
     # 24: arms out, three apples, far away, and no spare arrow to speak of.
     L[24].character("Tchar", (26, 0, -0.7), "Tpose", blue=True, apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
@@ -358,7 +361,7 @@ def numbered_levels():
     # 25, the last: the see-saw far off, three apples, and one on the tallest post.
     lv25 = L[25]
     lv25.character("Tchar", (24, 0, 0.4), "Pos1", blue=True, apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
-    lv25.apple_on_post("PostAppleTop", (28, 0, -2.8), 3.2)
+    lv25.apple_on_post("PostAppleTop", (28, 0, 2.8), 3.2)
     lv25.props(("banner", (14, -7), {"colour": "red"}), ("banner", (14, 7), {"colour": "blue"}),
                ("lantern", (19, -7)), ("lantern", (19, 7)))
     return levels
