@@ -105,7 +105,7 @@ void Renderer::Impl::pointInstances(size_t first) {
     for (GLuint c = 0; c < 3; ++c) glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, at(16 + c * 3));
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(25));
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(29));
-    glVertexAttribPointer(12, 2, GL_FLOAT, GL_FALSE, stride, at(33));
+    glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(33));
 }
 
 GLuint Renderer::Impl::texture(const std::string& name) {

@@ -9,6 +9,7 @@ void MeshRenderer::bind(ClassBinder<MeshRenderer>& c) {
     c.field("color", &MeshRenderer::color);
     c.field("texture", &MeshRenderer::texture);
     c.field("textureScale", &MeshRenderer::textureScale);
+    c.field("textureOffset", &MeshRenderer::textureOffset);
     c.field("lit", &MeshRenderer::lit);
     c.field("transparent", &MeshRenderer::transparent);
     c.field("castShadows", &MeshRenderer::castShadows);

@@ -21,6 +21,7 @@ public:
     Vec4 color{1, 1, 1, 1};
     std::string texture;
     Vec2 textureScale{1, 1};  // repeats across the surface
+    Vec2 textureOffset{0, 0};  // shifts the texture (scrolling surfaces move it)
     bool lit = true;
     bool transparent = false;
     bool castShadows = true;

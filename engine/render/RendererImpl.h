@@ -44,9 +44,9 @@ struct Instance {
     float normal[9];
     float color[4];
     float emissionLit[4];
-    float uvScale[2];
+    float uvTransform[4];  // scale, then offset
 };
-static_assert(sizeof(Instance) == 35 * sizeof(float));
+static_assert(sizeof(Instance) == 37 * sizeof(float));
 
 struct SpriteVertex {
     float x, y, z;

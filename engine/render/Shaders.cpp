@@ -24,7 +24,7 @@ layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iEmissionLit;
-layout(location = 12) in vec2 iUVScale;
+layout(location = 12) in vec4 iUVTransform;  // scale, offset
 
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
@@ -43,7 +43,7 @@ void main() {
     vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
     vWorld = world.xyz;
     vNormal = n;
-    vUV = aUV * iUVScale;
+    vUV = aUV * iUVTransform.xy + iUVTransform.zw;
     vColor = iColor;
     vEmissionLit = iEmissionLit;
     // Normal offset keeps lit faces from shadowing themselves.

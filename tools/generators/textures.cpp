@@ -373,6 +373,27 @@ bool generateTextures(const std::filesystem::path& out) {
         save("leaves", img);
     }
     {
+        // Soft white clouds on a clear sky (alpha), for a scrolling layer overhead.
+        Image img(256, 256);
+        img.fill([](float u, float v) {
+            const float n = fbm(u, v, 4, 5, 61);
+            const float a = smooth(0.48f, 0.72f, n);
+            return Color{1, 1, 1, a * 0.9f};
+        });
+        save("clouds", img);
+    }
+    {
+        // Ripples on dark water, tiling both ways, for a scrolling pond.
+        Image img(256, 256);
+        img.fill([](float u, float v) {
+            const float n = fbm(u, v, 6, 4, 71);
+            const float ripples = std::sin((v * 8 + n * 1.5f) * 6.2831853f) * 0.5f + 0.5f;
+            Color c = mix({0.10f, 0.24f, 0.36f}, {0.22f, 0.44f, 0.58f}, n);
+            return mix(c, {0.70f, 0.84f, 0.92f}, smooth(0.82f, 0.98f, ripples) * 0.55f);
+        });
+        save("water", img);
+    }
+    {
         Image img(128, 128);
         img.fill([](float u, float v) {
             // Red skin with yellow streaks running from top to bottom, and pale speckles.

@@ -11,6 +11,7 @@ import random
 
 from scenekit import obj, mesh, part, template, written_path
 import level_props
+import scenery_life
 
 APPLE_RED = (0.78, 0.08, 0.06, 1)
 APPLE_GREEN = (0.45, 0.7, 0.18, 1)
@@ -127,6 +128,7 @@ def dusk_forest(seed):
         {"class": "ParticleSystem", "burstCount": 0, "rate": 12, "lifetime": 4, "speed": 0.3, "spread": 180,
          "gravity": -0.05, "drag": 0.1, "startSize": 0.05, "endSize": 0.03, "emitRadius": 12,
          "startColor": [1, 0.95, 0.5, 1], "endColor": [1, 0.9, 0.4, 0], "additive": True}]))
+    things += scenery_life.forest_life(seed)
     return things
 
 

@@ -6,6 +6,7 @@ import random
 from scenekit import obj, mesh, part, image, scene
 from arrow import arrow_model
 import play_scenes
+import scenery_life
 
 CREAM = (1.0, 0.96, 0.86, 1)
 WOOD_DARK = (0.36, 0.2, 0.09, 1)
@@ -145,8 +146,7 @@ def settings_scene():
     """The settings page over the meadow: its board, title, home button and
     sound switch slide in from the left."""
     return [
-        obj("Main Camera", tag="MainCamera", pos=(-2, 1.8, 0), rot=(-4, 90, 0), comps=[
-            {"class": "Camera", "fieldOfView": 50}]),
+        scenery_life.drifting_view(),
         obj("Theme1", children=play_scenes.meadow(13)),
         obj("Settings", comps=[{"class": "settingsnew"}]),
         obj("settingsdummy", comps=[image((0, 0, 0), (0, 0, 1920, 1080), "lc_vignette")]),
@@ -190,8 +190,7 @@ def menu_page_scene():
             img["scale"] = [0.5, 0.5]
         images.append(obj("mp_" + field, comps=[img]))
     return [
-        obj("Main Camera", tag="MainCamera", pos=(-2, 1.8, 0), rot=(-4, 90, 0), comps=[
-            {"class": "Camera", "fieldOfView": 50}]),
+        scenery_life.drifting_view(),
         obj("SoundSpot", tag="main"),
         obj("Theme1", children=play_scenes.meadow(27)),
         obj("MenuManager", comps=[mm]),

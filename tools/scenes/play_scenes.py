@@ -9,6 +9,7 @@ import random
 
 from scenekit import obj, mesh, part, image, text, scene, template
 import apple_levels
+import scenery_life
 from arrow import arrow_model
 
 WOOD = (0.55, 0.36, 0.2, 1)
@@ -161,6 +162,7 @@ def meadow(seed):
         things.append(part(f"FencePost{i}", "box", (34, 0.45, z), (0.12, 0.9, 0.12), DARK_WOOD))
     things.append(part("FenceRailTop", "box", (34, 0.75, 0), (0.06, 0.08, 24), WOOD))
     things.append(part("FenceRailLow", "box", (34, 0.4, 0), (0.06, 0.08, 24), WOOD))
+    things += scenery_life.meadow_life(seed)
     return things
 
 
