@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -22,6 +23,11 @@
 namespace fl::app {
 
 namespace {
+// Set by SIGINT or SIGTERM in a headless run: the run ends as a frame limit
+// ends it, with its dump written and the store closed. (A window gets the
+// same signals from SDL as a quit event.)
+volatile std::sig_atomic_t stopRequested = 0;
+extern "C" void requestStop(int) { stopRequested = 1; }
 
 std::unique_ptr<KeyValueStore> openStore(const Options& o) {
     if (o.save == ":memory:") return std::make_unique<MemoryStore>();
@@ -100,8 +106,12 @@ int run(const std::vector<std::string>& args) {
         return 1;
     }
 
+    if (options.headless) {
+        std::signal(SIGINT, requestStop);
+        std::signal(SIGTERM, requestStop);
+    }
     const uint64_t limit = options.frames ? static_cast<uint64_t>(*options.frames) : UINT64_MAX;
-    while (rt.time().frameCount < limit && !rt.quitRequested()) {
+    while (rt.time().frameCount < limit && !rt.quitRequested() && !stopRequested) {
         if (!backend->pump(rt)) break;
         const double dt = backend->nextFrameDuration();
         if (dt <= 0) continue;  // suspended

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/AtomicWrite.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
@@ -129,13 +130,15 @@ nlohmann::json makeDump(Runtime& rt) {
 }
 
 bool writeDump(Runtime& rt, const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        log::error("dump: cannot write ", path);
-        return false;
-    }
-    out << makeDump(rt).dump(1) << '\n';
-    return static_cast<bool>(out);
+    const std::string text = makeDump(rt).dump(1) + '\n';
+    const bool written = writeAtomically(path, [&](const std::string& temporary) {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        return static_cast<bool>(out);
+    });
+    if (!written) log::error("dump: cannot write ", path);
+    return written;
 }
 
 }  // namespace fl::app

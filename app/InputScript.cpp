@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -20,15 +21,38 @@ bool parseFloat(const std::string& s, float& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
 }
+
+// One line, at most kMaxLine characters; false at the end of the input.
+bool readLine(std::istream& in, std::string& line, size_t limit, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+        if (c == '\n') return true;
+        if (line.size() >= limit) {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    return !line.empty();
+}
 }  // namespace
 
 InputScript InputScript::parse(const std::string& text, const std::string& sourceName) {
-    InputScript script;
     std::istringstream in(text);
+    return parse(in, sourceName);
+}
+
+InputScript InputScript::parse(std::istream& in, const std::string& sourceName) {
+    InputScript script;
     std::string line;
     int lineNo = 0;
-    while (std::getline(in, line)) {
+    bool tooLong = false;
+    while (readLine(in, line, kMaxLine, tooLong)) {
         ++lineNo;
+        if (tooLong)
+            throw ScriptError{sourceName + ":" + std::to_string(lineNo) + ": line longer than " +
+                              std::to_string(kMaxLine) + " characters"};
         const std::string raw = line;
         if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         auto w = words(line);
@@ -63,11 +87,12 @@ InputScript InputScript::parse(const std::string& text, const std::string& sourc
 }
 
 InputScript InputScript::load(const std::string& path) {
-    std::ifstream in(path);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw ScriptError{path + ": not a regular file" + (ec ? " (" + ec.message() + ")" : std::string())};
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw ScriptError{path + ": cannot be read"};
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return parse(buffer.str(), path);
+    return parse(in, path);
 }
 
 void InputScript::poll(uint64_t frame, Pointer& pointer) {
@@ -95,9 +120,12 @@ void InputScript::poll(uint64_t frame, Pointer& pointer) {
 }
 
 std::vector<ScriptEvent> InputScript::outputsAfter(uint64_t frame) const {
+    // Found by frame, not by a scan: a long script costs the same every frame.
     std::vector<ScriptEvent> out;
-    for (const auto& e : events_)
-        if (e.frame == frame && (e.kind == ScriptEvent::Dump || e.kind == ScriptEvent::Screenshot)) out.push_back(e);
+    auto first = std::lower_bound(events_.begin(), events_.end(), frame,
+                                  [](const ScriptEvent& e, uint64_t f) { return e.frame < f; });
+    for (auto it = first; it != events_.end() && it->frame == frame; ++it)
+        if (it->kind == ScriptEvent::Dump || it->kind == ScriptEvent::Screenshot) out.push_back(*it);
     return out;
 }
 

@@ -4,6 +4,7 @@
 // F counts frames from 1; X, Y are pixels from the bottom-left corner.
 // '#' starts a comment.
 #include <cstdint>
+#include <istream>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,8 +26,14 @@ struct ScriptError {
 
 class InputScript : public InputSource {
 public:
+    // Lines longer than this are refused: no script needs them, and an
+    // endless line would be read until memory ran out.
+    static constexpr size_t kMaxLine = 4096;
+
     // Throws ScriptError naming the line.
     static InputScript parse(const std::string& text, const std::string& sourceName);
+    static InputScript parse(std::istream& in, const std::string& sourceName);
+    // Only a regular file: a device or a pipe could stream without end.
     static InputScript load(const std::string& path);
 
     void poll(uint64_t frame, Pointer& pointer) override;

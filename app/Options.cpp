@@ -63,9 +63,19 @@ Options parseOptions(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) throw OptionError{arg + ": missing value"};
             return args[++i];
         };
-        if (arg == "--headless") o.headless = true;
-        else if (arg == "--fullscreen") o.fullscreen = true;
-        else if (arg == "--windowed") o.fullscreen = false;
+        // A file or scene name: an empty one is a mistake, not "the default".
+        auto nextName = [&]() -> std::string {
+            std::string v = next();
+            if (v.empty()) throw OptionError{arg + ": expected a name, found nothing"};
+            return v;
+        };
+        auto flag = [&]() {
+            if (inlineValue) throw OptionError{arg + ": takes no value, found \"" + value + "\""};
+            return true;
+        };
+        if (arg == "--headless") o.headless = flag();
+        else if (arg == "--fullscreen") o.fullscreen = flag();
+        else if (arg == "--windowed") o.fullscreen = !flag();
         else if (arg == "--fps") {
             o.fps = static_cast<int>(parseWhole(arg, next(), 1, 1000));
             o.fpsGiven = true;
@@ -78,22 +88,22 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.screenWidth = static_cast<int>(parseWhole("--screen", s.substr(0, x), 1, 16384));
             o.screenHeight = static_cast<int>(parseWhole("--screen", s.substr(x + 1), 1, 16384));
             o.screenGiven = true;
-        } else if (arg == "--scene") o.scene = next();
-        else if (arg == "--save") o.save = next();
+        } else if (arg == "--scene") o.scene = nextName();
+        else if (arg == "--save") o.save = nextName();
         else if (arg == "--set") o.saved.push_back(parseAssignment(arg, next()));
         else if (arg == "--state") o.state.push_back(parseAssignment(arg, next()));
-        else if (arg == "--input") o.input = next();
+        else if (arg == "--input") o.input = nextName();
         else if (arg == "--frames") o.frames = parseWhole(arg, next(), 0, 1000000000L);
-        else if (arg == "--dump") o.dump = next();
-        else if (arg == "--screenshot") o.screenshot = next();
-        else if (arg == "--audio-wav") o.audioWav = next();
+        else if (arg == "--dump") o.dump = nextName();
+        else if (arg == "--screenshot") o.screenshot = nextName();
+        else if (arg == "--audio-wav") o.audioWav = nextName();
         else if (arg == "--autoplay") {
             o.autoplay = inlineValue ? value : "on";
             if (o.autoplay != "on" && o.autoplay != "miss")
                 throw OptionError{"--autoplay: expected nothing or =miss, found \"" + o.autoplay + "\""};
-        } else if (arg == "--no-ads") o.noAds = true;
-        else if (arg == "--privacy-url") o.privacyUrl = next();
-        else if (arg == "--help" || arg == "-h") o.help = true;
+        } else if (arg == "--no-ads") o.noAds = flag();
+        else if (arg == "--privacy-url") o.privacyUrl = nextName();
+        else if (arg == "--help" || arg == "-h") o.help = flag();
         else throw OptionError{"unknown option \"" + args[i] + "\""};
     }
     return o;

@@ -6,20 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/JsonFile.h"
 
 namespace fl::anim {
 
 namespace detail {
-
-nlohmann::json readJsonFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw LoadError(file.string() + ": cannot be read");
-    try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw LoadError(file.string() + ": not valid JSON: " + e.what());
-    }
-}
 
 void fail(const std::string& file, const std::string& field, const std::string& what) {
     throw LoadError(file + ": " + field + ": " + what);
@@ -31,15 +22,11 @@ namespace {
 
 using detail::fail;
 
-std::string shown(const nlohmann::json& j) {
-    std::string s = j.dump();
-    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
-}
 
 Interpolation readInterpolation(const nlohmann::json& j, const std::string& file, const std::string& field) {
     if (j == "linear") return Interpolation::Linear;
     if (j == "smooth") return Interpolation::Smooth;
-    fail(file, field, "expected \"linear\" or \"smooth\", got " + shown(j));
+    fail(file, field, "expected \"linear\" or \"smooth\", got " + briefJson(j));
 }
 
 float smooth(float u) { return u * u * (3 - 2 * u); }
@@ -83,7 +70,7 @@ Quat Curve::sampleRotation(float t) const {
 }
 
 std::shared_ptr<const Clip> parseClip(const nlohmann::json& j, const std::string& name, const std::string& file) {
-    if (!j.is_object()) fail(file, "(top)", "expected an object, got " + shown(j));
+    if (!j.is_object()) fail(file, "(top)", "expected an object, got " + briefJson(j));
     auto clip = std::make_shared<Clip>();
     clip->name = name;
 
@@ -92,7 +79,7 @@ std::shared_ptr<const Clip> parseClip(const nlohmann::json& j, const std::string
         if (w == "once") clip->wrap = WrapMode::Once;
         else if (w == "loop") clip->wrap = WrapMode::Loop;
         else if (w == "clamp") clip->wrap = WrapMode::Clamp;
-        else fail(file, "wrap", "expected \"once\", \"loop\" or \"clamp\", got " + shown(w));
+        else fail(file, "wrap", "expected \"once\", \"loop\" or \"clamp\", got " + briefJson(w));
     }
     Interpolation fallback = Interpolation::Linear;
     if (j.contains("interpolation")) fallback = readInterpolation(j["interpolation"], file, "interpolation");
@@ -100,14 +87,14 @@ std::shared_ptr<const Clip> parseClip(const nlohmann::json& j, const std::string
     float lastKey = 0;
     if (j.contains("curves")) {
         const auto& list = j["curves"];
-        if (!list.is_array()) fail(file, "curves", "expected a list, got " + shown(list));
+        if (!list.is_array()) fail(file, "curves", "expected a list, got " + briefJson(list));
         for (size_t ci = 0; ci < list.size(); ++ci) {
             const auto& c = list[ci];
             const std::string at = "curves[" + std::to_string(ci) + "]";
-            if (!c.is_object()) fail(file, at, "expected an object, got " + shown(c));
+            if (!c.is_object()) fail(file, at, "expected an object, got " + briefJson(c));
             Curve curve;
             if (c.contains("path")) {
-                if (!c["path"].is_string()) fail(file, at + ".path", "expected a text, got " + shown(c["path"]));
+                if (!c["path"].is_string()) fail(file, at + ".path", "expected a text, got " + briefJson(c["path"]));
                 curve.path = c["path"].get<std::string>();
             }
             if (!c.contains("property")) fail(file, at + ".property", "missing");
@@ -115,18 +102,18 @@ std::shared_ptr<const Clip> parseClip(const nlohmann::json& j, const std::string
             if (p == "position") curve.property = Property::Position;
             else if (p == "rotation") curve.property = Property::Rotation;
             else if (p == "scale") curve.property = Property::Scale;
-            else fail(file, at + ".property", "expected \"position\", \"rotation\" or \"scale\", got " + shown(p));
+            else fail(file, at + ".property", "expected \"position\", \"rotation\" or \"scale\", got " + briefJson(p));
             curve.interpolation = c.contains("interpolation")
                                       ? readInterpolation(c["interpolation"], file, at + ".interpolation")
                                       : fallback;
             if (!c.contains("keys")) fail(file, at + ".keys", "missing");
             const auto& keys = c["keys"];
-            if (!keys.is_array() || keys.empty()) fail(file, at + ".keys", "expected a list of keys, got " + shown(keys));
+            if (!keys.is_array() || keys.empty()) fail(file, at + ".keys", "expected a list of keys, got " + briefJson(keys));
             for (size_t ki = 0; ki < keys.size(); ++ki) {
                 const auto& k = keys[ki];
                 const std::string kat = at + ".keys[" + std::to_string(ki) + "]";
                 if (!k.is_array() || k.size() != 4 || !std::all_of(k.begin(), k.end(), [](auto& x) { return x.is_number(); }))
-                    fail(file, kat, "expected [time, x, y, z], got " + shown(k));
+                    fail(file, kat, "expected [time, x, y, z], got " + briefJson(k));
                 const float t = k[0].get<float>();
                 if (t < 0) fail(file, kat, "time must not be negative");
                 if (!curve.times.empty() && t <= curve.times.back()) fail(file, kat, "key times must rise");
@@ -143,17 +130,17 @@ std::shared_ptr<const Clip> parseClip(const nlohmann::json& j, const std::string
     clip->length = lastKey;
     if (j.contains("length")) {
         const auto& l = j["length"];
-        if (!l.is_number() || l.get<float>() < 0) fail(file, "length", "expected a number of seconds, got " + shown(l));
+        if (!l.is_number() || l.get<float>() < 0) fail(file, "length", "expected a number of seconds, got " + briefJson(l));
         clip->length = l.get<float>();
     }
 
     if (j.contains("events")) {
         const auto& list = j["events"];
-        if (!list.is_array()) fail(file, "events", "expected a list, got " + shown(list));
+        if (!list.is_array()) fail(file, "events", "expected a list, got " + briefJson(list));
         for (size_t ei = 0; ei < list.size(); ++ei) {
             const auto& e = list[ei];
             const std::string at = "events[" + std::to_string(ei) + "]";
-            if (!e.is_object()) fail(file, at, "expected an object, got " + shown(e));
+            if (!e.is_object()) fail(file, at, "expected an object, got " + briefJson(e));
             if (!e.contains("time") || !e["time"].is_number()) fail(file, at + ".time", "expected a number of seconds");
             if (!e.contains("message") || !e["message"].is_string() || e["message"].get<std::string>().empty())
                 fail(file, at + ".message", "expected an operation name");
@@ -168,7 +155,7 @@ std::shared_ptr<const Clip> parseClip(const nlohmann::json& j, const std::string
 }
 
 std::shared_ptr<const Clip> loadClipFile(const std::filesystem::path& file, const std::string& name) {
-    return parseClip(detail::readJsonFile(file), name, file.string());
+    return parseClip(readJsonFile(file, file.string()), name, file.string());
 }
 
 }  // namespace fl::anim

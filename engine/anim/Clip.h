@@ -62,7 +62,6 @@ std::shared_ptr<const Clip> loadClipFile(const std::filesystem::path& file, cons
 
 // Shared helpers of the content loaders.
 namespace detail {
-nlohmann::json readJsonFile(const std::filesystem::path& file);
 [[noreturn]] void fail(const std::string& file, const std::string& field, const std::string& what);
 }  // namespace detail
 

@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/SceneObject.h"
 
 namespace fl::codec {
 
 void fail(const std::string& expected, const nlohmann::json& got) {
-    std::string shown = got.dump();
-    if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
-    throw LoadError("expected " + expected + ", found " + shown);
+    throw LoadError("expected " + expected + ", found " + briefJson(got));
 }
 
 float number(const nlohmann::json& j) {

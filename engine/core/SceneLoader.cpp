@@ -1,10 +1,9 @@
 #include "engine/core/SceneLoader.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -33,15 +32,7 @@ std::string displayPath(const std::filesystem::path& p) {
 }  // namespace
 
 nlohmann::json SceneLoader::readJson(const std::filesystem::path& path) const {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError(displayPath(path) + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    try {
-        return nlohmann::json::parse(buffer.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw LoadError(displayPath(path) + ": not valid JSON (" + e.what() + ")");
-    }
+    return readJsonFile(path, displayPath(path));
 }
 
 bool SceneLoader::sceneExists(const std::string& name) const {
@@ -123,7 +114,7 @@ void SceneLoader::runFixups(LoadContext& ctx) {
 SceneObject& SceneLoader::buildObject(const nlohmann::json& spec, Scene& scene, SceneObject* parent, LoadContext& ctx,
                                       const std::string& file, const std::string& parentPath, int depth) {
     if (!spec.is_object()) throw LoadError(file + ": " + (parentPath.empty() ? "/" : parentPath) +
-                                           ": expected an object, found " + spec.dump());
+                                           ": expected an object, found " + briefJson(spec));
     const nlohmann::json* nameJ = member(spec, "name");
     const nlohmann::json* templateJ = member(spec, "template");
     if (nameJ && !nameJ->is_string()) throw LoadError(file + ": " + parentPath + "/?: field \"name\": expected a text");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/AtomicWrite.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/StbLibs.h"
 #include "engine/camera/Camera.h"
@@ -195,7 +196,9 @@ bool Renderer::writeScreenshot(const std::string& path) {
 
 bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
     if (rgba.size() < static_cast<size_t>(width) * height * 4) return false;
-    return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+    return writeAtomically(path, [&](const std::string& temporary) {
+        return stbi_write_png(temporary.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+    });
 }
 
 }  // namespace fl::render

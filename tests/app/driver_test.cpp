@@ -1,5 +1,8 @@
 // The headless driver end to end: options, input file, dump, exit statuses.
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <fstream>
@@ -121,6 +124,17 @@ TEST_F(Driver, LinesAndOptionsThatDoNotParseExitWithStatus2) {
         {"", "--set novalue", "--set"},
         {"", "--state Nobody.field=1", "Nobody.field"},
         {"", "--bogus", "--bogus"},
+        // Switches take no value; names may not be empty.
+        {"", "--headless=yes", "--headless: takes no value"},
+        {"", "--help=foo", "--help: takes no value"},
+        {"", "--no-ads=1", "--no-ads: takes no value"},
+        {"", "--save ''", "--save: expected a name"},
+        {"", "--dump=", "--dump: expected a name"},
+        {"", "--scene ''", "--scene: expected a name"},
+        // Input files: only regular files, and lines of a sane length.
+        {"", "--input /dev/zero", "/dev/zero: not a regular file"},
+        {"", "--input /tmp", "/tmp: not a regular file"},
+        {"1 down 1 1\n" + std::string(5000, ' ') + "2 up 1 1\n", "", ":2: line longer than 4096"},
     };
     for (const auto& c : cases) {
         std::string args = "--headless --save :memory: --frames 1 " + c.args;
@@ -131,6 +145,48 @@ TEST_F(Driver, LinesAndOptionsThatDoNotParseExitWithStatus2) {
         const auto r = runFletcher(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << args << "\n" << r.output;
+    }
+}
+
+// A dump that cannot be written is reported and fails the run; a dump that
+// is written never shows half-done (it is renamed into place).
+TEST_F(Driver, DumpsAreWrittenWholeOrReported) {
+    const auto bad = runFletcher("--headless --save :memory: --frames 2 --dump /nonexistent-dir/d.json");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.output.find("dump: cannot write /nonexistent-dir/d.json"), std::string::npos) << bad.output;
+    const auto good = runFletcher("--headless --save :memory: --frames 2 --dump " + path("d.json"));
+    ASSERT_EQ(good.status, 0) << good.output;
+    EXPECT_EQ(readJson(path("d.json"))["frame"], 2);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename(), "d.json") << "no temporary file left";
+}
+
+// Interrupted or told to stop, a headless run ends as a frame limit ends it:
+// its dump written, its progress stored, exit status 0.
+TEST_F(Driver, SigintAndSigtermEndAHeadlessRunCleanly) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        const std::string dump = path("sig.json");
+        std::filesystem::remove(dump);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::string save = path("sig.db");
+            execl(FLETCHER_BINARY, FLETCHER_BINARY, "--headless", "--save", save.c_str(), "--set", "Level=7",
+                  "--dump", dump.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Until it has started: the store file appears when it opens.
+        for (int i = 0; i < 500 && !std::filesystem::exists(path("sig.db")); ++i) usleep(10000);
+        usleep(200000);
+        kill(child, sig);
+        int raw = 0;
+        waitpid(child, &raw, 0);
+        ASSERT_TRUE(WIFEXITED(raw)) << "killed by the signal";
+        EXPECT_EQ(WEXITSTATUS(raw), 0);
+        const auto d = readJson(dump);
+        EXPECT_GT(d["frame"].get<int>(), 0);
+        EXPECT_EQ(d["saved"]["Level"], 7);
     }
 }
 

@@ -160,7 +160,7 @@ TEST_F(Clips, ClipsOutsideTheListLoadByNameAndUnknownOnesAreReported) {
 
 TEST_F(Clips, LoadErrorsNameTheFileAndTheField) {
     struct Case {
-        const char* json;
+        std::string json;
         const char* field;
     } cases[] = {
         {R"({"wrap": "forever"})", "wrap"},
@@ -173,6 +173,8 @@ TEST_F(Clips, LoadErrorsNameTheFileAndTheField) {
         {R"({"length": 1, "events": [{"time": 2, "message": "ping"}]})", "events[0].time"},
         {R"({"length": 1, "events": [{"time": 0.5}]})", "events[0].message"},
         {R"({"curves": [)", "not valid JSON"},
+        {R"({"length": 1e400})", "not valid JSON"},
+        {R"({"curves": )" + std::string(300, '[') + std::string(300, ']') + "}", "nests deeper than"},
     };
     for (const auto& c : cases) {
         // A failed load is not cached, so each case reads its own file text.

@@ -150,9 +150,16 @@ TEST_F(Scenes, PlacementOverridesATemplateComponentOrAddsANewOne) {
 
 struct BadContent {
     const char* what;
-    const char* scene;
+    std::string scene;
     std::vector<std::string> mentions;
 };
+
+std::string nestedObjects(int depth) {
+    std::string s = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) s += R"({"name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s + "]}";
+}
 
 TEST_F(Scenes, MalformedFilesNameTheFileObjectAndFieldAndKeepTheOldScene) {
     const BadContent cases[] = {
@@ -173,6 +180,13 @@ TEST_F(Scenes, MalformedFilesNameTheFileObjectAndFieldAndKeepTheOldScene) {
         {"unknown label anchor", R"({"objects": [{"name": "A", "components": [
             {"class": "GuiText", "alignment": "topLeft"}]}]})",
          {"Bad.json", "/A", "\"alignment\"", "topLeft", "upperLeft"}},
+        // Numbers no double holds, and nesting that would run the reader out of stack.
+        {"huge number", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", {"Bad.json", "not valid JSON"}},
+        {"huge negative", R"({"objects": [{"name": "A", "position": [0, -11e308, 0]}]})", {"Bad.json", "not valid JSON"}},
+        {"deep objects", nestedObjects(10000), {"Bad.json", "nests deeper than"}},
+        {"deep value", R"({"objects": [{"name": "A", "position": )" + std::string(200000, '[') +
+                           std::string(200000, ']') + "}]}",
+         {"Bad.json", "nests deeper than"}},
         // Last: the pending-load check below reloads this file.
         {"missing template", R"({"objects": [{"template": "ghost"}]})", {"Bad.json", "ghost"}},
     };

@@ -1,0 +1,45 @@
+#include "engine/core/JsonFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/FieldCodec.h"
+
+namespace fl {
+
+namespace {
+struct TooDeep {};
+}  // namespace
+
+nlohmann::json parseJsonText(const std::string& text, const std::string& shownName) {
+    // The callback sees each value's depth while parsing, so an absurdly deep
+    // file is refused before it is built.
+    const nlohmann::json::parser_callback_t guard = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > kMaxJsonDepth) throw TooDeep{};
+        return true;
+    };
+    try {
+        return nlohmann::json::parse(text, guard);
+    } catch (const TooDeep&) {
+        throw LoadError(shownName + ": nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    } catch (const nlohmann::json::exception& e) {
+        throw LoadError(shownName + ": not valid JSON (" + e.what() + ")");
+    }
+}
+
+nlohmann::json readJsonFile(const std::filesystem::path& path, const std::string& shownName) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw LoadError(shownName + ": cannot be read");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return parseJsonText(buffer.str(), shownName);
+}
+
+std::string briefJson(const nlohmann::json& j) {
+    // Values that reach messages come from files read above, so dumping one
+    // cannot recurse deeper than kMaxJsonDepth.
+    std::string s = j.dump();
+    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+}
+
+}  // namespace fl
