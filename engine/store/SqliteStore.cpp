@@ -1,8 +1,12 @@
 #include "engine/store/SqliteStore.h"
 
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -18,6 +22,11 @@ namespace {
 
 constexpr const char* kMemoryPath = ":memory:";
 constexpr int kBusyTimeoutMs = 2000;
+// The write-ahead log is folded into the file once it holds this many pages
+// (4 KiB each), and cut back to this size after: on a nearly full disk the
+// log must not take the room the progress needs.
+constexpr int kWalCheckpointPages = 16;
+constexpr int kWalSizeLimit = 256 * 1024;
 // Column `type`: what `value` holds.
 constexpr int kTypeInt = 1;
 constexpr int kTypeText = 2;
@@ -110,6 +119,29 @@ bool anyExists(const std::string& base) {
 
 std::string fileName(const std::string& path) { return fs::path(path).filename().string(); }
 
+// A file: URI for a path, so that query options can follow it; characters
+// that mean something in a URI are escaped, and no other option can slip in.
+std::string fileUri(const std::string& path, const char* options) {
+    std::string uri = "file:";
+    static const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : fs::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            uri.push_back('%');
+            uri.push_back(hex[c >> 4]);
+            uri.push_back(hex[c & 15]);
+        }
+    }
+    return uri + "?" + options;
+}
+
+std::string joined(const std::vector<std::string>& keys) {
+    std::string out;
+    for (const auto& k : keys) out += (out.empty() ? "\"" : ", \"") + k + "\"";
+    return out;
+}
+
 }  // namespace
 
 std::string defaultProgressPath() {
@@ -123,7 +155,32 @@ std::string defaultProgressPath() {
 
 SqliteStore::SqliteStore(std::string path, Log log) : path_(std::move(path)), log_(std::move(log)) {}
 
-SqliteStore::~SqliteStore() { detach(false); }
+SqliteStore::~SqliteStore() {
+    saveWhatIsLeft();
+    detach(false);
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+bool SqliteStore::lockAgainstOtherCopies() {
+    // Held for the store's life; the system lets go of it when the process ends.
+    lockFd_ = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd_ < 0) return true;  // a folder we cannot write to: opening will find that out
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+    ::close(lockFd_);
+    lockFd_ = -1;
+    return errno != EWOULDBLOCK;
+}
+
+void SqliteStore::saveWhatIsLeft() {
+    if (!db_ || unsaved_.empty()) return;
+    // A last try, with the log folded in first to free what room it took.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    for (auto it = unsaved_.begin(); it != unsaved_.end();)
+        it = persist(*it, *cache_.find(*it)) == SQLITE_OK ? unsaved_.erase(it) : std::next(it);
+    if (unsaved_.empty()) return;
+    say("saved progress: could not save " + joined({unsaved_.begin(), unsaved_.end()}) + " to " + path_ + " (" +
+        lastError_ + "); that progress is lost with this run");
+}
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log log) {
     std::unique_ptr<SqliteStore> store(new SqliteStore(path, std::move(log)));
@@ -141,10 +198,29 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log log)
         }
 
         MemoryStore loaded;
+        if (path != kMemoryPath && !s.lockAgainstOtherCopies()) {
+            const Attempt shared = s.loadReadOnly(loaded);
+            s.cache_ = std::move(loaded);
+            s.say("saved progress: " + path + " is open in another copy of the game; " +
+                  (shared.outcome == Outcome::Ok ? "read what it holds; " : "") +
+                  "this copy will not save its progress");
+            return store;
+        }
         const Attempt first = s.attach(loaded);
         if (first.outcome == Outcome::Ok) {
             s.cache_ = std::move(loaded);
             return store;
+        }
+        if (first.outcome == Outcome::Failed && path != kMemoryPath) {
+            // Perhaps it can still be read: a read-only file or folder, or another user's file.
+            MemoryStore readable;
+            if (s.loadReadOnly(readable).outcome == Outcome::Ok) {
+                const size_t count = readable.values().size();
+                s.cache_ = std::move(readable);
+                s.say("saved progress: " + path + " can only be read (" + first.reason + "); loaded " +
+                      std::to_string(count) + " values, and new progress will not be kept this run");
+                return store;
+            }
         }
         if (first.outcome == Outcome::Failed || path == kMemoryPath) {
             s.say("saved progress: cannot open " + path + " (" + first.reason +
@@ -199,6 +275,8 @@ SqliteStore::Attempt SqliteStore::attachChecked(MemoryStore& loaded) {
     if (rc != SQLITE_OK) return failure(rc);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // SQLite quietly opens a file it may not write as read-only.
+    if (sqlite3_db_readonly(db_, "main") == 1) return {Outcome::Failed, "the file is read-only"};
 
     // Identify the file before changing anything in it: a foreign database
     // must be set aside untouched, not converted to WAL.
@@ -250,14 +328,33 @@ SqliteStore::Attempt SqliteStore::attachChecked(MemoryStore& loaded) {
                             -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
     if (rc != SQLITE_OK) return layoutFailure(rc);
 
-    sqlite3_stmt* select = nullptr;
-    rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM progress", -1, &select, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(select);
-        return layoutFailure(rc);
+    std::vector<std::string> unreadable;
+    if ((rc = readValues(loaded, unreadable)) != SQLITE_OK) {
+        if ((rc & 0xff) == SQLITE_ERROR) return layoutFailure(rc);
+        return failure(rc);
     }
     Attempt result{Outcome::Ok, {}};
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+
+    // Only now that the file is known to be ours may its header change.
+    if (!inMemory) {
+        // WAL keeps each durable write to one sync of the log. Should the file
+        // system refuse WAL, the rollback journal with FULL sync is still durable.
+        std::string mode;
+        if ((rc = queryText(db_, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) return failure(rc);
+        const std::string limits = "PRAGMA wal_autocheckpoint = " + std::to_string(kWalCheckpointPages) +
+                                   "; PRAGMA journal_size_limit = " + std::to_string(kWalSizeLimit);
+        if ((rc = exec(db_, limits.c_str())) != SQLITE_OK) return failure(rc);
+    }
+    if ((rc = exec(db_, "PRAGMA synchronous = FULL")) != SQLITE_OK) return failure(rc);
+    if (!unreadable.empty()) setAsideValues(unreadable);
+    return result;
+}
+
+int SqliteStore::readValues(MemoryStore& loaded, std::vector<std::string>& unreadable) {
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM progress", -1, &select, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
         std::string key = columnString(select, 0);
         const int64_t type = sqlite3_column_int64(select, 1);
         const int storage = sqlite3_column_type(select, 2);
@@ -271,22 +368,67 @@ SqliteStore::Attempt SqliteStore::attachChecked(MemoryStore& loaded) {
             loaded.setString(key, columnString(select, 2));
             continue;
         }
-        result = {Outcome::Damaged, "unreadable value for key \"" + key + "\""};
-        break;
+        unreadable.push_back(std::move(key));
     }
-    if (result.outcome == Outcome::Ok && rc != SQLITE_DONE) result = failure(rc);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
     sqlite3_finalize(select);
-    if (result.outcome != Outcome::Ok) return result;
+    return rc;
+}
 
-    // Only now that the file is known to be ours may its header change.
-    if (!inMemory) {
-        // WAL keeps each durable write to one sync of the log. Should the file
-        // system refuse WAL, the rollback journal with FULL sync is still durable.
-        std::string mode;
-        if ((rc = queryText(db_, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) return failure(rc);
+void SqliteStore::setAsideValues(const std::vector<std::string>& keys) {
+    // Moved, not dropped: the table keeps what was found for a look later.
+    int rc = exec(db_,
+                  "BEGIN IMMEDIATE;"
+                  "CREATE TABLE IF NOT EXISTS progress_damaged(key TEXT NOT NULL, type, value, found TEXT NOT NULL);");
+    sqlite3_stmt* move = nullptr;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db_,
+                                "INSERT INTO progress_damaged SELECT key, type, value, datetime('now') FROM progress "
+                                "WHERE key = ?1",
+                                -1, &move, nullptr);
+    sqlite3_stmt* remove = nullptr;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db_, "DELETE FROM progress WHERE key = ?1", -1, &remove, nullptr);
+    for (size_t i = 0; rc == SQLITE_OK && i < keys.size(); ++i) {
+        for (sqlite3_stmt* stmt : {move, remove}) {
+            sqlite3_bind_text(stmt, 1, keys[i].data(), static_cast<int>(keys[i].size()), SQLITE_TRANSIENT);
+            rc = sqlite3_step(stmt);
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+            sqlite3_reset(stmt);
+            if (rc != SQLITE_OK) break;
+        }
     }
-    if ((rc = exec(db_, "PRAGMA synchronous = FULL")) != SQLITE_OK) return failure(rc);
-    return result;
+    sqlite3_finalize(move);
+    sqlite3_finalize(remove);
+    if (rc == SQLITE_OK) rc = exec(db_, "COMMIT");
+    const std::string why = rc == SQLITE_OK ? std::string() : errorOf(db_, rc);
+    if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+    say("saved progress: " + path_ + ": the value of " + joined(keys) + " could not be read; " +
+        (rc == SQLITE_OK ? "moved it to the table progress_damaged" : "left it in place (" + why + ")") +
+        " and kept the rest");
+}
+
+SqliteStore::Attempt SqliteStore::loadReadOnly(MemoryStore& loaded) {
+    // immutable=1 as well when even the -shm file cannot be made (a read-only folder).
+    for (const char* options : {"mode=ro", "mode=ro&immutable=1"}) {
+        detach(true);
+        loaded = MemoryStore();
+        const std::string uri = fileUri(path_, options);
+        int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        int64_t appId = 0;
+        if (rc == SQLITE_OK) rc = queryInt(db_, "PRAGMA application_id", appId);
+        if (rc != SQLITE_OK) continue;
+        if (appId != kApplicationId) break;  // not ours: nothing to read
+        std::vector<std::string> unreadable;
+        if (readValues(loaded, unreadable) != SQLITE_OK) continue;
+        if (!unreadable.empty())
+            say("saved progress: " + path_ + ": the value of " + joined(unreadable) + " could not be read; left out");
+        detach(true);
+        return {Outcome::Ok, {}};
+    }
+    detach(true);
+    loaded = MemoryStore();
+    return {Outcome::Failed, "cannot be read"};
 }
 
 void SqliteStore::detach(bool keepEvidence) {
@@ -304,12 +446,10 @@ bool SqliteStore::setAside(std::string& kept, std::string& error) {
     std::string target = base;
     for (int n = 2; anyExists(target); ++n) target = base + "-" + std::to_string(n);
 
+    // The side files go first: killed half-way, the main file is still in
+    // place with the log already kept beside the copy. (The other way round,
+    // SQLite would find a log without its file and delete it.)
     std::error_code ec;
-    fs::rename(path_, target, ec);
-    if (ec) {
-        error = ec.message();
-        return false;
-    }
     for (const char* suffix : kSideSuffixes) {
         const std::string side = path_ + suffix;
         if (!fs::exists(fs::symlink_status(side, ec))) continue;
@@ -319,6 +459,11 @@ bool SqliteStore::setAside(std::string& kept, std::string& error) {
             error = "cannot move " + fileName(side) + ": " + ec.message();
             return false;
         }
+    }
+    fs::rename(path_, target, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
     }
     kept = target;
     return true;
@@ -350,7 +495,13 @@ void SqliteStore::write(std::string_view key, StoredValue value) {
     try {
         cache_.set(key, std::move(value));
         if (!db_) return;
-        const int rc = persist(key, *cache_.find(key));
+        int rc = persist(key, *cache_.find(key));
+        if (rc != SQLITE_OK && !isDamage(rc)) {
+            // Disk full, most likely: fold the log into the file to free its
+            // room, and try once more.
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            rc = persist(key, *cache_.find(key));
+        }
         if (rc == SQLITE_OK) {
             failing_ = false;
             if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);

@@ -3,9 +3,13 @@
 // every write goes through to the file and is on disk when the call returns.
 //
 // The store never throws and never stops the game: a damaged or foreign file
-// is set aside as <path>.damaged-<UTC time> and a fresh one started, and if
-// the file cannot be used at all the values live in memory for the run. Each
-// such event is reported as one line through the log callback.
+// is set aside as <path>.damaged-<UTC time> and a fresh one started; a value
+// that cannot be read is moved to the table progress_damaged and the rest
+// kept; a file that can only be read (or that another running copy of the
+// game holds) is loaded and left alone; and if the file cannot be used at all
+// the values live in memory for the run. Each such event is reported as one
+// line through the log callback, and so is progress that could not be saved
+// by the time the store closes.
 //
 // Not thread-safe: use it from one thread.
 #include <functional>
@@ -13,6 +17,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStore.h"
@@ -65,6 +70,13 @@ private:
 
     Attempt attach(MemoryStore& loaded);
     Attempt attachChecked(MemoryStore& loaded);
+    // Loads what a file holds without writing to it; the store stays in memory.
+    Attempt loadReadOnly(MemoryStore& loaded);
+    // Reads the progress table into `loaded`; keys whose value cannot be read go to `unreadable`.
+    int readValues(MemoryStore& loaded, std::vector<std::string>& unreadable);
+    void setAsideValues(const std::vector<std::string>& keys);
+    bool lockAgainstOtherCopies();
+    void saveWhatIsLeft();
     void detach(bool keepEvidence);
     bool setAside(std::string& kept, std::string& error);
     int persist(std::string_view key, const StoredValue& value);
@@ -82,6 +94,7 @@ private:
     std::string lastError_;
     bool failing_ = false;
     bool recoveryTried_ = false;
+    int lockFd_ = -1;  // <path>.lock, held while this copy of the game may write
 };
 
 }  // namespace fl

@@ -755,3 +755,155 @@ TEST(DefaultProgressPath, FollowsXdgDataHomeThenHome) {
 }
 
 }  // namespace
+
+namespace {
+
+// One value that cannot be read (text where a number belongs, a blob, a
+// number beyond 32 bits) costs that value, not the whole store: it moves to
+// progress_damaged, the rest loads, and the next start is quiet.
+TEST_F(SqliteFile, AnUnreadableValueIsSetAsideAndTheRestKept) {
+    {
+        auto s = open();
+        s->setInt("Score", 120);
+        s->setString("Win", "Comp");
+    }
+    {
+        RawDb raw(path);
+        raw.exec("INSERT INTO progress VALUES ('Level', 1, 'seven'), ('Blob', 2, x'00ff'), "
+                 "('Big', 1, 999999999999)");
+    }
+    {
+        auto s = open();
+        ASSERT_EQ(log.lines.size(), 1u);
+        for (const char* key : {"\"Level\"", "\"Blob\"", "\"Big\"", "progress_damaged"})
+            EXPECT_NE(log.lines[0].find(key), std::string::npos) << log.lines[0];
+        const std::map<std::string, StoredValue> kept = {{"Score", int32_t{120}}, {"Win", std::string("Comp")}};
+        EXPECT_EQ(s->all(), kept);
+        EXPECT_TRUE(s->persistent());
+        s->setInt("Level", 3);
+    }
+    EXPECT_TRUE(damagedCopies(dir.path).empty()) << "the file itself is sound";
+    {
+        RawDb raw(path);
+        EXPECT_EQ(raw.text("SELECT count(*) FROM progress_damaged"), "3");
+        EXPECT_EQ(raw.text("SELECT value FROM progress_damaged WHERE key = 'Level'"), "seven");
+    }
+    auto s = open();
+    EXPECT_EQ(log.lines.size(), 1u) << "nothing more to report";
+    EXPECT_EQ(s->getInt("Level"), 3);
+}
+
+// A second copy of the game on the same file reads it and saves nothing:
+// the first copy's values are not overwritten behind its back.
+TEST_F(SqliteFile, ASecondCopyOnTheSameFileRunsReadOnly) {
+    auto first = open();
+    first->setInt("Level", 4);
+    LogCapture second;
+    {
+        auto other = SqliteStore::open(path, second.sink());
+        ASSERT_EQ(second.lines.size(), 1u);
+        EXPECT_NE(second.lines[0].find("another copy"), std::string::npos) << second.lines[0];
+        EXPECT_FALSE(other->persistent());
+        EXPECT_EQ(other->getInt("Level"), 4) << "it still shows the progress";
+        other->setInt("Level", 9);
+        EXPECT_EQ(other->getInt("Level"), 9);
+    }
+    first->setInt("Score", 50);
+    first.reset();
+    auto s = open();
+    EXPECT_EQ(s->getInt("Level"), 4);
+    EXPECT_EQ(s->getInt("Score"), 50);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+// A file another user owns, in a folder the player may or may not write:
+// what it holds is loaded, and the player is told new progress stays in memory.
+TEST_F(SqliteFile, AStoreThatCanOnlyBeReadIsLoadedAndLeftAlone) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to play another user";
+    for (bool folderWritable : {true, false}) {
+        SCOPED_TRACE(folderWritable ? "file read-only" : "folder read-only");
+        TempDir here;
+        const std::string p = here.file("progress.db");
+        {
+            auto s = SqliteStore::open(p);
+            s->setInt("Level", 6);
+            s->setString("Win", "Comp");
+        }
+        fs::permissions(here.path, folderWritable ? fs::perms::all : fs::perms(0755));
+        fs::permissions(p, fs::perms(0644));
+        const std::string before = readBytes(p);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+            std::string report;
+            auto s = SqliteStore::open(p, [&](const std::string& line) { report += line + "\n"; });
+            s->setInt("Level", 7);  // kept in memory only
+            report += "Level=" + std::to_string(s->getInt("Level")) + " Win=" + s->getString("Win") +
+                      " persistent=" + std::to_string(s->persistent()) + "\n";
+            if (write(fds[1], report.data(), report.size()) < 0) _exit(4);
+            _exit(0);
+        }
+        close(fds[1]);
+        std::string report;
+        char buf[512];
+        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+        EXPECT_NE(report.find("can only be read"), std::string::npos) << report;
+        EXPECT_NE(report.find("new progress will not be kept"), std::string::npos) << report;
+        EXPECT_NE(report.find("Level=7 Win=Comp persistent=0"), std::string::npos) << report;
+        EXPECT_EQ(readBytes(p), before) << "the file is left as it was";
+        auto s = SqliteStore::open(p);
+        EXPECT_EQ(s->getInt("Level"), 6);
+    }
+}
+
+// The write-ahead log is folded into the file often, so it never grows
+// beyond a small size however much is written.
+TEST_F(SqliteFile, TheLogStaysSmall) {
+    auto s = open();
+    uintmax_t largest = 0;
+    for (int i = 0; i < 600; ++i) {
+        s->setString("note." + std::to_string(i), std::string(500, static_cast<char>('a' + i % 26)));
+        std::error_code ec;
+        largest = std::max(largest, fs::file_size(path + "-wal", ec));
+    }
+    EXPECT_LE(largest, 512u * 1024) << "about 0.3 MB written";
+    EXPECT_GT(largest, 0u);
+}
+
+// Progress that still has not reached the file when the store closes is
+// tried once more, and what cannot be saved is named plainly.
+TEST_F(SqliteFile, ProgressNotSavedByTheEndIsTriedAgainThenNamed) {
+    faulty::Installed vfs;
+    {
+        auto s = open();
+        s->setInt("Level", 2);
+        faulty::failing = true;
+        s->setInt("Level", 3);
+        s->setString("Win", "Comp");
+        ASSERT_EQ(log.lines.size(), 1u);
+    }
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[1].find("could not save \"Level\", \"Win\""), std::string::npos) << log.lines[1];
+    EXPECT_NE(log.lines[1].find("lost"), std::string::npos) << log.lines[1];
+    faulty::failing = false;
+    {
+        auto s = open();
+        s->setInt("Level", 5);
+        faulty::failing = true;
+        s->setInt("Score", 9);
+        faulty::failing = false;  // room again before the end: the last try saves it
+    }
+    EXPECT_EQ(log.lines.size(), 3u);
+    auto s = open();
+    EXPECT_EQ(s->getInt("Score"), 9);
+}
+
+}  // namespace
