@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
@@ -27,6 +28,7 @@ namespace {
 // ends it, with its dump written and the store closed. (A window gets the
 // same signals from SDL as a quit event.)
 volatile std::sig_atomic_t stopRequested = 0;
+constexpr size_t kEventsKeptUndumped = 10000;
 extern "C" void requestStop(int) { stopRequested = 1; }
 
 std::unique_ptr<KeyValueStore> openStore(const Options& o) {
@@ -72,6 +74,11 @@ int run(const std::vector<std::string>& args) {
     }
 
     Runtime rt(openStore(options));
+    // The event log is read only by dumps; without one it keeps a window.
+    const bool dumped = !options.dump.empty() ||
+                        (script && std::any_of(script->events().begin(), script->events().end(),
+                                               [](const ScriptEvent& e) { return e.kind == ScriptEvent::Dump; }));
+    if (!dumped) rt.events().keepLatest(kEventsKeptUndumped);
     rt.setScreenSize(options.screenWidth, options.screenHeight);
     applySaved(rt.store(), options.saved);
 

@@ -25,9 +25,13 @@ public:
     const std::vector<LoggedEvent>& events() const { return events_; }
     std::vector<LoggedEvent> ofKind(const std::string& kind) const;
     void clear() { events_.clear(); }
+    // Keep only about the latest `count` events (0: all). A long run that
+    // nobody will dump must not grow without end.
+    void keepLatest(size_t count) { limit_ = count; }
 
 private:
     uint64_t frame_ = 0;
+    size_t limit_ = 0;
     std::vector<LoggedEvent> events_;
 };
 
