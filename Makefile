@@ -19,7 +19,10 @@ else
 CMAKE_FLAGS += -DFLETCHER_WERROR=OFF
 endif
 
-.PHONY: all deps configure build play test bench clean
+# Tests run side by side, one per core (the window tests take turns).
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps configure build play test bench fuzz fuzz-regress clean
 
 all: build
 
@@ -38,10 +41,19 @@ play: build
 	$(BUILD_DIR)/fletcher $(PLAY_ARGS) $(ARGS)
 
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j2 --timeout 600
+	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS) --timeout 600
 
 bench: build
 	scripts/bench $(BUILD_DIR)
 
+# The loaders' fuzzers (clang, libFuzzer, ASan and UBSan), in build-fuzz/.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	scripts/fuzz run $(FUZZ_SECONDS)
+
+# Each fuzzer once over its seeds and the cases found before (CI).
+fuzz-regress: deps
+	scripts/fuzz regress
+
 clean:
-	rm -rf build build-san build-clang
+	rm -rf build build-san build-clang build-fuzz

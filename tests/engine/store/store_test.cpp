@@ -325,7 +325,9 @@ TEST_F(SqliteFile, CreatesFoldersAndTagsTheFileAsOurs) {
 // returned write through a pipe and is killed without warning.
 TEST_F(SqliteFile, WritesSurviveSigkillRightAfterTheyReturn) {
     auto keyOf = [](int round, int i) { return "r" + std::to_string(round) + ".k" + std::to_string(i); };
-    for (int round = 0; round < 5; ++round) {
+    // Killed at a different moment each round: after 1 to 60 acknowledged writes.
+    auto acknowledgedIn = [](int round) { return 1 + (round * 37 + 11) % 60; };
+    for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -345,7 +347,7 @@ TEST_F(SqliteFile, WritesSurviveSigkillRightAfterTheyReturn) {
             _exit(0);
         }
         close(fds[1]);
-        const int acknowledged = 1 + round * 9;
+        const int acknowledged = acknowledgedIn(round);
         int got = 0;
         char c;
         while (got < acknowledged && read(fds[0], &c, 1) == 1) ++got;
@@ -358,7 +360,7 @@ TEST_F(SqliteFile, WritesSurviveSigkillRightAfterTheyReturn) {
 
         auto s = open();
         for (int r = 0; r <= round; ++r) {
-            const int upTo = r == round ? acknowledged : 1 + r * 9;
+            const int upTo = acknowledgedIn(r);
             for (int i = 0; i < upTo; ++i) {
                 if (i % 2)
                     ASSERT_EQ(s->getInt(keyOf(r, i)), r * 1000 + i) << keyOf(r, i);
