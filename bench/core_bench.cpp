@@ -91,3 +91,32 @@ BENCHMARK(BM_Load2000ObjectScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fl::bench
+
+#include "app/InputScript.h"
+
+namespace fl::bench {
+namespace {
+
+// One frame's look into a long input file (two million events): the events
+// of a frame are found by frame, so the cost does not grow with the file.
+void BM_InputScriptFrameOfALongFile(benchmark::State& state) {
+    std::string text;
+    text.reserve(40'000'000);
+    for (int f = 1; f <= 1'000'000; ++f) {
+        const std::string frame = std::to_string(f);
+        text += frame + " down 10 20\n" + frame + " up 10 20\n";
+    }
+    auto script = app::InputScript::parse(text, "long");
+    Pointer pointer;
+    uint64_t frame = 500'000;
+    for (auto _ : state) {
+        script.poll(frame, pointer);
+        benchmark::DoNotOptimize(script.outputsAfter(frame));
+        ++frame;
+    }
+    state.SetLabel("aim: under 2 µs a frame at any length");
+}
+BENCHMARK(BM_InputScriptFrameOfALongFile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace fl::bench
