@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/Backend.h"
+#include "app/DataFolders.h"
 #include "app/Dump.h"
 #include "app/autoplay/Autoplayer.h"
 #include "app/DesktopHost.h"
@@ -57,6 +58,10 @@ int run(const std::vector<std::string>& args) {
             std::fputs(usage().c_str(), stdout);
             return 0;
         }
+        if (options.version) {
+            std::printf("%s\n", versionLine().c_str());
+            return 0;
+        }
         if (!options.input.empty()) script = InputScript::load(options.input);
     } catch (const OptionError& e) {
         std::fprintf(stderr, "fletcher: %s\n%s", e.message.c_str(), usage().c_str());
@@ -73,7 +78,14 @@ int run(const std::vector<std::string>& args) {
         }
     }
 
-    Runtime rt(openStore(options));
+    DataFolders data;
+    try {
+        data = findDataFolders(options.data);
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "fletcher: %s\n", e.what());
+        return 2;
+    }
+    Runtime rt(openStore(options), ContentPaths(data.roots));
     // The event log is read only by dumps; without one it keeps a window.
     const bool dumped = !options.dump.empty() ||
                         (script && std::any_of(script->events().begin(), script->events().end(),
@@ -89,7 +101,7 @@ int run(const std::vector<std::string>& args) {
     installSubsystems(rt, options, *backend);
     rt.setHost(std::make_unique<DesktopHost>(rt.events(), !options.headless));
     rt.setSetting(game::ads::PrivacyOpen::kSetting,
-                  options.privacyUrl.empty() ? std::string("file://") + FLETCHER_DOCS_DIR + "/privacy.html"
+                  options.privacyUrl.empty() ? "file://" + (data.docs / "privacy.html").string()
                                              : options.privacyUrl);
     // Scripted events and the built-in player act together; with neither,
     // the window's mouse and touch.

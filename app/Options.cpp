@@ -41,7 +41,10 @@ std::string usage() {
            "  --audio-wav FILE      record the sound mix to a WAV file\n"
            "  --autoplay[=miss]     let the built-in player shoot\n"
            "  --no-ads              never show the house advert card\n"
-           "  --privacy-url URL     the privacy page the game opens (http, https or file)\n";
+           "  --privacy-url URL     the privacy page the game opens (http, https or file)\n"
+           "  --data DIR            the game's data folder (default: beside the program, or $FLETCHER_DATA)\n"
+           "  --version             print the version and stop\n"
+           "  --help, -h            print this list and stop\n";
 }
 
 Options parseOptions(const std::vector<std::string>& args) {
@@ -104,6 +107,8 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--no-ads") o.noAds = flag();
         else if (arg == "--privacy-url") o.privacyUrl = nextName();
         else if (arg == "--help" || arg == "-h") o.help = flag();
+        else if (arg == "--version") o.version = flag();
+        else if (arg == "--data") o.data = nextName();
         else throw OptionError{"unknown option \"" + args[i] + "\""};
     }
     return o;

@@ -29,6 +29,8 @@ struct Options {
     bool noAds = false;
     std::string privacyUrl;    // empty: the page shipped in docs/
     bool help = false;
+    bool version = false;
+    std::string data;          // empty: found beside the executable, else the build tree's
 };
 
 // Throws OptionError for anything that does not parse.

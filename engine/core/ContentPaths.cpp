@@ -1,12 +1,8 @@
 #include "engine/core/ContentPaths.h"
 
-#include <cstdlib>
-
 namespace fl {
 
 ContentPaths::ContentPaths() {
-    // FLETCHER_CONTENT lets an installed game point at its content folder.
-    if (const char* env = std::getenv("FLETCHER_CONTENT"); env && *env) roots_.emplace_back(env);
     roots_.emplace_back(FLETCHER_CONTENT_DIR);
     roots_.emplace_back(FLETCHER_GENERATED_DIR);
 }

@@ -15,5 +15,7 @@ bool generateScreenTextures(const std::filesystem::path& out);
 bool generateMenuTextures(const std::filesystem::path& out);
 // The 2D main menu's artwork.
 bool generateMenuPageTextures(const std::filesystem::path& out);
+// The desktop icon at the icon theme's sizes, into <out>/icons.
+bool generateIcons(const std::filesystem::path& out);
 
 }  // namespace fl::gen
