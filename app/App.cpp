@@ -13,6 +13,7 @@
 #include "app/DesktopHost.h"
 #include "app/InputChain.h"
 #include "app/InputScript.h"
+#include "app/KeyCommands.h"
 #include "app/Options.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
@@ -112,7 +113,11 @@ int run(const std::vector<std::string>& args) {
     InputChain input;
     if (script) input.add(&*script);
     if (autoplayer) input.add(&*autoplayer);
-    rt.setInput(script || autoplayer ? static_cast<InputSource*>(&input) : backend->input());
+    if (!script && !autoplayer) input.add(backend->input());
+    // Taps that keys ask for (Esc on a menu) come last, over the rest.
+    TapInjector taps;
+    input.add(&taps);
+    rt.setInput(&input);
 
     try {
         rt.loadBuildList();
@@ -134,6 +139,9 @@ int run(const std::vector<std::string>& args) {
         if (!backend->pump(rt)) break;
         const double dt = backend->nextFrameDuration();
         if (dt <= 0) continue;  // suspended
+        for (const auto& key : backend->takeKeys()) applyKey(key, rt, *backend, taps);
+        if (script)
+            for (const auto& key : script->keysAt(rt.time().frameCount + 1)) applyKey(key, rt, *backend, taps);
         rt.frame(dt);
         backend->present(rt);
         if (script) {

@@ -3,6 +3,7 @@
 // presentation and screenshots. Headless runs use a backend without any.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
 
@@ -25,6 +26,9 @@ public:
     virtual bool screenshot(Runtime& rt, const std::string& path) { return false; }
     // The pointer's source; nullptr leaves input to a script.
     virtual InputSource* input() { return nullptr; }
+    // The desktop keys pressed since the last call ("escape", "p", "m", "f11", "f12").
+    virtual std::vector<std::string> takeKeys() { return {}; }
+    virtual void toggleFullscreen(Runtime& rt) {}
 };
 
 class HeadlessBackend : public Backend {

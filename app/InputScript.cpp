@@ -72,6 +72,13 @@ InputScript InputScript::parse(std::istream& in, const std::string& sourceName) 
             e.kind = kind == "down" ? ScriptEvent::Down : kind == "move" ? ScriptEvent::Move : ScriptEvent::Up;
             if (w.size() != 4) fail("expected F " + kind + " X Y");
             if (!parseFloat(w[2], e.x) || !parseFloat(w[3], e.y)) fail("X and Y must be numbers");
+        } else if (kind == "key") {
+            e.kind = ScriptEvent::Key;
+            if (w.size() != 3) fail("expected F key NAME");
+            static const char* known[] = {"escape", "p", "m", "f11", "f12"};
+            if (std::find(std::begin(known), std::end(known), w[2]) == std::end(known))
+                fail("unknown key (escape, p, m, f11 or f12)");
+            e.file = w[2];
         } else if (kind == "dump" || kind == "screenshot") {
             e.kind = kind == "dump" ? ScriptEvent::Dump : ScriptEvent::Screenshot;
             if (w.size() != 3) fail("expected F " + kind + " FILE");
@@ -126,6 +133,15 @@ std::vector<ScriptEvent> InputScript::outputsAfter(uint64_t frame) const {
                                   [](const ScriptEvent& e, uint64_t f) { return e.frame < f; });
     for (auto it = first; it != events_.end() && it->frame == frame; ++it)
         if (it->kind == ScriptEvent::Dump || it->kind == ScriptEvent::Screenshot) out.push_back(*it);
+    return out;
+}
+
+std::vector<std::string> InputScript::keysAt(uint64_t frame) const {
+    std::vector<std::string> out;
+    auto first = std::lower_bound(events_.begin(), events_.end(), frame,
+                                  [](const ScriptEvent& e, uint64_t f) { return e.frame < f; });
+    for (auto it = first; it != events_.end() && it->frame == frame; ++it)
+        if (it->kind == ScriptEvent::Key) out.push_back(it->file);
     return out;
 }
 

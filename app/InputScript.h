@@ -1,6 +1,7 @@
 #pragma once
 // Scripted pointer input for headless runs and tests. One event a line:
 //   F down X Y | F move X Y | F up X Y | F dump FILE | F screenshot FILE
+//   F key NAME   (NAME: escape, p, m, f11 or f12, as the desktop keys)
 // F counts frames from 1; X, Y are pixels from the bottom-left corner.
 // '#' starts a comment.
 #include <cstdint>
@@ -14,10 +15,10 @@
 namespace fl::app {
 
 struct ScriptEvent {
-    enum Kind { Down, Move, Up, Dump, Screenshot } kind;
+    enum Kind { Down, Move, Up, Dump, Screenshot, Key } kind;
     uint64_t frame;
     float x = 0, y = 0;
-    std::string file;
+    std::string file;  // Dump, Screenshot: the file; Key: the key's name
 };
 
 struct ScriptError {
@@ -39,6 +40,8 @@ public:
     void poll(uint64_t frame, Pointer& pointer) override;
     // The dump and screenshot requests due after this frame.
     std::vector<ScriptEvent> outputsAfter(uint64_t frame) const;
+    // The keys pressed in this frame, in file order.
+    std::vector<std::string> keysAt(uint64_t frame) const;
     const std::vector<ScriptEvent>& events() const { return events_; }
     uint64_t lastFrame() const;
 

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/Backend.h"
 #include "engine/core/Log.h"
@@ -36,9 +38,9 @@ bool envFlag(const char* name, bool fallback) {
 class WindowedBackend : public Backend {
 public:
     WindowedBackend(std::unique_ptr<platform::Window> window, std::shared_ptr<render::Renderer> renderer, int fpsCap,
-                    double fixedFrame)
+                    double fixedFrame, bool scripted)
         : window_(std::move(window)), renderer_(std::move(renderer)), fpsCap_(fpsCap), fixedFrame_(fixedFrame),
-          stats_(envFlag("FLETCHER_FRAME_STATS", false)) {
+          stats_(envFlag("FLETCHER_FRAME_STATS", false)), scripted_(scripted) {
         geometry_ = window_->geometry();
     }
 
@@ -66,10 +68,7 @@ public:
                 windowEvent(rt, e.window.event);
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-                    window_->setFullscreen(!window_->fullscreen());
-                    resized(rt);
-                }
+                if (!e.key.repeat) keyDown(e.key.keysym.sym);
                 break;
             default:
                 pointer_.handle(e, geometry_);
@@ -125,12 +124,30 @@ public:
 
     InputSource* input() override { return &pointer_; }
 
+    std::vector<std::string> takeKeys() override { return std::exchange(keys_, {}); }
+
+    void toggleFullscreen(Runtime& rt) override {
+        window_->setFullscreen(!window_->fullscreen());
+        resized(rt);
+    }
+
     void resized(Runtime& rt) {
         geometry_ = window_->geometry();
         rt.setScreenSize(geometry_.drawableWidth, geometry_.drawableHeight);
     }
 
 private:
+    void keyDown(SDL_Keycode key) {
+        switch (key) {
+        case SDLK_ESCAPE: keys_.push_back("escape"); break;
+        case SDLK_p: keys_.push_back("p"); break;
+        case SDLK_m: keys_.push_back("m"); break;
+        case SDLK_F11: keys_.push_back("f11"); break;
+        case SDLK_F12: keys_.push_back("f12"); break;
+        default: break;
+        }
+    }
+
     void windowEvent(Runtime& rt, Uint8 ev) {
         switch (ev) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -139,7 +156,9 @@ private:
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-            minimised_ = true;
+            // A scripted run never waits on the window system: on a display
+            // without a window manager it could wait for ever.
+            minimised_ = !scripted_;
             pointer_.release();
             break;
         case SDL_WINDOWEVENT_RESTORED:
@@ -148,7 +167,7 @@ private:
             minimised_ = false;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            unfocused_ = true;
+            unfocused_ = !scripted_;
             pointer_.release();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -166,6 +185,8 @@ private:
     int fpsCap_ = 0;
     double fixedFrame_ = 0;
     bool stats_ = false;
+    bool scripted_ = false;
+    std::vector<std::string> keys_;
     bool minimised_ = false, unfocused_ = false;
     bool started_ = false, resumed_ = false;
     Clock::time_point lastFrame_, lastPresent_, tenth_;
@@ -194,8 +215,9 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     }
     platform::keepDriverLibrariesLoaded();
     rt.addSubsystem(std::make_unique<render::RenderLayer>(renderer));
+    const bool scripted = options.frames || !options.input.empty() || !options.autoplay.empty();
     auto backend = std::make_unique<WindowedBackend>(std::move(window), std::move(renderer), options.fpsCap,
-                                                     options.fpsGiven ? 1.0 / options.fps : 0.0);
+                                                     options.fpsGiven ? 1.0 / options.fps : 0.0, scripted);
     backend->resized(rt);
     return backend;
 }

@@ -1,0 +1,53 @@
+#include "game/ui/DesktopKeys.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/ScreenImage.h"
+#include "game/apple/GameManager.h"
+#include "game/audio/mute.h"
+#include "game/screens/PausePopUp.h"
+#include "game/shooting/GameController.h"
+#include "game/state/SavedKeys.h"
+#include "game/state/SceneNames.h"
+
+namespace game::keys {
+
+bool togglePause(fl::Runtime& rt) {
+    if (auto* popUp = rt.findComponent<PausePopUp>("PausePopUp"); popUp && popUp->object().activeInHierarchy()) {
+        popUp->HidePopUp();
+        return true;
+    }
+    auto* director = rt.findComponent<GameManager>("GameManager");
+    if (!director || !GameController::obj || GameManager::CheckLevelFail) return false;
+    director->ShowPausePopUp();
+    return true;
+}
+
+std::optional<fl::Vec2> backButton(fl::Runtime& rt) {
+    // The home buttons of the settings scene and of the 2D menu's pages; a
+    // page that is not shown keeps its button off screen.
+    for (const char* name : {"home", "mp_homeSlGui", "mp_homeStGui"}) {
+        auto* image = rt.findComponent<fl::ScreenImage>(name);
+        if (!image || !image->object().activeInHierarchy()) continue;
+        const fl::Rect r = image->screenRect();
+        const fl::Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+        if (centre.x > 0 && centre.y > 0 && centre.x < static_cast<float>(rt.screenWidth()) &&
+            centre.y < static_cast<float>(rt.screenHeight()))
+            return centre;
+    }
+    if (rt.loadedSceneName() == scenes::kLevelMap) rt.loadScene(scenes::kTitleMenu);
+    return std::nullopt;
+}
+
+bool toggleSound(fl::Runtime& rt) {
+    auto& store = rt.store();
+    const bool wasOn = store.getString(saved::kSound) != saved::kSoundOff && !mute::mute1;
+    store.setString(saved::kSound, wasOn ? saved::kSoundOff : saved::kSoundOn);
+    // Play's own mute button follows the same switch.
+    mute::mute1 = wasOn;
+    fl::audio::setListenerVolume(rt, wasOn ? 0.0f : 1.0f);
+    return !wasOn;
+}
+
+}  // namespace game::keys

@@ -1,0 +1,28 @@
+#pragma once
+// What the desktop's keys do in the game, as the buttons would: Esc or P
+// pauses play (and closes the pause pop-up again), Esc on a menu goes back
+// a page, M switches the sound. The platform layer maps keys to these.
+#include <optional>
+
+#include "engine/core/Math.h"
+
+namespace fl {
+class Runtime;
+}
+
+namespace game::keys {
+
+// In play: opens the pause pop-up, or closes it when it is open. False when
+// no play is going on (or the level is already lost).
+bool togglePause(fl::Runtime& rt);
+
+// On a menu: where the page's back or home button is on screen, to be tapped
+// as a player would; on the level map (whose home marker is in the world),
+// the title menu is opened at once and nothing is returned.
+std::optional<fl::Vec2> backButton(fl::Runtime& rt);
+
+// Sound on or off, kept in the saved progress as the settings switch keeps it.
+// Returns whether the sound is on now.
+bool toggleSound(fl::Runtime& rt);
+
+}  // namespace game::keys

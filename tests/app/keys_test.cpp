@@ -1,0 +1,118 @@
+// The desktop keys, pressed through the input file as a player presses them
+// in the window: pause and resume, back a page, sound, screenshots.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/engine/render/GlTestSupport.h"
+#include "tests/support/TestRuntime.h"
+
+namespace {
+
+struct Played {
+    int status;
+    std::string output;
+    nlohmann::json dump;
+};
+
+class Keys : public ::testing::Test {
+protected:
+    fl::test::TempDir dir;
+
+    Played play(const std::string& script, const std::string& args, const std::string& env = "") {
+        const auto in = dir.path() / "in.txt", out = dir.path() / "d.json";
+        std::ofstream(in) << script;
+        const std::string cmd = env + " " + FLETCHER_BINARY + " --save " + (dir.path() / "p.db").string() + " " +
+                                args + " --input " + in.string() + " --dump " + out.string() + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        std::string text;
+        char buf[4096];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) text.append(buf, n);
+        const int raw = pclose(p);
+        Played r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text, {}};
+        std::ifstream d(out);
+        if (d) r.dump = nlohmann::json::parse(d);
+        return r;
+    }
+    static double lastVolume(const nlohmann::json& dump) {
+        double v = -1;
+        for (const auto& e : dump["events"])
+            if (e["kind"] == "volume") v = e["value"].get<double>();
+        return v;
+    }
+    static bool active(const nlohmann::json& dump, const std::string& path) {
+        for (const auto& o : dump["objects"])
+            if (o["path"] == path) return o["active"].get<bool>();
+        return false;
+    }
+};
+
+const std::string kLevel2 = "--headless --scene InGame --set Level=2 --state MenuManager.classicMode=false";
+
+TEST_F(Keys, PAndEscapePauseAndResumePlay) {
+    for (const char* key : {"p", "escape"}) {
+        SCOPED_TRACE(key);
+        const std::string k = key;
+        const Played paused = play("30 key " + k + "\n", kLevel2 + " --frames 60");
+        ASSERT_EQ(paused.status, 0) << paused.output;
+        EXPECT_TRUE(active(paused.dump, "/PausePopUp"));
+        EXPECT_EQ(paused.dump["timeScale"], 0);
+        const Played resumed = play("30 key " + k + "\n40 key " + k + "\n", kLevel2 + " --frames 60");
+        EXPECT_FALSE(active(resumed.dump, "/PausePopUp"));
+        EXPECT_EQ(resumed.dump["timeScale"], 1);
+    }
+}
+
+TEST_F(Keys, EscapeOnAMenuGoesBackAPage) {
+    // The settings scene's home button leads to the title menu.
+    const Played settings = play("60 key escape\n", "--headless --scene settingsnew --frames 200");
+    ASSERT_EQ(settings.status, 0) << settings.output;
+    EXPECT_EQ(settings.dump["scene"], "menunew");
+    // The level map's home marker stands in the world: Esc opens the title menu itself.
+    const Played map = play("60 key escape\n", "--headless --scene selectlevel_oro --frames 200");
+    EXPECT_EQ(map.dump["scene"], "menunew");
+}
+
+TEST_F(Keys, MSwitchesTheSoundAndKeepsTheChoice) {
+    const Played off = play("30 key m\n", kLevel2 + " --frames 40");
+    ASSERT_EQ(off.status, 0) << off.output;
+    EXPECT_EQ(off.dump["saved"]["Sound"], "Off");
+    EXPECT_EQ(lastVolume(off.dump), 0);
+    const Played on = play("30 key m\n", kLevel2 + " --frames 40");
+    EXPECT_EQ(on.dump["saved"]["Sound"], "On") << "the second press, in the next run, turns it back on";
+    EXPECT_EQ(lastVolume(on.dump), 1);
+}
+
+TEST_F(Keys, UnknownKeysInTheInputFileAreRefused) {
+    const Played r = play("3 key q\n", "--headless --frames 5");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("unknown key"), std::string::npos) << r.output;
+}
+
+// In a window: F12 writes a screenshot into the pictures folder and says
+// where; a scripted run keeps going though the window never gets the focus.
+TEST_F(Keys, F12WritesAScreenshotIntoThePicturesFolder) {
+    std::string error;
+    ASSERT_TRUE(fl::test::PrivateDisplay::ensure(error)) << error;
+    const auto pictures = dir.path() / "pictures";
+    const Played r = play("20 key f12\n", "--scene InGame --set Level=1 --state MenuManager.classicMode=false --frames 40",
+                       "XDG_PICTURES_DIR=" + pictures.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.dump["frame"], 40);
+    int shots = 0;
+    for (const auto& e : std::filesystem::directory_iterator(pictures)) {
+        EXPECT_EQ(e.path().extension(), ".png");
+        EXPECT_GT(std::filesystem::file_size(e.path()), 1000u);
+        ++shots;
+    }
+    EXPECT_EQ(shots, 1);
+    EXPECT_NE(r.output.find("screenshot saved to " + pictures.string()), std::string::npos) << r.output;
+}
+
+}  // namespace
