@@ -10,15 +10,17 @@
 namespace fl {
 namespace detail {
 namespace {
+// Both tables are built once and never destroyed: an object that outlives
+// the end of main (a runtime held in a static) still finds them on its way out.
 std::vector<uint32_t>& freeSlots() {
-    static std::vector<uint32_t> list;
-    return list;
+    static auto* list = new std::vector<uint32_t>;
+    return *list;
 }
 }  // namespace
 
 std::vector<Slot>& slots() {
-    static std::vector<Slot> table;
-    return table;
+    static auto* table = new std::vector<Slot>;
+    return *table;
 }
 namespace {
 std::string readable(const char* mangled) {
