@@ -12,6 +12,7 @@
 #include "app/autoplay/Autoplayer.h"
 #include "app/DesktopHost.h"
 #include "app/InputChain.h"
+#include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/KeyCommands.h"
 #include "app/Options.h"
@@ -117,7 +118,19 @@ int run(const std::vector<std::string>& args) {
     // Taps that keys ask for (Esc on a menu) come last, over the rest.
     TapInjector taps;
     input.add(&taps);
-    rt.setInput(&input);
+    std::optional<InputRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder.emplace(input, options.record);
+        if (!recorder->ok()) {
+            std::fprintf(stderr, "fletcher: --record %s: cannot be written\n", options.record.c_str());
+            return 2;
+        }
+    }
+    rt.setInput(recorder ? static_cast<InputSource*>(&*recorder) : &input);
+    auto pressKey = [&](const std::string& key) {
+        if (recorder) recorder->key(rt.time().frameCount + 1, key);
+        applyKey(key, rt, *backend, taps);
+    };
 
     try {
         rt.loadBuildList();
@@ -139,9 +152,9 @@ int run(const std::vector<std::string>& args) {
         if (!backend->pump(rt)) break;
         const double dt = backend->nextFrameDuration();
         if (dt <= 0) continue;  // suspended
-        for (const auto& key : backend->takeKeys()) applyKey(key, rt, *backend, taps);
+        for (const auto& key : backend->takeKeys()) pressKey(key);
         if (script)
-            for (const auto& key : script->keysAt(rt.time().frameCount + 1)) applyKey(key, rt, *backend, taps);
+            for (const auto& key : script->keysAt(rt.time().frameCount + 1)) pressKey(key);
         rt.frame(dt);
         backend->present(rt);
         if (script) {

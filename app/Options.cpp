@@ -42,6 +42,7 @@ std::string usage() {
            "  --autoplay[=miss]     let the built-in player shoot\n"
            "  --no-ads              never show the house advert card\n"
            "  --privacy-url URL     the privacy page the game opens (http, https or file)\n"
+           "  --record FILE         write every pointer event and key of the run, to replay with --input\n"
            "  --data DIR            the game's data folder (default: beside the program, or $FLETCHER_DATA)\n"
            "  --version             print the version and stop\n"
            "  --help, -h            print this list and stop\n";
@@ -109,6 +110,7 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (arg == "--help" || arg == "-h") o.help = flag();
         else if (arg == "--version") o.version = flag();
         else if (arg == "--data") o.data = nextName();
+        else if (arg == "--record") o.record = nextName();
         else throw OptionError{"unknown option \"" + args[i] + "\""};
     }
     return o;

@@ -30,6 +30,7 @@ struct Options {
     std::string privacyUrl;    // empty: the page shipped in docs/
     bool help = false;
     bool version = false;
+    std::string record;        // --record FILE
     std::string data;          // empty: found beside the executable, else the build tree's
 };
 

@@ -215,7 +215,8 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     }
     platform::keepDriverLibrariesLoaded();
     rt.addSubsystem(std::make_unique<render::RenderLayer>(renderer));
-    const bool scripted = options.frames || !options.input.empty() || !options.autoplay.empty();
+    const bool scripted =
+        options.frames || !options.input.empty() || !options.autoplay.empty() || !options.record.empty();
     auto backend = std::make_unique<WindowedBackend>(std::move(window), std::move(renderer), options.fpsCap,
                                                      options.fpsGiven ? 1.0 / options.fps : 0.0, scripted);
     backend->resized(rt);

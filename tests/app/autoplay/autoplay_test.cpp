@@ -246,3 +246,27 @@ TEST(Autoplay, MissModeHitsTheCharacterAndLoses) {
 }
 
 }  // namespace
+
+namespace {
+
+// A play recorded with --record replays through --input to the very same
+// end: every object where it was, the same saved progress and events.
+TEST(Record, ThePlayersRunReplaysToTheSameDump) {
+    fl::test::TempDir dir;
+    const std::string rec = (dir.path() / "play.txt").string();
+    const std::string level = "--scene InGame --set Level=6 --state MenuManager.classicMode=false --frames 1500";
+    const Played recorded = play(level + " --autoplay --record " + rec);
+    ASSERT_EQ(recorded.status, 0);
+    ASSERT_EQ(recorded.dump["scene"], "LevelComplete") << "the recorded play wins";
+    const Played replayed = play(level + " --input " + rec);
+    ASSERT_EQ(replayed.status, 0);
+    EXPECT_EQ(replayed.dump, recorded.dump);
+    std::ifstream in(rec);
+    std::string first, line;
+    std::getline(in, first);
+    std::getline(in, line);
+    EXPECT_EQ(first.rfind("# recorded by fletcher", 0), 0u) << first;
+    EXPECT_NE(line.find(" down "), std::string::npos) << line;
+}
+
+}  // namespace
