@@ -78,8 +78,11 @@ Options parseOptions(const std::vector<std::string>& args) {
             return true;
         };
         if (arg == "--headless") o.headless = flag();
-        else if (arg == "--fullscreen") o.fullscreen = flag();
-        else if (arg == "--windowed") o.fullscreen = !flag();
+        else if (arg == "--fullscreen") o.fullscreen = o.fullscreenGiven = flag();
+        else if (arg == "--windowed") {
+            o.fullscreen = !flag();
+            o.fullscreenGiven = true;
+        }
         else if (arg == "--fps") {
             o.fps = static_cast<int>(parseWhole(arg, next(), 1, 1000));
             o.fpsGiven = true;

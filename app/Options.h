@@ -16,6 +16,7 @@ struct Options {
     int screenWidth = 1280;
     int screenHeight = 720;
     bool screenGiven = false;
+    bool fullscreenGiven = false;  // --fullscreen or --windowed
     std::string scene;         // empty: the build list's first
     std::string save;          // empty: the default progress file
     std::vector<std::pair<std::string, std::string>> saved;  // --set KEY=VALUE

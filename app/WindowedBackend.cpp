@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/Backend.h"
+#include "app/WindowSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/PointerInput.h"
@@ -44,7 +45,15 @@ public:
         geometry_ = window_->geometry();
     }
 
+    // The window's place is remembered at the end of a player's run; a
+    // scripted run, or one told its size or mode, leaves the memory alone.
+    void rememberPlacementIn(std::string path) { settingsPath_ = std::move(path); }
+
     ~WindowedBackend() override {
+        if (!settingsPath_.empty()) {
+            const auto p = window_->windowedPlacement();
+            saveWindowSettings(settingsPath_, {p.x, p.y, p.width, p.height, window_->fullscreen()});
+        }
         if (stats_ && frames_ > 0) {
             const double measured = frames_ > 10 ? std::chrono::duration<double>(lastPresent_ - tenth_).count() : 0;
             const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -186,6 +195,7 @@ private:
     double fixedFrame_ = 0;
     bool stats_ = false;
     bool scripted_ = false;
+    std::string settingsPath_;
     std::vector<std::string> keys_;
     bool minimised_ = false, unfocused_ = false;
     bool started_ = false, resumed_ = false;
@@ -197,10 +207,18 @@ private:
 }  // namespace
 
 std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt) {
+    const bool scripted =
+        options.frames || !options.input.empty() || !options.autoplay.empty() || !options.record.empty();
+    const std::string settingsPath = windowSettingsPath();
+    const WindowSettings remembered = loadWindowSettings(settingsPath);
     platform::WindowOptions wo;
-    wo.width = options.screenWidth;
-    wo.height = options.screenHeight;
-    wo.fullscreen = options.fullscreen;
+    wo.width = options.screenGiven ? options.screenWidth : remembered.width.value_or(options.screenWidth);
+    wo.height = options.screenGiven ? options.screenHeight : remembered.height.value_or(options.screenHeight);
+    wo.fullscreen = options.fullscreenGiven ? options.fullscreen : remembered.fullscreen.value_or(options.fullscreen);
+    if (!options.screenGiven && remembered.width && remembered.height) {
+        wo.x = remembered.x;
+        wo.y = remembered.y;
+    }
     wo.vsync = envFlag("FLETCHER_VSYNC", true);
     std::string error;
     auto window = platform::Window::open(wo, error);
@@ -215,11 +233,10 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     }
     platform::keepDriverLibrariesLoaded();
     rt.addSubsystem(std::make_unique<render::RenderLayer>(renderer));
-    const bool scripted =
-        options.frames || !options.input.empty() || !options.autoplay.empty() || !options.record.empty();
     auto backend = std::make_unique<WindowedBackend>(std::move(window), std::move(renderer), options.fpsCap,
                                                      options.fpsGiven ? 1.0 / options.fps : 0.0, scripted);
     backend->resized(rt);
+    if (!scripted && !options.screenGiven && !options.fullscreenGiven) backend->rememberPlacementIn(settingsPath);
     return backend;
 }
 

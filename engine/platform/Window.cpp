@@ -29,8 +29,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::unique_ptr<Window> w(new Window());
-    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                  flags);
+    w->window_ = SDL_CreateWindow(o.title.c_str(), o.x.value_or(SDL_WINDOWPOS_CENTERED),
+                                  o.y.value_or(SDL_WINDOWPOS_CENTERED), o.width, o.height, flags);
     if (!w->window_) {
         error = std::string("window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -44,6 +44,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     SDL_GL_MakeCurrent(w->window_, w->context_);
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
     w->fullscreen_ = o.fullscreen;
+    w->windowed_ = {o.x.value_or(0), o.y.value_or(0), o.width, o.height};
+    if (!o.fullscreen) w->windowed_ = w->windowedPlacement();
     return w;
 }
 
@@ -63,7 +65,16 @@ ScreenGeometry Window::geometry() const {
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 
 void Window::setFullscreen(bool on) {
+    if (on && !fullscreen_) windowed_ = windowedPlacement();
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+}
+
+Window::Placement Window::windowedPlacement() const {
+    if (fullscreen_) return windowed_;
+    Placement p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    return p;
 }
 
 }  // namespace fl::platform

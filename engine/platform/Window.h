@@ -2,6 +2,7 @@
 // The SDL2 window with its OpenGL context: resizable, high-DPI aware,
 // fullscreen on the desktop's resolution when asked.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <SDL.h>
@@ -12,6 +13,7 @@ namespace fl::platform {
 
 struct WindowOptions {
     int width = 1280, height = 720;  // window coordinates
+    std::optional<int> x, y;         // where on the desktop; centred when not given
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false;  // tests draw offscreen without showing anything
@@ -31,6 +33,12 @@ public:
     void swap();
     void setFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
+    // Where the window stands and how big it is when not fullscreen, to be
+    // remembered for the next run.
+    struct Placement {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    Placement windowedPlacement() const;
     SDL_Window* sdl() const { return window_; }
 
 private:
@@ -38,6 +46,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool fullscreen_ = false;
+    Placement windowed_;  // kept from before going fullscreen
 };
 
 }  // namespace fl::platform

@@ -1,0 +1,75 @@
+#include "app/WindowSettings.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/AtomicWrite.h"
+#include "engine/core/Log.h"
+
+namespace fl::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kLargest = 16384;
+constexpr int kSmallest = 200;
+constexpr int kFarthest = 100000;  // a desktop of many screens, but not nonsense
+
+std::optional<int> whole(const nlohmann::json& j, const char* key, int lo, int hi) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number_integer()) return std::nullopt;
+    const auto v = it->get<int64_t>();
+    if (v < lo || v > hi) return std::nullopt;
+    return static_cast<int>(v);
+}
+}  // namespace
+
+std::string windowSettingsPath() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "fletcher" / "window.json").string();
+    const char* home = std::getenv("HOME");
+    if (home && *home) return (fs::path(home) / ".config" / "fletcher" / "window.json").string();
+    return "fletcher-window.json";
+}
+
+WindowSettings loadWindowSettings(const std::string& path) {
+    WindowSettings s;
+    std::ifstream in(path);
+    if (!in) return s;
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_object()) {
+        log::warn("window settings ", path, ": not readable; using the defaults");
+        return s;
+    }
+    s.x = whole(j, "x", -kFarthest, kFarthest);
+    s.y = whole(j, "y", -kFarthest, kFarthest);
+    s.width = whole(j, "width", kSmallest, kLargest);
+    s.height = whole(j, "height", kSmallest, kLargest);
+    if (auto it = j.find("fullscreen"); it != j.end() && it->is_boolean()) s.fullscreen = it->get<bool>();
+    return s;
+}
+
+bool saveWindowSettings(const std::string& path, const WindowSettings& s) {
+    nlohmann::json j = nlohmann::json::object();
+    if (s.x) j["x"] = *s.x;
+    if (s.y) j["y"] = *s.y;
+    if (s.width) j["width"] = *s.width;
+    if (s.height) j["height"] = *s.height;
+    if (s.fullscreen) j["fullscreen"] = *s.fullscreen;
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    const std::string text = j.dump(1) + "\n";
+    const bool ok = writeAtomically(path, [&](const std::string& temporary) {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << text;
+        out.close();
+        return static_cast<bool>(out);
+    });
+    if (!ok) log::warn("window settings: cannot write ", path);
+    return ok;
+}
+
+}  // namespace fl::app
