@@ -16,6 +16,7 @@
 #include "app/InputScript.h"
 #include "app/KeyCommands.h"
 #include "app/Options.h"
+#include "app/RunLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
@@ -46,6 +47,32 @@ void applySaved(KeyValueStore& store, const std::vector<std::pair<std::string, s
         auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
         if (!value.empty() && ec == std::errc() && end == value.data() + value.size()) store.setInt(key, number);
         else store.setString(key, value);
+    }
+}
+
+// The frames, until the frame limit, a quit, or a stop signal.
+void runLoop(Runtime& rt, const Options& options, Backend& backend, std::optional<InputScript>& script,
+             std::optional<InputRecorder>& recorder, TapInjector& taps) {
+    auto pressKey = [&](const std::string& key) {
+        if (recorder) recorder->key(rt.time().frameCount + 1, key);
+        applyKey(key, rt, backend, taps);
+    };
+    const uint64_t limit = options.frames ? static_cast<uint64_t>(*options.frames) : UINT64_MAX;
+    while (rt.time().frameCount < limit && !rt.quitRequested() && !stopRequested) {
+        if (!backend.pump(rt)) break;
+        const double dt = backend.nextFrameDuration();
+        if (dt <= 0) continue;  // suspended
+        for (const auto& key : backend.takeKeys()) pressKey(key);
+        if (script)
+            for (const auto& key : script->keysAt(rt.time().frameCount + 1)) pressKey(key);
+        rt.frame(dt);
+        backend.present(rt);
+        if (script) {
+            for (const auto& out : script->outputsAfter(rt.time().frameCount)) {
+                if (out.kind == ScriptEvent::Dump) writeDump(rt, out.file);
+                else if (!backend.screenshot(rt, out.file)) log::warn("screenshot ", out.file, ": not available in this run");
+            }
+        }
     }
 }
 
@@ -80,6 +107,7 @@ int run(const std::vector<std::string>& args) {
         }
     }
 
+    RunLog runLog(args);
     DataFolders data;
     try {
         data = findDataFolders(options.data);
@@ -118,6 +146,8 @@ int run(const std::vector<std::string>& args) {
     // Taps that keys ask for (Esc on a menu) come last, over the rest.
     TapInjector taps;
     input.add(&taps);
+    // The run's input is always recorded: where --record says, else beside
+    // the log, for a crash report.
     std::optional<InputRecorder> recorder;
     if (!options.record.empty()) {
         recorder.emplace(input, options.record);
@@ -125,12 +155,11 @@ int run(const std::vector<std::string>& args) {
             std::fprintf(stderr, "fletcher: --record %s: cannot be written\n", options.record.c_str());
             return 2;
         }
+        runLog.inputRecordedAt(options.record);
+    } else if (!runLog.inputPath().empty()) {
+        recorder.emplace(input, runLog.inputPath());
     }
     rt.setInput(recorder ? static_cast<InputSource*>(&*recorder) : &input);
-    auto pressKey = [&](const std::string& key) {
-        if (recorder) recorder->key(rt.time().frameCount + 1, key);
-        applyKey(key, rt, *backend, taps);
-    };
 
     try {
         rt.loadBuildList();
@@ -147,22 +176,11 @@ int run(const std::vector<std::string>& args) {
         std::signal(SIGINT, requestStop);
         std::signal(SIGTERM, requestStop);
     }
-    const uint64_t limit = options.frames ? static_cast<uint64_t>(*options.frames) : UINT64_MAX;
-    while (rt.time().frameCount < limit && !rt.quitRequested() && !stopRequested) {
-        if (!backend->pump(rt)) break;
-        const double dt = backend->nextFrameDuration();
-        if (dt <= 0) continue;  // suspended
-        for (const auto& key : backend->takeKeys()) pressKey(key);
-        if (script)
-            for (const auto& key : script->keysAt(rt.time().frameCount + 1)) pressKey(key);
-        rt.frame(dt);
-        backend->present(rt);
-        if (script) {
-            for (const auto& out : script->outputsAfter(rt.time().frameCount)) {
-                if (out.kind == ScriptEvent::Dump) writeDump(rt, out.file);
-                else if (!backend->screenshot(rt, out.file)) log::warn("screenshot ", out.file, ": not available in this run");
-            }
-        }
+    try {
+        runLoop(rt, options, *backend, script, recorder, taps);
+    } catch (const std::exception& e) {
+        runLog.reportFault(e.what());
+        return 1;
     }
 
     if (!options.screenshot.empty() && !backend->screenshot(rt, options.screenshot))
