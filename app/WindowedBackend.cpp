@@ -78,6 +78,7 @@ public:
                 break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat) keyDown(e.key.keysym.sym);
+                if (std::exchange(fullscreenAsked_, false)) toggleFullscreen(rt);
                 break;
             default:
                 pointer_.handle(e, geometry_);
@@ -151,7 +152,7 @@ private:
         case SDLK_ESCAPE: keys_.push_back("escape"); break;
         case SDLK_p: keys_.push_back("p"); break;
         case SDLK_m: keys_.push_back("m"); break;
-        case SDLK_F11: keys_.push_back("f11"); break;
+        case SDLK_F11: fullscreenAsked_ = true; break;
         case SDLK_F12: keys_.push_back("f12"); break;
         default: break;
         }
@@ -197,6 +198,7 @@ private:
     bool scripted_ = false;
     std::string settingsPath_;
     std::vector<std::string> keys_;
+    bool fullscreenAsked_ = false;  // F11: the window's own business, handled at once
     bool minimised_ = false, unfocused_ = false;
     bool started_ = false, resumed_ = false;
     Clock::time_point lastFrame_, lastPresent_, tenth_;

@@ -16,12 +16,16 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(PrivateDisplay::ensure(error)) << error;
+        // A window remembered by a player's run must not size these, nor these the player's.
+        setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
     }
     std::unique_ptr<app::Backend> open(int w = 640, int h = 360, bool fullscreen = false) {
         app::Options o;
         o.screenWidth = w;
         o.screenHeight = h;
+        o.screenGiven = true;
         o.fullscreen = fullscreen;
+        o.fullscreenGiven = true;
         rt_->setScreenSize(w, h);
         auto backend = app::makeWindowedBackend(o, rt_.rt());
         window_ = SDL_GL_GetCurrentWindow();
@@ -45,6 +49,7 @@ protected:
     }
     bool fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
+    TempDir config_;
     TestRuntime rt_;
     SDL_Window* window_ = nullptr;
 };
