@@ -23,6 +23,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GL.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StartPicture.h"
 
 namespace fl::app {
 
@@ -227,6 +228,11 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     if (!window) {
         log::error("no window: ", error, "; run with --headless");
         return nullptr;
+    }
+    // Something on the window at once: the splash, while the shaders build.
+    if (auto splash = rt.content().find("textures", "splash", ".png")) {
+        const auto g = window->geometry();
+        if (render::showStartPicture(*splash, g.drawableWidth, g.drawableHeight)) window->swap();
     }
     auto renderer = std::make_shared<render::Renderer>();
     if (!renderer->init(error)) {
