@@ -19,8 +19,9 @@ protected:
         // A window remembered by a player's run must not size these, nor these the player's.
         setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
     }
-    std::unique_ptr<app::Backend> open(int w = 640, int h = 360, bool fullscreen = false) {
+    std::unique_ptr<app::Backend> open(int w = 640, int h = 360, bool fullscreen = false, bool scripted = false) {
         app::Options o;
+        if (scripted) o.frames = 1000;
         o.screenWidth = w;
         o.screenHeight = h;
         o.screenGiven = true;
@@ -138,6 +139,37 @@ INSTANTIATE_TEST_SUITE_P(Window, Suspension,
                                            SuspendCase{"Unfocused", SDL_WINDOWEVENT_FOCUS_LOST,
                                                        SDL_WINDOWEVENT_FOCUS_GAINED}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A scripted run (a frame limit, an input file, the built-in player) goes
+// on when the window loses the focus: without a window manager it may never
+// get it back.
+TEST_F(WindowedBackendTest, AScriptedRunKeepsGoingWithoutTheFocus) {
+    auto backend = open(640, 360, false, true);
+    ASSERT_TRUE(backend);
+    ASSERT_TRUE(backend->pump(rt_.rt()));
+    backend->nextFrameDuration();
+    for (Uint8 away : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN}) {
+        push(away);
+        ASSERT_TRUE(backend->pump(rt_.rt()));
+        EXPECT_GT(backend->nextFrameDuration(), 0) << int(away);
+    }
+}
+
+// The desktop keys reach the game through the backend, once a press (a
+// held key's repeats are not presses).
+TEST_F(WindowedBackendTest, KeysArePassedOnOncePerPress) {
+    auto backend = open();
+    ASSERT_TRUE(backend);
+    pushKey(SDLK_p);
+    pushKey(SDLK_p, true);
+    pushKey(SDLK_ESCAPE);
+    pushKey(SDLK_m);
+    pushKey(SDLK_F12);
+    pushKey(SDLK_a);
+    ASSERT_TRUE(backend->pump(rt_.rt()));
+    EXPECT_EQ(backend->takeKeys(), (std::vector<std::string>{"p", "escape", "m", "f12"}));
+    EXPECT_TRUE(backend->takeKeys().empty());
+}
 
 TEST_F(WindowedBackendTest, ClosingTheWindowEndsTheLoop) {
     auto backend = open();
