@@ -157,11 +157,10 @@ void Mixer::render(float* out, size_t frames, std::vector<VoiceId>* ended) {
 }
 
 float Mixer::softLimit(float x) {
-    constexpr float kKnee = 0.8f;
     const float a = std::fabs(x);
-    if (!(a > kKnee)) return std::isnan(x) ? 0.0f : x;
-    const float over = (a - kKnee) / (1 - kKnee);
-    return std::copysign(kKnee + (1 - kKnee) * std::tanh(over), x);
+    if (!(a > kLimiterKnee)) return std::isnan(x) ? 0.0f : x;
+    const float room = kLimiterCeiling - kLimiterKnee;
+    return std::copysign(kLimiterKnee + room * std::tanh((a - kLimiterKnee) / room), x);
 }
 
 }  // namespace fl::audio

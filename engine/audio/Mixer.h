@@ -40,8 +40,10 @@ class Mixer {
 public:
     static constexpr int kChannels = 2;
     // The output stage: sound below the knee passes untouched; louder peaks
-    // (a fail sting over the music) bend smoothly toward full scale instead of
-    // clipping hard.
+    // (a fail sting over the music) bend smoothly toward the ceiling, 1 dB
+    // under full scale, instead of clipping.
+    static constexpr float kLimiterKnee = 0.7f;
+    static constexpr float kLimiterCeiling = 0.8912509f;  // -1 dBFS
     static float softLimit(float sample);
     explicit Mixer(int sampleRate = 44100) : rate_(sampleRate) {}
 

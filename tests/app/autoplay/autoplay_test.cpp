@@ -3,6 +3,8 @@
 // hits the character and loses every level.
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -267,6 +269,38 @@ TEST(Record, ThePlayersRunReplaysToTheSameDump) {
     std::getline(in, line);
     EXPECT_EQ(first.rfind("# recorded by fletcher", 0), 0u) << first;
     EXPECT_NE(line.find(" down "), std::string::npos) << line;
+}
+
+}  // namespace
+
+namespace {
+
+// The peak of a 16-bit PCM WAV file, as a fraction of full scale.
+double wavPeak(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t data = bytes.find("data");
+    if (data == std::string::npos) return -1;
+    int peak = 0;
+    for (size_t i = data + 8; i + 1 < bytes.size(); i += 2) {
+        const auto s = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    }
+    return peak / 32768.0;
+}
+
+// A lost level is the loudest moment of play (the fail stings over the
+// music): its recorded mix still peaks under -1 dBFS.
+TEST(PlayedMix, ALostLevelPeaksBelowMinusOneDecibel) {
+    fl::test::TempDir dir;
+    const std::string wav = (dir.path() / "mix.wav").string();
+    const Played p = play("--scene InGame --set Level=2 --state MenuManager.classicMode=false --autoplay=miss "
+                          "--frames 900 --audio-wav " + wav);
+    ASSERT_EQ(p.status, 0);
+    ASSERT_TRUE(p.dump["state"]["GameManager.levelFailed"].get<bool>());
+    const double peak = wavPeak(wav);
+    EXPECT_GT(peak, 0.2) << "something was heard";
+    EXPECT_LT(peak, std::pow(10.0, -1.0 / 20)) << "peak " << 20 * std::log10(peak) << " dBFS";
 }
 
 }  // namespace

@@ -268,17 +268,18 @@ TEST_F(Mix, AMissingClipLogsOneWarningHoweverOftenItIsPlayed) {
     EXPECT_FALSE(source().isPlaying());
 }
 
-TEST(MixerOutput, QuietSoundPassesAndLoudPeaksBendBelowFullScale) {
-    for (float x : {0.0f, 0.25f, -0.5f, 0.8f, -0.8f}) EXPECT_FLOAT_EQ(audio::Mixer::softLimit(x), x);
-    float last = 0.8f;
-    for (float x : {0.9f, 1.0f, 1.2f, 1.5f}) {
+TEST(MixerOutput, QuietSoundPassesAndLoudPeaksBendBelowMinusOneDecibel) {
+    const float ceiling = std::pow(10.0f, -1.0f / 20);
+    for (float x : {0.0f, 0.25f, -0.5f, 0.7f, -0.7f}) EXPECT_FLOAT_EQ(audio::Mixer::softLimit(x), x);
+    float last = 0.7f;
+    for (float x : {0.8f, 0.9f, 1.0f, 1.2f, 1.5f}) {
         const float y = audio::Mixer::softLimit(x);
-        EXPECT_GT(y, last) << x;   // still rising: louder stays louder
-        EXPECT_LT(y, 1.0f) << x;   // below full scale
+        EXPECT_GT(y, last) << x;      // still rising: louder stays louder
+        EXPECT_LT(y, ceiling) << x;   // below -1 dBFS
         EXPECT_FLOAT_EQ(audio::Mixer::softLimit(-x), -y);
         last = y;
     }
-    for (float x : {3.0f, 100.0f, 1e30f}) EXPECT_LE(std::fabs(audio::Mixer::softLimit(-x)), 1.0f) << x;
+    for (float x : {3.0f, 100.0f, 1e30f}) EXPECT_LE(std::fabs(audio::Mixer::softLimit(-x)), ceiling) << x;
     EXPECT_EQ(audio::Mixer::softLimit(std::nanf("")), 0.0f);
 }
 
