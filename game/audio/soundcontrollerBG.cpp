@@ -19,6 +19,12 @@ void soundcontrollerBG::playBGSound() {
     }
 }
 
+void soundcontrollerBG::keepBGSound() {
+    auto* source = getComponent<fl::AudioSource>();
+    if (source && source->isPlaying() && source->clip == soundbg) return;
+    playBGSound();
+}
+
 void soundcontrollerBG::StopBGSound() {
     if (auto* source = getComponent<fl::AudioSource>()) {
         source->setClip(soundbg);

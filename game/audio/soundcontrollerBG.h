@@ -13,6 +13,9 @@ public:
     static void bind(fl::ClassBinder<soundcontrollerBG>& c);
     void playBGSound();
     void StopBGSound();
+    // The music goes on if it is playing, and starts if not (the first-level
+    // help's close: a restart there would cut the tune off a second in).
+    void keepBGSound();
 };
 
 }  // namespace game

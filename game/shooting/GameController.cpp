@@ -401,7 +401,7 @@ void GameController::pausedStep() {
         helppopup->position = {-5.19f, 0.16f, 10};
         helprun = true;
         helpClosedFrame_ = rt.time().frameCount;
-        if (bgs) bgs->playBGSound();
+        if (bgs) bgs->keepBGSound();
     }
     // Tested whether shown or hidden: a tap on its place ends a help pause too.
     if (closebtn && fl::rectContains(closebtn->screenRect(), p.position)) hidePauseScreen();

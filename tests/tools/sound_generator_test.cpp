@@ -35,7 +35,7 @@ const ClipSpec kClips[] = {
     {"LEVELFAIL", 1.2, 1.8, 1, false},      {"LEVELFAIL2", 0.7, 1.3, 1, false},
     {"HitPerson", 0.2, 0.8, 1, false},      {"beep", 0.2, 0.3, 1, false},
     {"menuloop", 6.0, 7.0, 2, false},       {"bgloop", 30.0, 60.0, 2, true},
-    {"cannon", 0.8, 3.0, 1, false},
+    {"cannon", 0.8, 3.0, 1, false},         {"appleburst", 0.3, 0.9, 1, false},
 };
 
 void PrintTo(const ClipSpec& s, std::ostream* os) { *os << s.name; }

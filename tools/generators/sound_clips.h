@@ -22,6 +22,7 @@ Wave arrowHit();
 Wave targetHit();
 Wave bottleBurst();
 Wave potBurst();
+Wave appleBurst();
 Wave hitPerson();
 Wave beep();
 Wave cannon();

@@ -229,6 +229,27 @@ Wave potBurst() {
     return w;
 }
 
+Wave appleBurst() {
+    // The arrow through the fruit: a crisp crunch of skin, a wet burst of
+    // flesh and juice, and bits pattering down.
+    const double length = 0.6;
+    Wave w = silence(length);
+    Rng rng(61);
+    noiseBurst(w, rng, 0, Biquad(Kind::BandPass, 2600, 1.2), 0.0004, 0.012, 1.0f);
+    noiseBurst(w, rng, 0.004, Biquad(Kind::LowPass, 1400, 0.8), 0.002, 0.05, 0.8f);
+    thump(w, 0, 320, 150, 0.012, 0.03, 0.45f);
+    for (int i = 0; i < 18; ++i) {
+        const float u = rng.uniform();
+        const double t = 0.02 + 0.4 * u * u;
+        const float amp = rng.range(0.15f, 0.4f) * (1.0f - static_cast<float>(t / 0.5));
+        noiseBurst(w, rng, t, Biquad(Kind::BandPass, rng.range(900, 2400), 3), 0.0005, 0.006, amp, 0.04);
+    }
+    room(w, 0.25f, 0.18f);
+    fadeOut(w, 0.12);
+    normalize(w, 0.7f);
+    return w;
+}
+
 Wave hitPerson() {
     // A padded thump and a cartoon "oof": a voice-like buzz through an
     // "oo"/"uh" mouth, its pitch falling as the wind is knocked out.

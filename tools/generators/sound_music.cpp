@@ -188,6 +188,7 @@ const std::vector<Recipe>& recipes() {
         {"targethit", [] { Sound s; s.mono = targetHit(); return s; }},
         {"bottleburst", [] { Sound s; s.mono = bottleBurst(); return s; }},
         {"potburst", [] { Sound s; s.mono = potBurst(); return s; }},
+        {"appleburst", [] { Sound s; s.mono = appleBurst(); return s; }},
         {"HitPerson", [] { Sound s; s.mono = hitPerson(); return s; }},
         {"beep", [] { Sound s; s.mono = beep(); return s; }},
         {"cannon", [] { Sound s; s.mono = cannon(); return s; }},

@@ -48,8 +48,13 @@ def apple(name, pos=None, color=APPLE_RED, extra=None):
 
 
 def burst_effect():
-    """Where an apple bursts: chunks of red skin and pale flesh, and juice."""
-    return obj("bottleBlast_green", comps=[{"class": "TimedDestroy", "seconds": 2.5}], children=[
+    """Where an apple bursts: chunks of red skin and pale flesh, and juice,
+    with the crunch of it (the effect carries its own sound)."""
+    return obj("bottleBlast_green", comps=[
+        {"class": "TimedDestroy", "seconds": 2.5},
+        {"class": "AudioSource", "clip": "appleburst", "playOnStart": True, "spatial": True, "volume": 0.5,
+         "minDistance": 6},
+    ], children=[
         obj("chunks", comps=[{"class": "ParticleSystem", "burstCount": 18, "lifetime": 1.1, "speed": 4.5,
                               "spread": 80, "gravity": 9, "startSize": 0.09, "endSize": 0.05,
                               "startColor": [0.8, 0.1, 0.07, 1], "endColor": [0.6, 0.06, 0.04, 0.9]}]),

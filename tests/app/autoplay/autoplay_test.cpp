@@ -304,3 +304,20 @@ TEST(PlayedMix, ALostLevelPeaksBelowMinusOneDecibel) {
 }
 
 }  // namespace
+
+namespace {
+
+// An apple bursting is heard: the burst effect carries its own crunch.
+TEST(PlayedMix, AnAppleBurstIsHeard) {
+    const Played p = play("--scene InGame --set Level=2 --state MenuManager.classicMode=false --autoplay --frames 600");
+    ASSERT_EQ(p.status, 0);
+    int bursts = 0, music = 0;
+    for (const auto& e : p.dump["events"]) {
+        bursts += e["kind"] == "sound" && e["name"] == "appleburst";
+        music += e["kind"] == "sound" && e["name"] == "bgloop";
+    }
+    EXPECT_GE(bursts, 1);
+    EXPECT_EQ(music, 1) << "the music plays on from the start";
+}
+
+}  // namespace

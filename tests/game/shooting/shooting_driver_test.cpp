@@ -83,7 +83,7 @@ TEST_F(ShootingDriver, LevelOneCountsDownFromThreeAndLosesWithTheFourthArrowOnTh
     EXPECT_EQ(last["state"]["GameController.totalArrows"], 0);
 
     EXPECT_EQ(soundFrames(end, "bowrelease"), (std::vector<int>{110, 350, 590}));
-    EXPECT_EQ(soundFrames(end, "bgloop"), (std::vector<int>{1, 5})) << "the music restarts when the help closes";
+    EXPECT_EQ(soundFrames(end, "bgloop"), std::vector<int>{1}) << "the music carries on when the help closes";
     EXPECT_EQ(soundFrames(end, "LEVELFAIL"), std::vector<int>{740}) << "the third release's check, 2.5 s on";
     EXPECT_EQ(end["state"]["GameController.helprun"], true);
     EXPECT_TRUE(active(end, "arr")) << "the fourth arrow stays on the bow";

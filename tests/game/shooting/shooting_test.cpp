@@ -453,7 +453,7 @@ TEST(Help, ShownOnceARunHoldsPlayAndATapOnItStartsThePlay) {
     EXPECT_FALSE(GC::gamePaused);
     EXPECT_TRUE(GC::helprun);
     EXPECT_EQ(help.position, fl::Vec3(-5.19f, 0.16f, 10)) << "moved off screen";
-    EXPECT_EQ(p.played("bgloop"), 2) << "the music restarts from its beginning";
+    EXPECT_EQ(p.played("bgloop"), 1) << "the music carries on through the help";
     EXPECT_EQ(GC::startTime, static_cast<int>(std::floor(p.rt().time().time)));
     p.up(640, 360);
     p.frames(61);
