@@ -81,8 +81,9 @@ void writeReport(const char* reason) {
     put(STDERR_FILENO, "\n");
 }
 
+// The log file is flushed line by line, so nothing is left to flush here
+// (stdio is not safe inside a signal handler).
 extern "C" void onCrash(int sig) {
-    if (gFile) std::fflush(gFile);
     const char* name = sig == SIGSEGV ? "crashed (SIGSEGV)"
                        : sig == SIGABRT ? "crashed (SIGABRT)"
                        : sig == SIGBUS ? "crashed (SIGBUS)"
