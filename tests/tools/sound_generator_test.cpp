@@ -71,7 +71,9 @@ TEST_P(GeneratedClip, IsAValidAudibleUnclippedWav) {
 
     // Headroom: nothing at or near full scale, so nothing was clipped.
     EXPECT_LE(peakOf(c), 0.95);
-    EXPECT_GE(peakOf(c), 0.3) << "too quiet beside the other clips";
+    // Loudness is balanced by each clip's loudest moments (docs/mix.md); dense
+    // stings sit lower in peak than sharp effects do.
+    EXPECT_GE(peakOf(c), 0.2) << "too quiet to hear";
     for (int ch = 0; ch < c.channels; ++ch) {
         const double level = rms(c, ch, 0, c.seconds());
         EXPECT_GT(level, 0.03) << "channel " << ch;

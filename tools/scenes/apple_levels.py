@@ -53,7 +53,7 @@ def burst_effect():
     return obj("bottleBlast_green", comps=[
         {"class": "TimedDestroy", "seconds": 2.5},
         {"class": "AudioSource", "clip": "appleburst", "playOnStart": True, "spatial": True, "volume": 0.5,
-         "minDistance": 6},
+         "minDistance": 15},
     ], children=[
         obj("chunks", comps=[{"class": "ParticleSystem", "burstCount": 18, "lifetime": 1.1, "speed": 4.5,
                               "spread": 80, "gravity": 9, "startSize": 0.09, "endSize": 0.05,

@@ -321,3 +321,40 @@ TEST(PlayedMix, AnAppleBurstIsHeard) {
 }
 
 }  // namespace
+
+namespace {
+
+// The RMS level (dBFS) of one second of a 16-bit stereo WAV file.
+double secondLevel(const std::string& path, int second) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t data = bytes.find("data") + 8;
+    const size_t begin = data + static_cast<size_t>(second) * 44100 * 4, end = begin + 44100 * 4;
+    double sum = 0;
+    size_t n = 0;
+    for (size_t i = begin; i + 1 < end && i + 1 < bytes.size(); i += 2, ++n) {
+        const auto s = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+        sum += static_cast<double>(s) * s;
+    }
+    return n ? 20 * std::log10(std::sqrt(sum / static_cast<double>(n)) / 32768) : -200;
+}
+
+// The fail stings sit a few decibels over play, not shouting over it: the
+// second of the hit and the stings against the second of the shot before.
+TEST(PlayedMix, TheFailSoundsStayCloseToTheRestOfPlay) {
+    fl::test::TempDir dir;
+    const std::string wav = (dir.path() / "mix.wav").string();
+    const Played p = play("--scene InGame --set Level=2 --state MenuManager.classicMode=false --autoplay=miss "
+                          "--frames 300 --audio-wav " + wav);
+    ASSERT_EQ(p.status, 0);
+    int hitFrame = -1;
+    for (const auto& e : p.dump["events"])
+        if (e["kind"] == "sound" && e["name"] == "HitPerson") hitFrame = e["frame"].get<int>();
+    ASSERT_GT(hitFrame, 60) << "hit after the first second";
+    const int hitSecond = hitFrame / 60;
+    const double play = secondLevel(wav, hitSecond - 1), fail = secondLevel(wav, hitSecond);
+    EXPECT_LT(fail - play, 8) << "play " << play << " dBFS, the hit and stings " << fail << " dBFS";
+    EXPECT_GT(fail, play) << "still heard over play";
+}
+
+}  // namespace
