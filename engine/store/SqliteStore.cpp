@@ -441,6 +441,13 @@ void SqliteStore::detach(bool keepEvidence) {
     }
 }
 
+SqliteStore::Rename& SqliteStore::renameForSettingAside() {
+    static Rename rename = [](const std::string& from, const std::string& to, std::error_code& ec) {
+        fs::rename(from, to, ec);
+    };
+    return rename;
+}
+
 bool SqliteStore::setAside(std::string& kept, std::string& error) {
     const std::string base = path_ + ".damaged-" + utcStamp();
     std::string target = base;
@@ -453,14 +460,14 @@ bool SqliteStore::setAside(std::string& kept, std::string& error) {
     for (const char* suffix : kSideSuffixes) {
         const std::string side = path_ + suffix;
         if (!fs::exists(fs::symlink_status(side, ec))) continue;
-        fs::rename(side, target + suffix, ec);
+        renameForSettingAside()(side, target + suffix, ec);
         if (ec) fs::remove(side, ec);
         if (ec) {
             error = "cannot move " + fileName(side) + ": " + ec.message();
             return false;
         }
     }
-    fs::rename(path_, target, ec);
+    renameForSettingAside()(path_, target, ec);
     if (ec) {
         error = ec.message();
         return false;

@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "engine/store/KeyValueStore.h"
@@ -57,6 +58,11 @@ public:
 
     // False when nothing outlives this run: ":memory:", or the file could not be used.
     bool persistent() const;
+
+    // How files are moved when a damaged store is set aside; tests replace
+    // it to stop the move half-way, as a kill would.
+    using Rename = std::function<void(const std::string& from, const std::string& to, std::error_code& ec)>;
+    static Rename& renameForSettingAside();
     const std::string& path() const { return path_; }
 
 private:

@@ -908,4 +908,37 @@ TEST_F(SqliteFile, ProgressNotSavedByTheEndIsTriedAgainThenNamed) {
     EXPECT_EQ(s->getInt("Score"), 9);
 }
 
+// Setting a damaged store aside moves its log before the file itself: a
+// kill after the first move leaves the file in place and the log kept
+// beside the copy. (The other way round, the next start would find a log
+// without its file, and SQLite would drop it.)
+TEST_F(SqliteFile, AKillWhileSettingAsideLosesNoLog) {
+    makeRealDatabase(path, 400);
+    {
+        RawDb raw(path);
+        sqlite3_db_config(raw.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        raw.exec("UPDATE progress SET value = 'changed' WHERE key LIKE 'level.1%'");
+    }
+    const std::string wal = readBytes(path + "-wal");
+    ASSERT_FALSE(wal.empty());
+    fs::resize_file(path, fs::file_size(path) / 3);
+
+    auto& rename = SqliteStore::renameForSettingAside();
+    const SqliteStore::Rename real = rename;
+    int moves = 0;
+    rename = [&](const std::string& from, const std::string& to, std::error_code& ec) {
+        if (moves++ == 0) real(from, to, ec);
+        else ec = std::make_error_code(std::errc::interrupted);  // killed here
+    };
+    SqliteStore::open(path, log.sink()).reset();
+    rename = real;
+    SqliteStore::open(path, log.sink()).reset();  // the next start
+
+    bool logKept = false;
+    for (const auto& e : fs::directory_iterator(dir.path))
+        logKept = logKept || (e.path().string().ends_with("-wal") && e.path().string().find(".damaged-") !=
+                              std::string::npos && readBytes(e.path().string()) == wal);
+    EXPECT_TRUE(logKept) << "the log's frames are kept beside a copy";
+}
+
 }  // namespace
