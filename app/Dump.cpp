@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/AtomicWrite.h"
@@ -131,12 +130,7 @@ nlohmann::json makeDump(Runtime& rt) {
 
 bool writeDump(Runtime& rt, const std::string& path) {
     const std::string text = makeDump(rt).dump(1) + '\n';
-    const bool written = writeAtomically(path, [&](const std::string& temporary) {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        return static_cast<bool>(out);
-    });
+    const bool written = writeTextAtomically(path, text);
     if (!written) log::error("dump: cannot write ", path);
     return written;
 }

@@ -102,21 +102,28 @@ InputScript InputScript::load(const std::string& path) {
     return parse(in, path);
 }
 
+std::span<const ScriptEvent> InputScript::eventsAt(uint64_t frame) const {
+    // Found by frame, not by a scan: a long script costs the same every frame.
+    const auto first = std::lower_bound(events_.begin(), events_.end(), frame,
+                                        [](const ScriptEvent& e, uint64_t f) { return e.frame < f; });
+    const auto last = std::upper_bound(first, events_.end(), frame,
+                                       [](uint64_t f, const ScriptEvent& e) { return f < e.frame; });
+    return {first, last};
+}
+
 void InputScript::poll(uint64_t frame, Pointer& pointer) {
-    auto first = std::lower_bound(events_.begin(), events_.end(), frame,
-                                  [](const ScriptEvent& e, uint64_t f) { return e.frame < f; });
-    for (auto it = first; it != events_.end() && it->frame == frame; ++it) {
-        switch (it->kind) {
+    for (const ScriptEvent& e : eventsAt(frame)) {
+        switch (e.kind) {
             case ScriptEvent::Down:
-                pointer.position = {it->x, it->y};
+                pointer.position = {e.x, e.y};
                 if (!pointer.held) pointer.wentDown = true;
                 pointer.held = true;
                 break;
             case ScriptEvent::Move:
-                pointer.position = {it->x, it->y};
+                pointer.position = {e.x, e.y};
                 break;
             case ScriptEvent::Up:
-                pointer.position = {it->x, it->y};
+                pointer.position = {e.x, e.y};
                 if (pointer.held) pointer.wentUp = true;
                 pointer.held = false;
                 break;
@@ -127,21 +134,16 @@ void InputScript::poll(uint64_t frame, Pointer& pointer) {
 }
 
 std::vector<ScriptEvent> InputScript::outputsAfter(uint64_t frame) const {
-    // Found by frame, not by a scan: a long script costs the same every frame.
     std::vector<ScriptEvent> out;
-    auto first = std::lower_bound(events_.begin(), events_.end(), frame,
-                                  [](const ScriptEvent& e, uint64_t f) { return e.frame < f; });
-    for (auto it = first; it != events_.end() && it->frame == frame; ++it)
-        if (it->kind == ScriptEvent::Dump || it->kind == ScriptEvent::Screenshot) out.push_back(*it);
+    for (const ScriptEvent& e : eventsAt(frame))
+        if (e.kind == ScriptEvent::Dump || e.kind == ScriptEvent::Screenshot) out.push_back(e);
     return out;
 }
 
 std::vector<std::string> InputScript::keysAt(uint64_t frame) const {
     std::vector<std::string> out;
-    auto first = std::lower_bound(events_.begin(), events_.end(), frame,
-                                  [](const ScriptEvent& e, uint64_t f) { return e.frame < f; });
-    for (auto it = first; it != events_.end() && it->frame == frame; ++it)
-        if (it->kind == ScriptEvent::Key) out.push_back(it->file);
+    for (const ScriptEvent& e : eventsAt(frame))
+        if (e.kind == ScriptEvent::Key) out.push_back(e.file);
     return out;
 }
 

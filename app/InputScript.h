@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <istream>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
     uint64_t lastFrame() const;
 
 private:
+    std::span<const ScriptEvent> eventsAt(uint64_t frame) const;  // in file order
+
     std::vector<ScriptEvent> events_;  // in file order, stable by frame
 };
 

@@ -7,6 +7,7 @@
 #include "app/Backend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/XdgDirs.h"
 #include "game/ui/DesktopKeys.h"
 
 namespace fl::app {
@@ -29,18 +30,14 @@ void TapInjector::poll(uint64_t, Pointer& pointer) {
 }
 
 std::string screenshotFolder() {
-    auto dir = [](const char* env) -> std::string {
-        const char* v = std::getenv(env);
-        return v && *v && fs::path(v).is_absolute() ? v : "";
-    };
-    if (std::string pictures = dir("XDG_PICTURES_DIR"); !pictures.empty()) return pictures;
-    const std::string home = dir("HOME");
+    // The pictures folder when it is named, or when ~/Pictures is there.
+    const char* named = std::getenv("XDG_PICTURES_DIR");
+    const std::string pictures = platform::xdgPath("XDG_PICTURES_DIR", "Pictures", "");
     std::error_code ec;
-    if (!home.empty() && fs::is_directory(fs::path(home) / "Pictures", ec)) return (fs::path(home) / "Pictures").string();
-    const std::string data = dir("XDG_DATA_HOME");
-    if (!data.empty()) return (fs::path(data) / "fletcher" / "screenshots").string();
-    if (!home.empty()) return (fs::path(home) / ".local" / "share" / "fletcher" / "screenshots").string();
-    return "screenshots";
+    const bool namedAbsolute = named && fs::path(named).is_absolute();
+    if (!pictures.empty() && (namedAbsolute || fs::is_directory(pictures, ec))) return pictures;
+    const std::string data = platform::xdgPath("XDG_DATA_HOME", ".local/share", "fletcher/screenshots");
+    return data.empty() ? "screenshots" : data;
 }
 
 namespace {

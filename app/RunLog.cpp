@@ -7,7 +7,6 @@
 #include <array>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -15,6 +14,7 @@
 
 #include "app/DataFolders.h"
 #include "engine/core/Log.h"
+#include "engine/platform/XdgDirs.h"
 
 namespace fl::app {
 
@@ -30,16 +30,6 @@ size_t gNextLine = 0, gLineCount = 0;
 std::array<char, 2048> gHeader{};
 std::array<char, 1024> gReportPath{}, gInputPath{};
 std::FILE* gFile = nullptr;
-
-const char* label(log::Level level) {
-    switch (level) {
-        case log::Level::Debug: return "debug";
-        case log::Level::Info: return "info";
-        case log::Level::Warning: return "warning";
-        case log::Level::Error: return "error";
-    }
-    return "?";
-}
 
 void keepLine(const char* text) {
     auto& slot = gLines[gNextLine];
@@ -116,13 +106,7 @@ void prune(const fs::path& dir) {
 }
 }  // namespace
 
-std::string RunLog::folder() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && *state && fs::path(state).is_absolute()) return (fs::path(state) / "fletcher" / "logs").string();
-    const char* home = std::getenv("HOME");
-    if (home && *home) return (fs::path(home) / ".local" / "state" / "fletcher" / "logs").string();
-    return "";
-}
+std::string RunLog::folder() { return platform::xdgPath("XDG_STATE_HOME", ".local/state", "fletcher/logs"); }
 
 RunLog::RunLog(const std::vector<std::string>& args) {
     std::string header = versionLine() + "\noptions:";
@@ -145,7 +129,7 @@ RunLog::RunLog(const std::vector<std::string>& args) {
     log::setSink([](log::Level level, const std::string& message) {
         if (level < log::Level::Info) return;
         char line[kLineBytes];
-        std::snprintf(line, sizeof line, "%s: %s", label(level), message.c_str());
+        std::snprintf(line, sizeof line, "%s: %s", log::levelName(level), message.c_str());
         keepLine(line);
         std::fprintf(stderr, "fletcher %s\n", line);
         if (gFile) {

@@ -1,6 +1,5 @@
 #include "app/WindowSettings.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -8,6 +7,7 @@
 
 #include "engine/core/AtomicWrite.h"
 #include "engine/core/Log.h"
+#include "engine/platform/XdgDirs.h"
 
 namespace fl::app {
 
@@ -28,11 +28,8 @@ std::optional<int> whole(const nlohmann::json& j, const char* key, int lo, int h
 }  // namespace
 
 std::string windowSettingsPath() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "fletcher" / "window.json").string();
-    const char* home = std::getenv("HOME");
-    if (home && *home) return (fs::path(home) / ".config" / "fletcher" / "window.json").string();
-    return "fletcher-window.json";
+    const std::string path = platform::xdgPath("XDG_CONFIG_HOME", ".config", "fletcher/window.json");
+    return path.empty() ? "fletcher-window.json" : path;
 }
 
 WindowSettings loadWindowSettings(const std::string& path) {
@@ -61,13 +58,7 @@ bool saveWindowSettings(const std::string& path, const WindowSettings& s) {
     if (s.fullscreen) j["fullscreen"] = *s.fullscreen;
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
-    const std::string text = j.dump(1) + "\n";
-    const bool ok = writeAtomically(path, [&](const std::string& temporary) {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << text;
-        out.close();
-        return static_cast<bool>(out);
-    });
+    const bool ok = writeTextAtomically(path, j.dump(1) + "\n");
     if (!ok) log::warn("window settings: cannot write ", path);
     return ok;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include <unistd.h>
 
@@ -17,6 +18,15 @@ bool writeAtomically(const std::string& path, const std::function<bool(const std
         return false;
     }
     return true;
+}
+
+bool writeTextAtomically(const std::string& path, const std::string& text) {
+    return writeAtomically(path, [&](const std::string& temporary) {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        return static_cast<bool>(out);
+    });
 }
 
 }  // namespace fl

@@ -9,5 +9,7 @@ namespace fl {
 
 // `write` fills the temporary file it is given and says whether it worked.
 bool writeAtomically(const std::string& path, const std::function<bool(const std::string& temporary)>& write);
+// The same for a text.
+bool writeTextAtomically(const std::string& path, const std::string& text);
 
 }  // namespace fl

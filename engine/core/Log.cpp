@@ -6,8 +6,9 @@ namespace fl::log {
 namespace {
 Level gMinimum = Level::Info;
 Sink gSink;
+}  // namespace
 
-const char* label(Level level) {
+const char* levelName(Level level) {
     switch (level) {
         case Level::Debug: return "debug";
         case Level::Info: return "info";
@@ -16,7 +17,6 @@ const char* label(Level level) {
     }
     return "?";
 }
-}  // namespace
 
 Sink setSink(Sink sink) {
     Sink old = std::move(gSink);
@@ -32,7 +32,7 @@ void write(Level level, const std::string& message) {
         return;
     }
     if (level < gMinimum) return;
-    std::fprintf(stderr, "fletcher %s: %s\n", label(level), message.c_str());
+    std::fprintf(stderr, "fletcher %s: %s\n", levelName(level), message.c_str());
 }
 
 }  // namespace fl::log

@@ -10,6 +10,9 @@ enum class Level { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
 using Sink = std::function<void(Level, const std::string&)>;
 
+// "debug", "info", "warning" or "error", as lines are labelled.
+const char* levelName(Level level);
+
 // Replaces the sink (stderr by default); returns the previous one.
 Sink setSink(Sink sink);
 void setMinimumLevel(Level level);

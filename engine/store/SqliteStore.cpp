@@ -1,5 +1,7 @@
 #include "engine/store/SqliteStore.h"
 
+#include "engine/platform/XdgDirs.h"
+
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <fcntl.h>
@@ -145,12 +147,8 @@ std::string joined(const std::vector<std::string>& keys) {
 }  // namespace
 
 std::string defaultProgressPath() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute())
-        return (fs::path(xdg) / "fletcher" / "progress.db").string();
-    const char* home = std::getenv("HOME");
-    if (home && *home) return (fs::path(home) / ".local" / "share" / "fletcher" / "progress.db").string();
-    return "./fletcher-progress.db";
+    const std::string path = platform::xdgPath("XDG_DATA_HOME", ".local/share", "fletcher/progress.db");
+    return path.empty() ? "./fletcher-progress.db" : path;
 }
 
 SqliteStore::SqliteStore(std::string path, Log log) : path_(std::move(path)), log_(std::move(log)) {}

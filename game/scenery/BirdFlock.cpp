@@ -11,7 +11,6 @@
 namespace game {
 
 namespace {
-constexpr float kTwoPi = 6.28318530718f;
 constexpr float kFlapDegrees = 35;
 
 fl::SceneObject& shape(fl::Runtime& rt, const std::string& name, fl::SceneObject& parent, const char* mesh,
@@ -57,24 +56,24 @@ void BirdFlock::started() {
         b.body = &body;
         b.leftWing = &wing("wingL", -1);
         b.rightWing = &wing("wingR", 1);
-        b.phase = scenery::randomIn(s, k, 0, kTwoPi);
+        b.phase = scenery::randomPhase(s, k);
         b.radius = radius * scenery::randomIn(s, k + 1, 0.7f, 1.3f);
         b.height = scenery::randomIn(s, k + 2, -1.5f, 1.5f);
-        b.flapPhase = scenery::randomIn(s, k + 3, 0, kTwoPi);
+        b.flapPhase = scenery::randomPhase(s, k + 3);
         birds_.push_back(b);
     }
     update();
 }
 
 fl::Vec3 BirdFlock::centreAt(double t) const {
-    const float a = wanderSeconds > 0 ? static_cast<float>(std::fmod(t / wanderSeconds, 1.0)) * kTwoPi : 0;
+    const float a = wanderSeconds > 0 ? static_cast<float>(std::fmod(t / wanderSeconds, 1.0)) * scenery::kFullTurn : 0;
     return {std::cos(a) * wanderRadius, 0, std::sin(a) * wanderRadius};
 }
 
 void BirdFlock::update() {
     const double t = runtime().time().time;
     const fl::Vec3 centre = centreAt(t);
-    const float lap = lapSeconds > 0 ? static_cast<float>(std::fmod(t / lapSeconds, 1.0)) * kTwoPi : 0;
+    const float lap = lapSeconds > 0 ? static_cast<float>(std::fmod(t / lapSeconds, 1.0)) * scenery::kFullTurn : 0;
     for (const Bird& b : birds_) {
         fl::SceneObject* body = b.body.get();
         if (!body) continue;
@@ -85,7 +84,7 @@ void BirdFlock::update() {
         const fl::Quat heading = fl::lookRotation(along);
         body->setLocalRotation(heading * glm::angleAxis(glm::radians(-12.0f), fl::Vec3(0, 0, 1)));
         const float flap = glm::radians(kFlapDegrees) *
-                           std::sin(kTwoPi * flapsPerSecond * static_cast<float>(std::fmod(t, 1000.0)) + b.flapPhase);
+                           std::sin(scenery::kFullTurn * flapsPerSecond * static_cast<float>(std::fmod(t, 1000.0)) + b.flapPhase);
         if (auto* l = b.leftWing.get()) l->setLocalRotation(glm::angleAxis(-flap, fl::Vec3(0, 0, 1)));
         if (auto* r = b.rightWing.get()) r->setLocalRotation(glm::angleAxis(flap, fl::Vec3(0, 0, 1)));
     }

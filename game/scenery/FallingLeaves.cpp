@@ -12,7 +12,6 @@
 namespace game {
 
 namespace {
-constexpr float kTwoPi = 6.28318530718f;
 constexpr int kMostPerFrame = 4;  // after a long frame, do not flood the scene
 }  // namespace
 
@@ -41,7 +40,7 @@ void FallingLeaves::spawn() {
     mesh.color = color;
     mesh.castShadows = false;
     leaf.addComponent<fl::TimedDestroy>().seconds = lifetime;
-    leaves_.push_back({&leaf, start, rt.time().time, scenery::randomIn(s, k + 2, 0, kTwoPi)});
+    leaves_.push_back({&leaf, start, rt.time().time, scenery::randomPhase(s, k + 2)});
 }
 
 void FallingLeaves::update() {

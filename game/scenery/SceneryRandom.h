@@ -21,4 +21,9 @@ inline float randomIn(uint32_t seed, uint32_t index, float lo, float hi) {
     return lo + (hi - lo) * random01(seed, index);
 }
 
+inline constexpr float kFullTurn = 6.28318530718f;  // radians
+
+// A phase for something that swings or circles: an angle in [0, 2 pi).
+inline float randomPhase(uint32_t seed, uint32_t index) { return randomIn(seed, index, 0, kFullTurn); }
+
 }  // namespace game::scenery

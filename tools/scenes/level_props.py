@@ -1,5 +1,6 @@
 """Scenery props that frame a level's shot: hay bales, barrels, crates,
-banners, lanterns and rocks set beside the lane. Props are looks only (no
+banners, lanterns and rocks set beside the lane. Each maker returns the
+prop, its radius and its height, the space it takes in the view. Props are looks only (no
 colliders), and a prop may never stand in the line of sight from the
 player's eye to an apple: place() refuses one that does, so a layout change
 cannot hide an apple.
@@ -26,7 +27,7 @@ def hay_bale(name, pos, yaw=0):
         part("bale", "box", (0, 0.35, 0), (1.2, 0.7, 0.8), HAY, texture="wood", tex_scale=(2, 1)),
         part("band1", "box", (-0.3, 0.35, 0), (0.06, 0.72, 0.82), HAY_BAND, shadows=False),
         part("band2", "box", (0.3, 0.35, 0), (0.06, 0.72, 0.82), HAY_BAND, shadows=False),
-    ]), 0.8
+    ]), 0.8, 1.2
 
 
 def barrel(name, pos, yaw=0):
@@ -34,7 +35,7 @@ def barrel(name, pos, yaw=0):
         part("staves", "cylinder", (0, 0.45, 0), (0.6, 0.9, 0.6), STAVE, texture="wood", tex_scale=(3, 1)),
         part("hoopTop", "cylinder", (0, 0.75, 0), (0.63, 0.05, 0.63), HOOP, shadows=False),
         part("hoopLow", "cylinder", (0, 0.15, 0), (0.63, 0.05, 0.63), HOOP, shadows=False),
-    ]), 0.5
+    ]), 0.5, 1.2
 
 
 def crates(name, pos, yaw=0):
@@ -42,7 +43,7 @@ def crates(name, pos, yaw=0):
         part("low", "box", (0, 0.35, 0), (0.7, 0.7, 0.7), CRATE, texture="wood"),
         part("side", "box", (0.75, 0.3, 0.1), (0.6, 0.6, 0.6), CRATE, texture="wood", rot=(0, 18, 0)),
         part("top", "box", (0.2, 0.95, -0.05), (0.5, 0.5, 0.5), CRATE, texture="wood", rot=(0, -12, 0)),
-    ]), 1.0
+    ]), 1.0, 1.2
 
 
 def banner(name, pos, colour="red"):
@@ -50,7 +51,7 @@ def banner(name, pos, colour="red"):
         part("pole", "cylinder", (0, 1.5, 0), (0.07, 3.0, 0.07), POLE, texture="wood"),
         part("cloth", "box", (0, 2.4, 0.32), (0.03, 1.0, 0.6), CLOTH[colour]),
         part("knob", "sphere", (0, 3.05, 0), (0.12, 0.12, 0.12), CLOTH["gold"], shadows=False),
-    ]), 0.5
+    ]), 0.5, 3.0
 
 
 def lantern(name, pos):
@@ -59,14 +60,14 @@ def lantern(name, pos):
         part("arm", "box", (0, 1.75, 0.18), (0.05, 0.05, 0.4), POLE, shadows=False),
         part("lamp", "sphere", (0, 1.55, 0.36), (0.2, 0.26, 0.2), GLOW, lit=False, shadows=False,
              emission=(1.0, 0.75, 0.35)),
-    ]), 0.5
+    ]), 0.5, 1.8
 
 
 def rock(name, pos, size=0.8):
     return obj(name, pos=pos, children=[
         part("stone", "sphere", (0, size * 0.3, 0), (size * 1.3, size * 0.8, size), STONE, texture="bark",
              tex_scale=(1, 1)),
-    ]), size * 0.7
+    ]), size * 0.7, 1.2
 
 
 MAKERS = {"hay": hay_bale, "barrel": barrel, "crates": crates, "banner": banner, "lantern": lantern, "rock": rock}
@@ -83,8 +84,7 @@ def _distance_to_segment(p, a, b):
 def place(kind, name, pos, apples_at, **kw):
     """A prop at ground point pos; apples_at: the world centres of the
     level's apples. Raises if the prop would stand in a sight line."""
-    node, radius = MAKERS[kind](name, pos, **kw)
-    height = 3.0 if kind == "banner" else 1.8 if kind == "lantern" else 1.2
+    node, radius, height = MAKERS[kind](name, pos, **kw)
     for apple in apples_at:
         for y in (0.2, height / 2, height):
             centre = (pos[0], pos[1] + y, pos[2])

@@ -275,17 +275,24 @@ TEST(Record, ThePlayersRunReplaysToTheSameDump) {
 
 namespace {
 
-// The peak of a 16-bit PCM WAV file, as a fraction of full scale.
-double wavPeak(const std::string& path) {
+// The samples of a 16-bit PCM WAV file (interleaved), empty when it has no data.
+std::vector<int16_t> wavSamples(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> out;
     const size_t data = bytes.find("data");
-    if (data == std::string::npos) return -1;
+    if (data == std::string::npos) return out;
+    for (size_t i = data + 8; i + 1 < bytes.size(); i += 2)
+        out.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
+    return out;
+}
+
+// The peak of a WAV file, as a fraction of full scale.
+double wavPeak(const std::string& path) {
+    const auto samples = wavSamples(path);
+    if (samples.empty()) return -1;
     int peak = 0;
-    for (size_t i = data + 8; i + 1 < bytes.size(); i += 2) {
-        const auto s = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
-        peak = std::max(peak, std::abs(static_cast<int>(s)));
-    }
+    for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
     return peak / 32768.0;
 }
 
@@ -324,19 +331,14 @@ TEST(PlayedMix, AnAppleBurstIsHeard) {
 
 namespace {
 
-// The RMS level (dBFS) of one second of a 16-bit stereo WAV file.
+// The RMS level (dBFS) of one second of a 44.1 kHz stereo WAV file.
 double secondLevel(const std::string& path, int second) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t data = bytes.find("data") + 8;
-    const size_t begin = data + static_cast<size_t>(second) * 44100 * 4, end = begin + 44100 * 4;
+    const auto samples = wavSamples(path);
+    const size_t begin = static_cast<size_t>(second) * 44100 * 2;
+    const size_t end = std::min(samples.size(), begin + 44100 * 2);
     double sum = 0;
-    size_t n = 0;
-    for (size_t i = begin; i + 1 < end && i + 1 < bytes.size(); i += 2, ++n) {
-        const auto s = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
-        sum += static_cast<double>(s) * s;
-    }
-    return n ? 20 * std::log10(std::sqrt(sum / static_cast<double>(n)) / 32768) : -200;
+    for (size_t i = begin; i < end; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+    return end > begin ? 20 * std::log10(std::sqrt(sum / static_cast<double>(end - begin)) / 32768) : -200;
 }
 
 // The fail stings sit a few decibels over play, not shouting over it: the
