@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -94,6 +95,13 @@ public:
     }
     ClassBinder& op(const std::string& name, Routine (T::*fn)()) {
         info_.operations[name].routine = [fn](Component& c) { return (static_cast<T&>(c).*fn)(); };
+        return *this;
+    }
+    // An operation that returns what it made: called by name, the result is dropped.
+    template <class R>
+        requires(!std::is_void_v<R> && !std::is_same_v<R, Routine>)
+    ClassBinder& op(const std::string& name, R (T::*fn)()) {
+        info_.operations[name].plain = [fn](Component& c) { (void)(static_cast<T&>(c).*fn)(); };
         return *this;
     }
 

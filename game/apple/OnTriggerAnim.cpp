@@ -12,6 +12,7 @@
 #include "game/apple/DirectorMessages.h"
 #include "game/apple/GameManager.h"
 #include "game/menus/MenuManager.h"
+#include "game/shooting/LiveArrows.h"
 #include "game/state/SavedKeys.h"
 
 namespace game {
@@ -88,7 +89,7 @@ void OnTriggerAnim::hitPose(fl::SceneObject& arrow, fl::Vec3& position, fl::Quat
 
 void OnTriggerAnim::triggerEntered(fl::Collider& other) {
     fl::SceneObject& arrow = other.object();
-    if (arrow.name() != "arr(Clone)") return;
+    if (!arrows::isShotArrow(arrow)) return;
     fl::Runtime& rt = runtime();
     hitPose(arrow, hitPosition_, hitRotation_);
 

@@ -1,6 +1,5 @@
 #include "game/apple/TargetAimScriptMe.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/ClassBinder.h"
@@ -9,6 +8,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/apple/GameManager.h"
 #include "game/shooting/GameController.h"
+#include "game/shooting/LiveArrows.h"
 #include "game/state/SavedKeys.h"
 
 namespace game {
@@ -58,10 +58,7 @@ void TargetAimScriptMe::triggerEntered(fl::Collider& other) {
     }
     for (int i = 0; i < 2; ++i) rt.instantiate("bottleBlast_green", arrow.position(), arrow.rotation());
 
-    auto& arrows = GameController::Arrows;
-    arrows.erase(std::remove_if(arrows.begin(), arrows.end(),
-                                [&](const fl::Handle<fl::SceneObject>& h) { return h.get() == &arrow; }),
-                 arrows.end());
+    arrows::forget(arrow);
     ++GameController::num_targets;
     rt.store().setInt(saved::kAppleShooted, rt.store().getInt(saved::kAppleShooted) + 1);
     checkLevelComplete();

@@ -19,6 +19,7 @@
 #include "game/audio/soundcontrollerBG.h"
 #include "game/menus/MenuManager.h"
 #include "game/shooting/BowSwitcher.h"
+#include "game/shooting/LiveArrows.h"
 #include "game/state/LevelTable.h"
 #include "game/state/SavedKeys.h"
 
@@ -340,7 +341,7 @@ void GameController::resetCamera() {
 
 void GameController::CheckLevelFail() {
     fl::Runtime& rt = runtime();
-    if (fl::SceneObject* flying = rt.find("arr(Clone)")) rt.destroy(flying);
+    if (fl::SceneObject* flying = rt.find(arrows::kShotArrowName)) rt.destroy(flying);
     if (totalArrows > 0) return;
     loseLevel();
 }

@@ -2,28 +2,13 @@
 
 #include "engine/core/ClassBinder.h"
 #include "game/shooting/GameController.h"
+#include "game/state/RangeObjectives.h"
 
 namespace game {
 
 bool StatusCheck::objectiveMet(int level, int targets, int jars, int timer) {
-    switch (level) {
-        case 1: return targets == 2 && jars == 1;
-        case 2: return targets == 4 && jars == 1;
-        case 3: return targets == 2 && jars == 3;
-        case 4: return timer >= 50;
-        case 5: return targets == 2 && jars == 5;
-        case 6: return targets == 2 && jars == 6;
-        case 7: return targets == 2 && jars == 5;
-        case 8: return timer >= 50;
-        case 9: return jars == 8;
-        case 10: return jars == 8;
-        case 11: return jars == 4;
-        case 12: return timer >= 50;
-        case 13: return jars == 8;
-        case 14: return jars == 10;
-        case 15: return jars == 12;
-        default: return false;
-    }
+    const auto objective = rangeObjective(level);
+    return objective && game::objectiveMet(*objective, targets, jars, timer);
 }
 
 void StatusCheck::update() {
