@@ -6,7 +6,6 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/camera/Camera.h"
-#include "game/state/SavedKeys.h"
 
 namespace fl::app {
 
@@ -65,13 +64,14 @@ const SceneObject* Autoplayer::chooseTarget() const {
     const SceneObject* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     for (const SceneObject* o : aim_ == Aim::Apples ? view_.apples() : view_.chest()) {
-        const Vec3 s = cam->worldToScreenPoint(o->position(), w, h);
+        const Vec3 at = view_.aimPointOf(*o);
+        const Vec3 s = cam->worldToScreenPoint(at, w, h);
         if (s.z <= 0) continue;  // behind
         // The apple nearest the line of sight first, as a person would take
         // it; one beyond the edge of a narrow screen comes after those in view
         // (the drag turns the view toward it).
         const bool inView = s.x >= 0 && s.y >= 0 && s.x <= w && s.y <= h;
-        const Vec3 to = glm::normalize(o->position() - eye);
+        const Vec3 to = glm::normalize(at - eye);
         const float score = 1 - glm::dot(to, look) + (inView ? 0.0f : 1.0f);
         if (score < bestScore) {
             bestScore = score;
@@ -131,7 +131,7 @@ std::optional<Vec3> Autoplayer::solveAim(const Vec3& target) const {
 }
 
 Vec3 Autoplayer::leadTarget(const SceneObject& target) {
-    const Vec3 now = target.position();
+    const Vec3 now = view_.aimPointOf(target);
     const float dt = std::max(rt_.time().deltaTime, 1e-4f);
     if (&target == target_ && haveLast_) targetVelocity_ = targetVelocity_ * 0.6f + ((now - lastTargetPos_) / dt) * 0.4f;
     else targetVelocity_ = Vec3(0);
@@ -144,7 +144,7 @@ Vec3 Autoplayer::leadTarget(const SceneObject& target) {
     return now + targetVelocity_ * flight;
 }
 
-int Autoplayer::applesShot() const { return rt_.store().getInt(game::saved::kAppleShooted); }
+int Autoplayer::applesShot() const { return view_.hits(); }
 
 bool Autoplayer::nearAMiss(const Vec3& at) const {
     return std::any_of(missedAt_.begin(), missedAt_.end(),
@@ -249,8 +249,8 @@ void Autoplayer::poll(uint64_t, Pointer& pointer) {
                              glm::length(bow->smoothedAim - *aim) < kSettled;
         // The bow stays drawn until classic mode's next button has gone.
         if (const auto next = view_.nextButton(); next && next->x <= 0.8f) return;
-        if ((drawn && settled && !nearAMiss(target->position())) || heldFrames_ >= kMaxHoldFrames) {
-            loosedAt_ = target->position();
+        if ((drawn && settled && !nearAMiss(view_.aimPointOf(*target))) || heldFrames_ >= kMaxHoldFrames) {
+            loosedAt_ = view_.aimPointOf(*target);
             shotBeforeLoose_ = applesShot();
             letGo(Phase::Loosed);
             waitFrames_ = 0;

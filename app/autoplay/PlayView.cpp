@@ -13,6 +13,11 @@
 #include "game/apple/GameManager.h"
 #include "game/apple/TargetAimScriptMe.h"
 #include "game/menus/MenuManager.h"
+#include "game/range/RangeDirector.h"
+#include "game/range/TargetAimScript.h"
+#include "game/range/bottleBlastScript.h"
+#include "game/state/RangeObjectives.h"
+#include "game/state/SavedKeys.h"
 #include "game/shooting/GameController.h"
 #include "game/state/SceneNames.h"
 
@@ -21,6 +26,12 @@ namespace fl::app {
 namespace {
 using game::GameController;
 using game::GameManager;
+using game::RangeDirector;
+
+bool rangeCard(RangeDirector::Outcome outcome) {
+    const RangeDirector* d = RangeDirector::obj.get();
+    return d && d->outcome() == outcome && d->cardShown();
+}
 
 constexpr float kArrowMass = 1;  // the "arr" template's body
 
@@ -44,15 +55,18 @@ std::vector<const SceneObject*> objectsWhere(Runtime& rt, Pick pick) {
 bool PlayView::playing() const { return GameController::obj.get() != nullptr; }
 bool PlayView::classicMode() const { return game::MenuManager::classicMode; }
 
+bool PlayView::range() const { return RangeDirector::obj.get() != nullptr; }
+
 bool PlayView::won() const {
     const Scene* scene = rt_.scene();
-    return scene && scene->name() == game::scenes::kLevelComplete;
+    return (scene && scene->name() == game::scenes::kLevelComplete) || rangeCard(RangeDirector::Outcome::Won);
 }
 
-bool PlayView::lost() const { return GameManager::levelFailed; }
+bool PlayView::lost() const { return GameManager::levelFailed || rangeCard(RangeDirector::Outcome::Lost); }
 
 bool PlayView::decided() const {
-    return won() || lost() || (GameController::obj && GameController::obj->levelFail);
+    const bool rangeOver = RangeDirector::obj && RangeDirector::obj->outcome() != RangeDirector::Outcome::Playing;
+    return won() || lost() || rangeOver || (GameController::obj && GameController::obj->levelFail);
 }
 
 bool PlayView::paused() const { return GameController::gamePaused; }
@@ -101,7 +115,28 @@ std::optional<PlayView::Bow> PlayView::bow() const {
 }
 
 std::vector<const SceneObject*> PlayView::apples() const {
-    return objectsWhere(rt_, [](SceneObject& o) { return o.getComponent<game::TargetAimScriptMe>() != nullptr; });
+    if (!range())
+        return objectsWhere(rt_, [](SceneObject& o) { return o.getComponent<game::TargetAimScriptMe>() != nullptr; });
+    const auto objective = game::rangeObjective(GameController::currentLevel);
+    if (!objective) return {};
+    const bool survival = objective->surviveSeconds > 0;
+    const bool countsTargets = objective->targets != game::RangeObjective::kAny;
+    const bool wantTargets = survival || (countsTargets && GameController::num_targets < objective->targets);
+    const bool wantJars = survival || GameController::num_jars < objective->jars;
+    return objectsWhere(rt_, [&](SceneObject& o) {
+        if (const auto* t = o.getComponent<game::TargetAimScript>()) return wantTargets && !t->wasHit();
+        return wantJars && o.getComponent<game::bottleBlastScript>() && (o.name() == "jar" || o.name() == "fan");
+    });
+}
+
+Vec3 PlayView::aimPointOf(const SceneObject& o) const {
+    if (const auto* t = o.getComponent<game::TargetAimScript>()) return t->faceCentre();
+    return o.position();
+}
+
+int PlayView::hits() const {
+    if (range()) return GameController::num_targets + GameController::num_jars;
+    return rt_.store().getInt(game::saved::kAppleShooted);
 }
 
 std::vector<const SceneObject*> PlayView::chest() const {

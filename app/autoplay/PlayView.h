@@ -62,8 +62,15 @@ public:
     };
     std::optional<Bow> bow() const;
 
-    // Apples still hanging, or the character's chest bones.
+    // Apples still hanging or, on the range, the targets and jars its
+    // objective still needs (all of them on a survival level); or the
+    // character's chest bones.
     std::vector<const SceneObject*> apples() const;
+    // Where to aim at one of them: a target's face centre, else its place.
+    Vec3 aimPointOf(const SceneObject& o) const;
+    // Hits so far: apples burst, or the range's targets and jars.
+    int hits() const;
+    bool range() const;  // a range level is being played
     std::vector<const SceneObject*> chest() const;
 
 private:

@@ -16,9 +16,6 @@ namespace game {
 namespace {
 constexpr int kMaxPieces = 24;
 constexpr float kPieceForce = 200, kPieceRadius = 10, kPieceLift = 2;
-// The face stands this far in front of the target's origin, toward the
-// archer. Shots fly along world +x, so the face is a plane of constant x.
-constexpr float kFaceOffset = 1.5f;
 constexpr float kPointsAtCentre = 1000, kPointsPerUnit = 200;
 constexpr float kLevelTwoLift = 30;
 constexpr int kShowcoinLevel = 2;
@@ -97,8 +94,9 @@ void TargetAimScript::collisionEntered(const fl::Collision& collision) {
 }
 
 void TargetAimScript::score(fl::SceneObject& arrow) {
+    hit_ = true;
     const fl::Vec3 target = object().position();
-    const fl::Vec3 centre = target - fl::Vec3(kFaceOffset, 0, 0);
+    const fl::Vec3 centre = faceCentre();
     const fl::Vec3 at{centre.x, arrow.position().y, arrow.position().z};
     arrow.setPosition(at);
     const float d = glm::length(at - centre);

@@ -17,6 +17,11 @@ namespace game {
 
 class TargetAimScript : public fl::Component {
 public:
+    // The face stands this far in front of the target's origin, toward the
+    // archer; shots fly along world +x, so the face is a plane of constant x.
+    static constexpr float kFaceOffset = 1.5f;
+    fl::Vec3 faceCentre() const { return object().position() - fl::Vec3(kFaceOffset, 0, 0); }
+
     fl::Handle<fl::Camera> camSlow;
     fl::Handle<fl::SceneObject> scoreobj;
     fl::Handle<fl::WorldText> textDisplay;
@@ -32,11 +37,15 @@ public:
     static std::string calculateScore(float gotscore);
     fl::Routine ResetTimeScale();
     fl::Routine showcoin();
+    // Whether an arrow has reached it (it is on its way out).
+    bool wasHit() const { return hit_; }
 
 private:
     void showHit();
     void loosenPieces(bool burst);
     void score(fl::SceneObject& arrow);
+
+    bool hit_ = false;
 };
 
 }  // namespace game

@@ -162,7 +162,11 @@ void LevelComplete::ButtonEvent() {
         rt.loadScene(scenes::kTitleMenu);
     }
     if (achGui && achGui->pressed()) ClickSound::play(rt);
-    // The leaderboard, more-games and share buttons lead nowhere yet.
+    // More games: the archery range's chapters. Leaderboard and share lead nowhere yet.
+    if (moreGui && moreGui->pressed()) {
+        ClickSound::play(rt);
+        rt.loadScene(scenes::kChapters);
+    }
 }
 
 }  // namespace game

@@ -44,6 +44,11 @@ void PausePopUp::ButtonEvent() {
         reloadCurrentScene(rt);
         rt.time().timeScale = 1;
     }
+    // More games: the archery range's chapters.
+    if (moregameGui && moregameGui->pressed()) {
+        rt.loadScene(scenes::kChapters);
+        rt.time().timeScale = 1;
+    }
     if (playGui && playGui->pressed()) {
         HidePopUp();
         rt.time().timeScale = 1;

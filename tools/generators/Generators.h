@@ -15,6 +15,8 @@ bool generateScreenTextures(const std::filesystem::path& out);
 bool generateMenuTextures(const std::filesystem::path& out);
 // The 2D main menu's artwork.
 bool generateMenuPageTextures(const std::filesystem::path& out);
+// The range's artwork: chapter icons, curtains, target and jar faces.
+bool generateRangeTextures(const std::filesystem::path& out);
 // The desktop icon at the icon theme's sizes, into <out>/icons.
 bool generateIcons(const std::filesystem::path& out);
 

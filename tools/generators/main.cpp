@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out / "sounds", ec);
     const bool ok = fl::gen::generateTextures(out) && fl::gen::generateGameTextures(out) &&
                     fl::gen::generateScreenTextures(out) && fl::gen::generateMenuTextures(out) &&
-                    fl::gen::generateMenuPageTextures(out) && fl::gen::generateIcons(out) &&
+                    fl::gen::generateMenuPageTextures(out) && fl::gen::generateRangeTextures(out) &&
+                    fl::gen::generateIcons(out) &&
                     fl::gen::generateSounds(out);
     return ok ? 0 : 1;
 }

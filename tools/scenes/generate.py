@@ -4,12 +4,14 @@ import bow_clips
 import character
 import front_scenes
 import play_scenes
+import range_scenes
 
 
 def main():
     character.main()
     bow_clips.main()
     play_scenes.main()
+    range_scenes.main()
     front_scenes.main()
 
 

@@ -1,0 +1,162 @@
+#include "game/range/RangeDirector.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/ClassBinder.h"
+#include "engine/core/OpName.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "game/audio/beepcontrol.h"
+#include "game/audio/soundcontroller.h"
+#include "game/audio/soundcontrollerBG.h"
+#include "game/menus/Chapterselection.h"
+#include "game/menus/MenuManager.h"
+#include "game/screens/SceneFlow.h"
+#include "game/shooting/GameController.h"
+#include "game/shooting/StatusCheck.h"
+#include "game/state/RangeObjectives.h"
+#include "game/state/SavedKeys.h"
+#include "game/state/SceneNames.h"
+
+namespace game {
+
+namespace {
+constexpr float kCardDelay = 1.5f;
+constexpr int kSpareArrows = 2;
+constexpr int kSurvivalArrows = 30;  // more than 50 s of shooting can spend
+const fl::OpName kShowComplete{"ShowComplete"};
+const fl::OpName kCheckLevelFail{"CheckLevelFail"};
+}  // namespace
+
+int RangeDirector::arrowBudget(int level) {
+    const auto o = rangeObjective(level);
+    if (!o) return 0;
+    if (o->surviveSeconds > 0) return kSurvivalArrows;
+    // The arrow on the bow is not part of the budget.
+    return std::max(0, o->targets) + o->jars + kSpareArrows - 1;
+}
+
+int RangeDirector::chaptersOpenAfter(int level) {
+    for (int chapter = 1; chapter <= Chapterselection::kChapters; ++chapter)
+        if (Chapterselection::chapterLevel(chapter) > level) return chapter;
+    return Chapterselection::kChapters;
+}
+
+void RangeDirector::bind(fl::ClassBinder<RangeDirector>& c) {
+    // After the shooting controller, whose start-up applies the numbered
+    // levels' table that this replaces.
+    c.order(100);
+    c.field("pauseGui", &RangeDirector::pauseGui);
+    c.field("pauseObj", &RangeDirector::pauseObj);
+    c.field("completeCard", &RangeDirector::completeCard);
+    c.field("failedCard", &RangeDirector::failedCard);
+    c.field("nextGui", &RangeDirector::nextGui);
+    c.field("chaptersGui", &RangeDirector::chaptersGui);
+    c.field("retryGui", &RangeDirector::retryGui);
+    c.field("failChaptersGui", &RangeDirector::failChaptersGui);
+    c.field("scoreText", &RangeDirector::scoreText);
+    c.op("LevelFail", &RangeDirector::LevelFail);
+    c.op("ShowComplete", &RangeDirector::ShowComplete);
+    c.state("obj", &RangeDirector::obj);
+}
+
+void RangeDirector::created() {
+    // The range is never classic mode, however the player came here; the
+    // shooting controller reads this when it starts, after every created hook.
+    MenuManager::classicMode = false;
+}
+
+void RangeDirector::started() {
+    fl::Runtime& rt = runtime();
+    obj = this;
+    const int level = GameController::currentLevel;
+    for (int n = 1; n <= kRangeLevelCount; ++n)
+        if (fl::SceneObject* root = rt.find("Level" + std::to_string(n))) root->setActive(n == level);
+    if (rangeObjective(level)) GameController::totalArrows = arrowBudget(level);
+    for (fl::SceneObject* card : {completeCard.get(), failedCard.get(), pauseObj.get()})
+        if (card) card->setActive(false);
+}
+
+void RangeDirector::update() {
+    if (outcome_ == Outcome::Playing) {
+        if (pauseGui && pauseGui->pressed() && pauseObj && !GameController::gamePaused) {
+            pauseObj->setActive(true);
+            runtime().time().timeScale = 0;
+        }
+        watchCompletion();
+    }
+    if (cardShown_) buttons();
+}
+
+void RangeDirector::watchCompletion() {
+    GameController* gc = GameController::obj.get();
+    if (!gc || gc->levelFail) return;  // a loss is on its way as "LevelFail"
+    if (!completeSeen_) {
+        if (!GameController::LEVELCOMPLETE) return;
+        completeSeen_ = true;
+        // A win with the last arrow is not lost to the budget check after it.
+        gc->cancelInvoke(kCheckLevelFail);
+        // The controller plays the completion sounds at its next nocking;
+        // with no nocking to come (or on the bonus level, where it would play
+        // them every frame the objective holds) they are played here.
+        soundsFromController_ = !GameController::bonuslevel && !gc->arrowReady && GameController::totalArrows >= 1;
+        if (!soundsFromController_) {
+            if (gc->sc) gc->sc->levelcompletesoundd();
+            if (gc->bgs) gc->bgs->StopBGSound();
+            if (beepcontrol::obj) beepcontrol::obj->stopBeepSound();
+        }
+    }
+    if (soundsFromController_ && !gc->arrowReady) return;
+    finishWin();
+}
+
+void RangeDirector::finishWin() {
+    fl::Runtime& rt = runtime();
+    outcome_ = Outcome::Won;
+    // Play is over: no more drawing, nocking or counting.
+    if (GameController::obj) GameController::obj->setEnabled(false);
+    if (fl::Scene* scene = rt.scene())
+        scene->forEachObject([](fl::SceneObject& o) {
+            if (auto* check = o.getComponent<StatusCheck>()) check->setEnabled(false);
+        });
+    GameController::LEVELCOMPLETE = true;
+    const int level = GameController::currentLevel;
+    fl::KeyValueStore& store = rt.store();
+    const int64_t open = store.getInt(saved::kArcheryLocks);
+    const int wanted = chaptersOpenAfter(level);
+    if (open < wanted || open > Chapterselection::kChapters) store.setInt(saved::kArcheryLocks, wanted);
+    invoke(kShowComplete, kCardDelay);
+}
+
+void RangeDirector::ShowComplete() {
+    if (scoreText) scoreText->text = "SCORE " + std::to_string(GameController::num_targets_score);
+    const bool last = GameController::currentLevel >= kRangeLevelCount;
+    if (nextGui) nextGui->object().setActive(!last);
+    if (completeCard) completeCard->setActive(true);
+    cardShown_ = true;
+}
+
+void RangeDirector::LevelFail() {
+    if (outcome_ != Outcome::Playing) return;
+    outcome_ = Outcome::Lost;
+    if (GameController::obj) GameController::obj->setEnabled(false);
+    if (failedCard) failedCard->setActive(true);
+    cardShown_ = true;
+}
+
+void RangeDirector::buttons() {
+    fl::Runtime& rt = runtime();
+    auto pressedShown = [](const fl::Handle<fl::ScreenImage>& b) { return b && b->visible() && b->pressed(); };
+    if (pressedShown(nextGui) && outcome_ == Outcome::Won) {
+        GameController::leveltoload = std::min(GameController::currentLevel + 1, kRangeLevelCount);
+        rt.loadScene(scenes::kUpgrade);
+    }
+    if (pressedShown(chaptersGui) || pressedShown(failChaptersGui)) rt.loadScene(scenes::kChapters);
+    if (pressedShown(retryGui)) reloadCurrentScene(rt);
+}
+
+}  // namespace game
+
+using game::RangeDirector;
+FLETCHER_COMPONENT(RangeDirector)
