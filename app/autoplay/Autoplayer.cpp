@@ -18,6 +18,8 @@ constexpr int kEarlyLetGoFrame = 20;      // before the bow is fully drawn
 constexpr double kQuitAfterResult = 3;
 constexpr float kMargin = 4;
 constexpr float kMissRadius = 0.15f;      // world units around a spot that missed
+constexpr float kSteadySpeed = 1.5f;      // world units a second: slow enough to shoot at once
+constexpr int kPatienceFrames = 150;      // then a moving target is shot with a lead
 
 Vec2 centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
@@ -72,7 +74,10 @@ const SceneObject* Autoplayer::chooseTarget() const {
         // (the drag turns the view toward it).
         const bool inView = s.x >= 0 && s.y >= 0 && s.x <= w && s.y <= h;
         const Vec3 to = glm::normalize(at - eye);
-        const float score = 1 - glm::dot(to, look) + (inView ? 0.0f : 1.0f);
+        // Keep to the one being tracked: props that spawn in a stream would
+        // otherwise swap places every frame.
+        const float stay = o == target_ ? -0.02f : 0.0f;
+        const float score = 1 - glm::dot(to, look) + (inView ? 0.0f : 1.0f) + stay;
         if (score < bestScore) {
             bestScore = score;
             best = o;
@@ -133,15 +138,24 @@ std::optional<Vec3> Autoplayer::solveAim(const Vec3& target) const {
 Vec3 Autoplayer::leadTarget(const SceneObject& target) {
     const Vec3 now = view_.aimPointOf(target);
     const float dt = std::max(rt_.time().deltaTime, 1e-4f);
-    if (&target == target_ && haveLast_) targetVelocity_ = targetVelocity_ * 0.6f + ((now - lastTargetPos_) / dt) * 0.4f;
-    else targetVelocity_ = Vec3(0);
+    if (&target == target_ && haveLast_) {
+        const Vec3 v = (now - lastTargetPos_) / dt;
+        const Vec3 before = targetVelocity_;
+        targetVelocity_ = targetVelocity_ * 0.5f + v * 0.5f;
+        if (trackedFrames_ >= 2) targetAccel_ = targetAccel_ * 0.5f + ((targetVelocity_ - before) / dt) * 0.5f;
+        ++trackedFrames_;
+    } else {
+        targetVelocity_ = targetAccel_ = Vec3(0);
+        trackedFrames_ = 0;
+    }
     target_ = &target;
     lastTargetPos_ = now;
     haveLast_ = true;
-    // Lead a moving apple by the arrow's time of flight.
+    // Lead a moving target by the arrow's time of flight; a swinging one
+    // turns back, so its acceleration counts too.
     const auto bow = view_.bow();
     const float flight = bow ? glm::length(now - bow->cameraPosition) / std::max(bow->arrowSpeed, 1.0f) + 1.0f / 60 : 0;
-    return now + targetVelocity_ * flight;
+    return now + targetVelocity_ * flight + targetAccel_ * (0.5f * flight * flight);
 }
 
 int Autoplayer::applesShot() const { return view_.hits(); }
@@ -249,7 +263,10 @@ void Autoplayer::poll(uint64_t, Pointer& pointer) {
                              glm::length(bow->smoothedAim - *aim) < kSettled;
         // The bow stays drawn until classic mode's next button has gone.
         if (const auto next = view_.nextButton(); next && next->x <= 0.8f) return;
-        if ((drawn && settled && !nearAMiss(view_.aimPointOf(*target))) || heldFrames_ >= kMaxHoldFrames) {
+        // A swinging or sliding target is best taken as it slows at the end
+        // of its swing, as a person would wait for it.
+        const bool steady = glm::length(targetVelocity_) < kSteadySpeed || heldFrames_ >= kPatienceFrames;
+        if ((drawn && settled && steady && !nearAMiss(view_.aimPointOf(*target))) || heldFrames_ >= kMaxHoldFrames) {
             loosedAt_ = view_.aimPointOf(*target);
             shotBeforeLoose_ = applesShot();
             letGo(Phase::Loosed);

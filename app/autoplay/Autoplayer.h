@@ -61,6 +61,8 @@ private:
     const SceneObject* target_ = nullptr;
     Vec3 lastTargetPos_{0, 0, 0};
     Vec3 targetVelocity_{0, 0, 0};
+    Vec3 targetAccel_{0, 0, 0};
+    int trackedFrames_ = 0;
     bool haveLast_ = false;
     // Where the targets stood when shots missed, and the hit count when the
     // last arrow left: an apple that vanishes there (passed to the other

@@ -79,7 +79,7 @@ def post_jar(name, pos, height=1.6):
     ])
 
 
-def rope_jar(name, pos, swing_time=1.2, rope=2.2):
+def rope_jar(name, pos, swing_time=2.8, rope=2.2):
     """A jar hanging from a gallows arm, swinging from side to side."""
     x, y, z = pos
     top = y + rope + 2.0
@@ -161,50 +161,50 @@ def range_levels():
             target("TargetD", (28, 3.2, 2)), post_jar("JarPost", (14, 0, 7))]
     L[3] = [target("TargetA", (20, 2.2, 1)), target("TargetB", (24, 2.6, 5), solid=True),
             post_jar("JarPostA", (15, 0, 3.5)), post_jar("JarPostB", (17, 0, 8), height=2.2),
-            rope_jar("RopeJar", (19, 0.9, 11.5), swing_time=1.6)]
+            rope_jar("RopeJar", (19, 0.9, 11.5), swing_time=3.2)]
     L[4] = [slider("TargetCart", (24, 0, 3), 30, 18, 3, target("Target", (0, 2.4, 0))),
             fan("Windmill", (20, 4.2, 8), blades=3, speed=1.2),
             cannon("Cannon", (26, 1, 16))]
     L[5] = [target("TargetA", (22, 2.4, 1.5), solid=True), target("TargetB", (26, 2.8, 6)),
             post_jar("JarPostA", (15, 0, 2)), post_jar("JarPostB", (16, 0, 5.5), height=2.0),
             post_jar("JarPostC", (18, 0, 9)),
-            rope_jar("RopeJarA", (20, 1, 12), swing_time=1.5), rope_jar("RopeJarB", (24, 1, 0), swing_time=1.9)]
+            rope_jar("RopeJarA", (20, 1, 12), swing_time=3.1), rope_jar("RopeJarB", (24, 1, 0), swing_time=3.5)]
     L[6] = [target("TargetA", (24, 2.4, 2)), target("TargetB", (28, 3.0, 7), solid=True),
             fan("Windmill", (18, 4.4, 9), blades=3, speed=0.8),
             post_jar("JarPostA", (15, 0, 3)), post_jar("JarPostB", (17, 0, 5.5), height=2.2),
-            rope_jar("RopeJar", (21, 1, 0.5), swing_time=1.7)]
+            rope_jar("RopeJar", (21, 1, 0.5), swing_time=3.3)]
     L[7] = [slider("TargetCart", (26, 0, 2), 30, 20, 2.5, target("Target", (0, 2.4, 0), solid=True)),
             target("TargetB", (22, 2.6, 7)),
             post_jar("JarPostA", (15, 0, 1.5)), post_jar("JarPostB", (16, 0, 4.5), height=2.0),
             post_jar("JarPostC", (18, 0, 10)),
-            rope_jar("RopeJarA", (20, 1, 12.5), swing_time=1.4), rope_jar("RopeJarB", (25, 1, 9), swing_time=1.8)]
-    L[8] = [jar_spawner("JarSpawner", (40, 1.0, 5)), fan("Windmill", (22, 4.6, 10), blades=4, speed=1.5),
+            rope_jar("RopeJarA", (20, 1, 12.5), swing_time=3.0), rope_jar("RopeJarB", (25, 1, 9), swing_time=3.4)]
+    L[8] = [jar_spawner("JarSpawner", (50, 1.0, 5)), fan("Windmill", (22, 4.6, 10), blades=4, speed=1.5),
             cannon("Cannon", (28, 1, 17))]
-    L[9] = [jar_spawner("JarSpawner", (36, 1.0, 3)), post_jar("JarPostA", (15, 0, 6)),
+    L[9] = [jar_spawner("JarSpawner", (50, 1.0, 3)), post_jar("JarPostA", (15, 0, 6)),
             post_jar("JarPostB", (18, 0, 8.5), height=2.2)]
     L[10] = [fan("WindmillA", (18, 4.2, 2.5), blades=4, speed=0.7), fan("WindmillB", (24, 5.0, 8), blades=4,
                                                                         speed=1.0),
-             jar_spawner("JarSpawner", (40, 1.0, 12))]
-    L[11] = [rope_jar("RopeJarA", (16, 1, 1.5), swing_time=1.3), rope_jar("RopeJarB", (19, 1, 5), swing_time=1.6),
-             rope_jar("RopeJarC", (22, 1, 8.5), swing_time=1.1), rope_jar("RopeJarD", (25, 1, 12),
-                                                                          swing_time=1.9)]
+             jar_spawner("JarSpawner", (50, 1.0, 12))]
+    L[11] = [rope_jar("RopeJarA", (16, 1, 1.5), swing_time=2.9), rope_jar("RopeJarB", (19, 1, 5), swing_time=3.2),
+             rope_jar("RopeJarC", (22, 1, 8.5), swing_time=2.7), rope_jar("RopeJarD", (25, 1, 12),
+                                                                          swing_time=3.5)]
     L[12] = [slider("TargetCartA", (22, 0, 1), 28, 16, 2.2, target("Target", (0, 2.4, 0))),
              slider("TargetCartB", (30, 0, 7), 34, 22, 3, target("Target", (0, 2.8, 0), solid=True)),
              fan("Windmill", (18, 4.2, 11), blades=3, speed=2), cannon("Cannon", (26, 1, 18))]
-    L[13] = [rope_jar("RopeJarA", (16, 1, 1), swing_time=1.5), rope_jar("RopeJarB", (20, 1, 5.5), swing_time=1.2),
+    L[13] = [rope_jar("RopeJarA", (16, 1, 1), swing_time=3.1), rope_jar("RopeJarB", (20, 1, 5.5), swing_time=2.8),
              fan("Windmill", (24, 4.6, 10), blades=4, speed=0.9),
              post_jar("JarPostA", (14, 0, 4)), post_jar("JarPostB", (17, 0, 8), height=2.2),
              post_jar("JarPostC", (19, 0, 12))]
-    L[14] = [jar_spawner("JarSpawner", (38, 1.0, 2)), rope_jar("RopeJarA", (18, 1, 7), swing_time=1.4),
-             rope_jar("RopeJarB", (22, 1, 11), swing_time=1.7), post_jar("JarPostA", (15, 0, 9.5)),
+    L[14] = [jar_spawner("JarSpawner", (50, 1.0, 2)), rope_jar("RopeJarA", (18, 1, 7), swing_time=3.0),
+             rope_jar("RopeJarB", (22, 1, 11), swing_time=3.3), post_jar("JarPostA", (15, 0, 9.5)),
              post_jar("JarPostB", (16, 0, 13), height=2.4)]
-    L[15] = [jar_spawner("JarSpawner", (40, 1.0, 1.5)), fan("WindmillA", (20, 4.4, 7), blades=4, speed=1.1),
+    L[15] = [jar_spawner("JarSpawner", (50, 1.0, 1.5)), fan("WindmillA", (20, 4.4, 7), blades=4, speed=1.1),
              fan("WindmillB", (26, 5.2, 12), blades=3, speed=1.6),
-             rope_jar("RopeJarA", (17, 1, 10), swing_time=1.3), post_jar("JarPostA", (14, 0, 5)),
+             rope_jar("RopeJarA", (17, 1, 10), swing_time=2.9), post_jar("JarPostA", (14, 0, 5)),
              post_jar("JarPostB", (15, 0, 13.5), height=2.2)]
     roots = []
     for n in range(1, 16):
-        children = L[n] + [hay_wall("Backstop", (36 if n not in (8, 9, 10, 14, 15) else 46, 1.2, 6), width=30)]
+        children = L[n] + [hay_wall("Backstop", (36 if n not in (8, 9, 10, 14, 15) else 90, 1.2, 6), width=30)]
         roots.append(obj(f"Level{n}", active=False, children=children))
     return roots
 
