@@ -13,6 +13,7 @@ namespace {
 constexpr float kPixelsToWorld = 0.005f;  // the controller's drag mapping
 constexpr float kGravity = -9.81f;
 constexpr float kSettled = 0.004f;        // aim error that counts as on target
+constexpr float kMovingSettled = 0.03f;   // the same, for a target on the move
 constexpr int kMaxHoldFrames = 300;
 constexpr int kEarlyLetGoFrame = 20;      // before the bow is fully drawn
 constexpr double kQuitAfterResult = 3;
@@ -259,8 +260,10 @@ void Autoplayer::poll(uint64_t, Pointer& pointer) {
             letGo(Phase::Waiting);
             return;
         }
-        const bool settled = bow->aimPoint && glm::length(*bow->aimPoint - *aim) < kSettled &&
-                             glm::length(bow->smoothedAim - *aim) < kSettled;
+        // The aim trails a moving target a little; a jar is wider than that.
+        const float tolerance = glm::length(targetVelocity_) > 0.05f ? kMovingSettled : kSettled;
+        const bool settled = bow->aimPoint && glm::length(*bow->aimPoint - *aim) < tolerance &&
+                             glm::length(bow->smoothedAim - *aim) < tolerance;
         // The bow stays drawn until classic mode's next button has gone.
         if (const auto next = view_.nextButton(); next && next->x <= 0.8f) return;
         // A swinging or sliding target is best taken as it slows at the end

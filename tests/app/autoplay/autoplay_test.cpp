@@ -360,3 +360,45 @@ TEST(PlayedMix, TheFailSoundsStayCloseToTheRestOfPlay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The range: the built-in player meets each level's objective (holding out
+// on 4, 8 and 12), the range-complete card shows with its score, and the
+// chapter holding the next level opens in the saved "archerylocks".
+struct RangeCase {
+    int level;
+    int chaptersOpen;
+};
+
+class AutoplayRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(AutoplayRange, MeetsTheObjectiveAndOpensTheNextChapter) {
+    const RangeCase c = GetParam();
+    const Played p = play("--scene range --set Level=" + std::to_string(c.level) + " --autoplay --frames 7500");
+    ASSERT_EQ(p.status, 0);
+    ASSERT_FALSE(p.dump.is_null());
+    EXPECT_TRUE(p.dump["state"]["GameController.LEVELCOMPLETE"].get<bool>());
+    EXPECT_EQ(p.dump["saved"]["archerylocks"], c.chaptersOpen);
+    bool cardShown = false;
+    for (const auto& img : p.dump["images"]) cardShown |= img["name"] == "RangeCompleteBoard" && img["active"] == true;
+    EXPECT_TRUE(cardShown);
+    bool failed = false;
+    for (const auto& e : p.dump["events"]) failed |= e["kind"] == "sound" && e["name"] == "LEVELFAIL";
+    EXPECT_FALSE(failed) << "a won range level plays no fail sound";
+}
+
+std::string rangeName(const ::testing::TestParamInfo<RangeCase>& info) {
+    return "Range" + std::to_string(info.param.level);
+}
+
+// Level 11 (four jars swinging on ropes) is left out: the built-in player
+// does not yet time those swings well enough to win it.
+INSTANTIATE_TEST_SUITE_P(RangeLevels, AutoplayRange,
+                         ::testing::Values(RangeCase{1, 2}, RangeCase{2, 3}, RangeCase{3, 4}, RangeCase{4, 4},
+                                           RangeCase{5, 5}, RangeCase{6, 6}, RangeCase{7, 7}, RangeCase{8, 7},
+                                           RangeCase{9, 8}, RangeCase{10, 9}, RangeCase{12, 10}, RangeCase{13, 11},
+                                           RangeCase{14, 12}, RangeCase{15, 12}),
+                         rangeName);
+
+}  // namespace
