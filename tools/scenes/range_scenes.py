@@ -294,7 +294,7 @@ def range_card(name, title, buttons, score=False):
     """A card over the range, centred at any screen size: board, title,
     optional score and its buttons."""
     children = [
-        obj(name + "Board", comps=[image((0, 0, 30), (0, 0, 10, 10), "ui_board_wide"),
+        obj(name + "Board", comps=[image((0, 0, 30), (0, 0, 10, 10), "mp_board"),
                                    fit((0.5, 0.5), 0.56, BOARD_ASPECT, 0.62)]),
         card_text(name + "Title", 0.62, title, 0.065, 31),
     ]
@@ -362,7 +362,7 @@ def upgrade_scene():
         obj("Theme1", children=play_scenes.meadow(23)),
         obj("Briefing", comps=[{"class": "RangeBriefing", "titleText": "briefTitle", "objectiveText": "briefGoal",
                                 "playGui": "briefPlay", "backGui": "briefBack"}]),
-        obj("briefBoard", comps=[image((0, 0, 1), (0, 0, 10, 10), "ui_board_wide"),
+        obj("briefBoard", comps=[image((0, 0, 1), (0, 0, 10, 10), "mp_board"),
                                  fit((0.5, 0.5), 0.6, BOARD_ASPECT, 0.66)]),
         card_text("briefTitle", 0.64, "", 0.075, 2),
         card_text("briefGoal", 0.5, "", 0.05, 2),
