@@ -14,6 +14,7 @@ constexpr float kPixelsToWorld = 0.005f;  // the controller's drag mapping
 constexpr float kGravity = -9.81f;
 constexpr float kSettled = 0.004f;        // aim error that counts as on target
 constexpr float kMovingSettled = 0.03f;   // the same, for a target on the move
+constexpr float kFollowLag = 9;           // frames the view's 1/10 follow trails a steady motion
 constexpr int kMaxHoldFrames = 300;
 constexpr int kEarlyLetGoFrame = 20;      // before the bow is fully drawn
 constexpr double kQuitAfterResult = 3;
@@ -228,6 +229,7 @@ void Autoplayer::poll(uint64_t, Pointer& pointer) {
         pointer.wentDown = true;
         pointer.held = true;
         heldFrames_ = 0;
+        aimTarget_ = nullptr;
         phase_ = Phase::Drawing;
         return;
     }
@@ -248,7 +250,13 @@ void Autoplayer::poll(uint64_t, Pointer& pointer) {
             letGo(Phase::Waiting);
             return;
         }
-        const Vec3 need = *aim - bow->smoothedAim;
+        // The view follows the drag a tenth of the way each frame: to keep a
+        // moving aim on its mark, the drag runs ahead of it by the lag.
+        Vec3 ahead = *aim;
+        if (aimTarget_ == target) ahead += (*aim - lastAim_) * kFollowLag;
+        lastAim_ = *aim;
+        aimTarget_ = target;
+        const Vec3 need = ahead - bow->smoothedAim;
         const Vec2 wanted = pointer.position + Vec2(need.z / (kPixelsToWorld * bow->dragSign), need.y / kPixelsToWorld);
         const Vec2 reached = {std::clamp(wanted.x, kMargin, w - kMargin), std::clamp(wanted.y, kMargin, h - kMargin)};
         pointer.position = reached;
@@ -263,7 +271,7 @@ void Autoplayer::poll(uint64_t, Pointer& pointer) {
         // The aim trails a moving target a little; a jar is wider than that.
         const float tolerance = glm::length(targetVelocity_) > 0.05f ? kMovingSettled : kSettled;
         const bool settled = bow->aimPoint && glm::length(*bow->aimPoint - *aim) < tolerance &&
-                             glm::length(bow->smoothedAim - *aim) < tolerance;
+                             glm::length(bow->smoothedAim - ahead) < tolerance;
         // The bow stays drawn until classic mode's next button has gone.
         if (const auto next = view_.nextButton(); next && next->x <= 0.8f) return;
         // A swinging or sliding target is best taken as it slows at the end

@@ -63,6 +63,9 @@ private:
     Vec3 targetVelocity_{0, 0, 0};
     Vec3 targetAccel_{0, 0, 0};
     int trackedFrames_ = 0;
+    // The aim solved in the last drawing frame, and for which target.
+    const SceneObject* aimTarget_ = nullptr;
+    Vec3 lastAim_{0, 0, 0};
     bool haveLast_ = false;
     // Where the targets stood when shots missed, and the hit count when the
     // last arrow left: an apple that vanishes there (passed to the other

@@ -187,8 +187,7 @@ def range_levels():
              jar_spawner("JarSpawner", (50, 1.0, 12))]
     L[11] = [rope_jar("RopeJarA", (16, 1, 1.5), swing_time=2.9), rope_jar("RopeJarB", (19, 1, 5), swing_time=3.2),
              rope_jar("RopeJarC", (22, 1, 8.5), swing_time=2.7), rope_jar("RopeJarD", (25, 1, 12),
-                                                                          swing_time=3.5),
-             post_jar("JarPostA", (14, 0, 3.5)), post_jar("JarPostB", (15, 0, 10), height=2.2)]
+                                                                          swing_time=3.5)]
     L[12] = [slider("TargetCartA", (22, 0, 1), 28, 16, 2.2, target("Target", (0, 2.4, 0))),
              slider("TargetCartB", (30, 0, 7), 34, 22, 3, target("Target", (0, 2.8, 0), solid=True)),
              fan("Windmill", (18, 4.2, 11), blades=3, speed=2), cannon("Cannon", (26, 1, 18))]

@@ -392,12 +392,10 @@ std::string rangeName(const ::testing::TestParamInfo<RangeCase>& info) {
     return "Range" + std::to_string(info.param.level);
 }
 
-// Level 11 (four jars swinging on ropes) is left out: the built-in player
-// does not yet time those swings well enough to win it.
 INSTANTIATE_TEST_SUITE_P(RangeLevels, AutoplayRange,
                          ::testing::Values(RangeCase{1, 2}, RangeCase{2, 3}, RangeCase{3, 4}, RangeCase{4, 4},
                                            RangeCase{5, 5}, RangeCase{6, 6}, RangeCase{7, 7}, RangeCase{8, 7},
-                                           RangeCase{9, 8}, RangeCase{10, 9}, RangeCase{12, 10}, RangeCase{13, 11},
+                                           RangeCase{9, 8}, RangeCase{10, 9}, RangeCase{11, 10}, RangeCase{12, 10}, RangeCase{13, 11},
                                            RangeCase{14, 12}, RangeCase{15, 12}),
                          rangeName);
 
