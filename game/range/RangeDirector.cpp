@@ -56,6 +56,7 @@ void RangeDirector::bind(fl::ClassBinder<RangeDirector>& c) {
     c.field("retryGui", &RangeDirector::retryGui);
     c.field("failChaptersGui", &RangeDirector::failChaptersGui);
     c.field("scoreText", &RangeDirector::scoreText);
+    c.field("goalText", &RangeDirector::goalText);
     c.op("LevelFail", &RangeDirector::LevelFail);
     c.op("ShowComplete", &RangeDirector::ShowComplete);
     c.state("obj", &RangeDirector::obj);
@@ -141,6 +142,8 @@ void RangeDirector::LevelFail() {
     if (outcome_ != Outcome::Playing) return;
     outcome_ = Outcome::Lost;
     if (GameController::obj) GameController::obj->setEnabled(false);
+    if (goalText)
+        if (const auto objective = rangeObjective(GameController::currentLevel)) goalText->text = describe(*objective);
     if (failedCard) failedCard->setActive(true);
     cardShown_ = true;
 }

@@ -26,6 +26,7 @@ public:
     fl::Handle<fl::SceneObject> completeCard, failedCard;
     fl::Handle<fl::ScreenImage> nextGui, chaptersGui, retryGui, failChaptersGui;
     fl::Handle<fl::ScreenText> scoreText;
+    fl::Handle<fl::ScreenText> goalText;  // the failed card's reminder of the objective
 
     // The arrows a range level gives: its objective's hits and a few spare
     // (the survival levels enough for the whole clock).

@@ -289,7 +289,7 @@ def card_text(name, y, value, font, z):
                             fit((0.5, y), 0, 1, font=font)])
 
 
-def range_card(name, title, buttons, score=False):
+def range_card(name, title, buttons, score=False, goal=False):
     """A card over the range, centred at any screen size: board, title,
     optional score and its buttons."""
     children = [
@@ -299,6 +299,8 @@ def range_card(name, title, buttons, score=False):
     ]
     if score:
         children.append(card_text(name + "Score", 0.5, "", 0.05, 31))
+    if goal:
+        children.append(card_text(name + "Goal", 0.5, "", 0.045, 31))
     for button, x, texture in buttons:
         children.append(obj(button, comps=[image((0, 0, 32), (0, 0, 10, 10), texture),
                                            fit((x, 0.34), 0.09, 1, 0.16)]))
@@ -311,7 +313,7 @@ def range_scene():
                 "completeCard": "RangeComplete", "failedCard": "RangeFailed",
                 "nextGui": "RangeComplete/rcnext", "chaptersGui": "RangeComplete/rcchapters",
                 "retryGui": "RangeFailed/rfretry", "failChaptersGui": "RangeFailed/rfchapters",
-                "scoreText": "RangeComplete/RangeCompleteScore"}
+                "scoreText": "RangeComplete/RangeCompleteScore", "goalText": "RangeFailed/RangeFailedGoal"}
     objects = [obj("Theme1", children=play_scenes.meadow(19))] + range_levels() + [
         player,
         obj("mainAim", pos=(play_scenes.AIM_DISTANCE, play_scenes.EYE_HEIGHT, 0)),
@@ -326,7 +328,7 @@ def range_scene():
         range_card("RangeComplete", "RANGE CLEARED", [("rcnext", 0.6, "ui_next_level"),
                                                        ("rcchapters", 0.4, "ui_more")], score=True),
         range_card("RangeFailed", "MISSED THE MARK", [("rfretry", 0.6, "ui_retry"),
-                                                     ("rfchapters", 0.4, "ui_more")]),
+                                                     ("rfchapters", 0.4, "ui_more")], goal=True),
     ]
     return objects
 

@@ -78,6 +78,7 @@ TEST_F(RangeRoute, ALostRangeLevelShowsTheFailedCardAndRetries) {
     p.rt().sendMessage("GameManager", "LevelFail");
     p.frames(1);
     ASSERT_TRUE(p.find("RangeFailed")->activeSelf());
+    EXPECT_EQ(p.text("RangeFailedGoal").text, "Hit 4 targets and break 1 jar");
     // A completion after the loss changes nothing.
     GameController::num_targets = 4;
     GameController::num_jars = 1;
