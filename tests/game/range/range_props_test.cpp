@@ -21,8 +21,6 @@
 namespace game::test {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
 TEST(TargetScore, PointsFallWithDistanceAndHalvesGoToEven) {
     struct Case {
         float d;
