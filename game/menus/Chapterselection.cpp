@@ -96,10 +96,21 @@ void Chapterselection::layOut() {
 }
 
 void Chapterselection::placeOnStrip() {
+    const float W = static_cast<float>(std::max(1, runtime().screenWidth()));
     for (int i = 0; i < kChapters; ++i) {
         const fl::Vec3 at = iconHome_[i] + fl::Vec3(sliderpos.x, 0, 0);
-        if (icons[i]) icons[i]->position = at;
-        if (lockImages[i]) lockImages[i]->position = {at.x, at.y, kLockZ};
+        // An icon across a screen edge lies wholly under its curtain: it is
+        // not drawn (and still answers a press, as every icon does).
+        const float left = at.x * W, right = left + (icons[i] ? icons[i]->inset.width : 0);
+        const bool whole = left >= 0 && right <= W;
+        if (icons[i]) {
+            icons[i]->position = at;
+            icons[i]->setEnabled(whole);
+        }
+        if (lockImages[i]) {
+            lockImages[i]->position = {at.x, at.y, kLockZ};
+            lockImages[i]->setEnabled(whole);
+        }
     }
 }
 

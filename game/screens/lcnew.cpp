@@ -1,6 +1,8 @@
 #include "game/screens/lcnew.h"
 
 #include "engine/core/ClassBinder.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/ScreenImage.h"
 #include "game/ui/GUIUtils.h"
 
 namespace game {
@@ -8,8 +10,17 @@ namespace game {
 void lcnew::bind(fl::ClassBinder<lcnew>&) {}
 
 void lcnew::started() {
-    lcdummy = GUIUtils::FindAndFit(runtime(), "lcdummy");
-    lcbg = GUIUtils::FindAndFit(runtime(), "lcbg");
+    fl::Runtime& rt = runtime();
+    lcdummy = GUIUtils::FindAndFit(rt, "lcdummy");
+    lcbg = GUIUtils::FindAndFit(rt, "lcbg");
+    // Both cover the whole page: fitted by width alone they would leave the
+    // top of a 4:3 screen bare and run off the top of a 21:9 one.
+    const fl::Rect screen{0, 0, static_cast<float>(rt.screenWidth()), static_cast<float>(rt.screenHeight())};
+    for (fl::ScreenImage* img : {lcdummy.get(), lcbg.get()})
+        if (img) {
+            img->inset = screen;
+            img->position = {0, 0, img->position.z};
+        }
 }
 
 }  // namespace game

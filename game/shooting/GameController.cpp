@@ -22,6 +22,7 @@
 #include "game/shooting/LiveArrows.h"
 #include "game/state/LevelTable.h"
 #include "game/state/SavedKeys.h"
+#include "game/ui/SafeArea.h"
 
 namespace game {
 
@@ -40,6 +41,8 @@ void sizeByWidth(fl::ScreenImage* img, float a, float b, int w) {
     if (!img) return;
     img->inset = {0, 0, a * static_cast<float>(w), b * static_cast<float>(w)};
 }
+constexpr float kSmallestHudIcon = 44;  // pixels: still a target for a finger or a mouse
+
 int32_t fontFraction(float f, int size) { return static_cast<int32_t>(std::ceil(f * static_cast<float>(size))); }
 
 // Where a screen element stands: its image's viewport position, else its object's.
@@ -165,25 +168,35 @@ void GameController::started() {
 void GameController::layOutHud() {
     fl::Runtime& rt = runtime();
     const int w = rt.screenWidth(), h = rt.screenHeight();
-    if (pauseButton) {
-        sizeByWidth(pauseButton.get(), 0.05f, 0.05f, w);
-        pauseButton->position = {0.94f, 0.9f, 0};
-    }
+    // Sized as fractions of the screen width (of a 16:9 screen at most, so
+    // nothing outgrows the top edge of a wide one) and held in the corners,
+    // wholly inside the screen, with the arrow count beside its icon.
+    const float u = safe_area::hudWidth(w, h);
+    const float icon = std::max(0.05f * u, kSmallestHudIcon);
+    const float margin = std::max(0.01f * u, 6.0f);
+    if (pauseButton) safe_area::anchor(*pauseButton, icon, icon, 1, 1, margin, w, h);
     if (timebackground) {
-        sizeByWidth(timebackground.get(), 0.15f, 0.1f, w);
-        timebackground->position = {0.425f, 0.86f, -1};
-    }
-    if (timertext) {
+        // The timer board hangs from the top edge, centred.
+        safe_area::anchor(*timebackground, 0.15f * u, 0.1f * u, 0.5f, 1, 0, w, h);
+        if (timertext) {
+            const fl::Rect r = timebackground->screenRect(w, h);
+            // Centred on the board's right part, clear of its clock.
+            timertext->anchor = fl::TextAnchor::Center;
+            timertext->position = {(r.x + 0.64f * r.width) / static_cast<float>(w),
+                                   (r.y + 0.45f * r.height) / static_cast<float>(h), 0};
+            timertext->fontSize = fontFraction(0.32f, static_cast<int>(r.height));
+        }
+    } else if (timertext) {
         timertext->position = {0.465f, 0.895f, 0};
         timertext->fontSize = fontFraction(0.05f, h);
     }
-    if (arrowcountimg) {
-        sizeByWidth(arrowcountimg.get(), 0.05f, 0.05f, w);
-        arrowcountimg->position = {0.01f, 0.9f, -1};
-    }
+    if (arrowcountimg) safe_area::anchor(*arrowcountimg, icon, icon, 0, 1, margin, w, h);
     if (arrowcount) {
-        arrowcount->position = {0.033f, 0.94f, 0.5f};
-        arrowcount->fontSize = fontFraction(0.04f, h);
+        const fl::Rect r = arrowcountimg ? arrowcountimg->screenRect(w, h)
+                                         : fl::Rect{margin, static_cast<float>(h) - margin - icon, icon, icon};
+        arrowcount->position = {(r.x + r.width * 1.12f) / static_cast<float>(w),
+                                (r.y + r.height * 0.5f) / static_cast<float>(h), 0.5f};
+        arrowcount->fontSize = std::max(fontFraction(0.04f, h), fontFraction(0.55f, static_cast<int>(icon)));
         arrowcount->text = std::to_string(totalArrows);
     }
     // The pause screen is laid out in place and kept hidden.
