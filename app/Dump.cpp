@@ -1,5 +1,7 @@
 #include "app/Dump.h"
 
+#include "engine/core/EnumNames.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -70,6 +72,7 @@ void describeScene(const Scene& scene, const Camera* cam, nlohmann::json& object
                              {"active", t->visible()},
                              {"text", t->text},
                              {"fontSize", t->fontSize},
+                             {"anchor", enumName(t->anchor)},
                              {"position", vec(t->position)}});
         for (auto* t : o.getComponents<WorldText>())
             texts.push_back({{"name", o.name()},

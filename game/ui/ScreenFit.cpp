@@ -38,7 +38,9 @@ void ScreenFit::started() {
         img->position = {centre.x - w / 2 / W, centre.y - h / 2 / H, img->position.z};
     }
     if (auto* txt = object().getComponent<fl::ScreenText>(); txt && fontShare > 0) {
-        txt->fontSize = static_cast<int32_t>(std::ceil(fontShare * H));
+        // Of the height of the widest 16:9 box the screen holds, so that on a
+        // narrow screen the words shrink with the card that carries them.
+        txt->fontSize = static_cast<int32_t>(std::ceil(fontShare * std::min(H, W * 9 / 16)));
         txt->position = {centre.x, centre.y, txt->position.z};
     }
 }

@@ -4,7 +4,8 @@
 // size: the image is `width` of the screen width wide, held within
 // `maxHeight` of the screen height, keeps its `aspect` (width / height) and
 // is centred on `centre` (viewport units). A screen text on the object gets
-// a font of `fontShare` of the screen height and its place at `centre`.
+// its place at `centre` and a font of `fontShare` of the screen height (of
+// the 16:9 box inside the screen, on a screen narrower than that).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

@@ -1,0 +1,140 @@
+// Every scene with screen images, at the window shapes players use: each
+// image that shows lies wholly inside the screen, each text inside the
+// screen, and the texts of a card inside the card.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/TestRuntime.h"
+
+namespace {
+
+struct Box {
+    float x0, y0, x1, y1;
+    bool inside(const Box& outer, float slack = 0.5f) const {
+        return x0 >= outer.x0 - slack && y0 >= outer.y0 - slack && x1 <= outer.x1 + slack && y1 <= outer.y1 + slack;
+    }
+};
+
+nlohmann::json run(const std::string& size, const std::string& args) {
+    fl::test::TempDir dir;
+    const auto dump = dir.path() / "d.json";
+    const std::string cmd = std::string(FLETCHER_BINARY) + " --headless --save :memory: --no-ads --screen " + size +
+                            " " + args + " --dump " + dump.string() + " >/dev/null 2>&1";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
+    std::ifstream in(dump);
+    return in ? nlohmann::json::parse(in) : nlohmann::json();
+}
+
+Box rectOf(const nlohmann::json& r) {
+    const float x = r[0], y = r[1], w = r[2], h = r[3];
+    return {x, y, x + w, y + h};
+}
+
+// The extent of a screen text: its position is the middle of the line and
+// its left end, centre or right end; bold glyphs average about 0.62 em.
+Box textBox(const nlohmann::json& t, float W, float H) {
+    const std::string s = t["text"];
+    const float size = t["fontSize"], width = 0.62f * size * static_cast<float>(s.size());
+    const float cx = static_cast<float>(t["position"][0]) * W, cy = static_cast<float>(t["position"][1]) * H;
+    const std::string anchor = t.value("anchor", "left");
+    const float left = anchor == "center" ? cx - width / 2 : anchor == "right" ? cx - width : cx;
+    return {left, cy - 0.6f * size, left + width, cy + 0.6f * size};
+}
+
+// A GUI label's text runs from its rectangle's top-left corner.
+Box labelBox(const nlohmann::json& l) {
+    const Box r = rectOf(l["rect"]);
+    const std::string s = l["text"];
+    const float size = l["fontSize"];
+    return {r.x0, r.y1 - 1.2f * size, r.x0 + 0.62f * size * static_cast<float>(s.size()), r.y1};
+}
+
+const nlohmann::json* named(const nlohmann::json& list, const std::string& name) {
+    for (const auto& e : list)
+        if (e["name"] == name) return &e;
+    return nullptr;
+}
+
+struct SceneRun {
+    const char* name;
+    const char* args;
+    const char* card;  // the board image whose texts must lie on it, if any
+    std::vector<std::string> cardTexts;
+};
+
+const SceneRun kScenes[] = {
+    {"play", "--scene InGame --set Level=2 --state MenuManager.classicMode=false --frames 150", nullptr, {}},
+    {"failed", "--scene InGame --set Level=2 --state MenuManager.classicMode=false --autoplay=miss --frames 900",
+     nullptr, {}},
+    {"classic", "--scene classicmode --state MenuManager.classicMode=true --frames 150", nullptr, {}},
+    {"complete", "--scene LevelComplete --set Level=3 --frames 150", "lcboard", {}},
+    {"title", "--scene menunew --frames 150", nullptr, {}},
+    {"menu", "--scene menupage --frames 150", nullptr, {}},
+    {"map", "--scene selectlevel_oro --frames 150", nullptr, {}},
+    {"chapters", "--scene chapters --set archerylocks=4 --frames 150", nullptr, {}},
+    {"briefing", "--scene upgrade --state GameController.leveltoload=5 --frames 60", "briefBoard",
+     {"briefTitle", "briefGoal"}},
+    {"rangeCleared", "--scene range --set Level=1 --autoplay --frames 1500", "RangeCompleteBoard",
+     {"RangeCompleteTitle", "RangeCompleteScore"}},
+};
+
+class ScreenSizes : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ScreenSizes, ImagesAndTextsStayOnTheScreenAndCardTextsOnTheirCards) {
+    const std::string size = GetParam();
+    for (const SceneRun& s : kScenes) {
+        SCOPED_TRACE(std::string(s.name) + " at " + size);
+        const nlohmann::json d = run(size, s.args);
+        ASSERT_FALSE(d.is_null());
+        const float W = d["screen"][0], H = d["screen"][1];
+        const Box screen{0, 0, W, H};
+        for (const auto& img : d["images"]) {
+            if (!img["active"].get<bool>() || img["color"][3].get<float>() <= 0.001f) continue;
+            const Box r = rectOf(img["rect"]);
+            const bool showing = r.x1 > 0 && r.y1 > 0 && r.x0 < W && r.y0 < H && r.x1 > r.x0 && r.y1 > r.y0;
+            if (showing) {
+                EXPECT_TRUE(r.inside(screen)) << img["name"] << " " << img["rect"];
+            }
+        }
+        for (const auto& t : d["texts"]) {
+            // Screen texts only (world texts have no anchor), and those on
+            // the screen: the rest wait outside it to slide in.
+            if (!t["active"].get<bool>() || t["text"].get<std::string>().empty() || !t.contains("anchor")) continue;
+            const Box b = textBox(t, W, H);
+            const bool showing = b.x1 > 0 && b.y1 > 0 && b.x0 < W && b.y0 < H;
+            if (showing) {
+                EXPECT_TRUE(b.inside(screen)) << t["name"];
+            }
+        }
+        if (!s.card) continue;
+        const nlohmann::json* board = named(d["images"], s.card);
+        ASSERT_NE(board, nullptr);
+        const Box card = rectOf((*board)["rect"]);
+        for (const std::string& name : s.cardTexts) {
+            const nlohmann::json* t = named(d["texts"], name);
+            ASSERT_NE(t, nullptr) << name;
+            EXPECT_TRUE(textBox(*t, W, H).inside(card)) << name;
+        }
+        for (const auto& l : d["labels"]) EXPECT_TRUE(labelBox(l).inside(card)) << l["text"];
+    }
+}
+
+std::string sizeName(const ::testing::TestParamInfo<const char*>& info) {
+    std::string s = info.param;
+    for (char& c : s)
+        if (c == 'x') c = '_';
+    return "Screen" + s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenSizes,
+                         ::testing::Values("800x600", "1024x768", "1280x720", "1920x1080", "2560x1080"), sizeName);
+
+}  // namespace
