@@ -91,7 +91,7 @@ void Renderer::Impl::fillInstance(Instance& in, const MeshItem& it) {
     const Vec4& c = it.mr->color;
     in.color[0] = c.x, in.color[1] = c.y, in.color[2] = c.z, in.color[3] = c.w;
     in.emissionLit[0] = it.mr->emission.x, in.emissionLit[1] = it.mr->emission.y;
-    in.emissionLit[2] = it.mr->emission.z, in.emissionLit[3] = it.mr->lit ? 1.0f : 0.0f;
+    in.emissionLit[2] = it.mr->emission.z, in.emissionLit[3] = it.mr->lit ? 2.0f - std::clamp(it.mr->gloss, 0.0f, 1.0f) : 0.0f;
     in.uvTransform[0] = it.mr->textureScale.x, in.uvTransform[1] = it.mr->textureScale.y;
     in.uvTransform[2] = it.mr->textureOffset.x, in.uvTransform[3] = it.mr->textureOffset.y;
 }

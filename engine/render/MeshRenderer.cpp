@@ -15,6 +15,7 @@ void MeshRenderer::bind(ClassBinder<MeshRenderer>& c) {
     c.field("castShadows", &MeshRenderer::castShadows);
     c.field("roundness", &MeshRenderer::roundness);
     c.field("emission", &MeshRenderer::emission);
+    c.field("gloss", &MeshRenderer::gloss);
 }
 FLETCHER_COMPONENT(MeshRenderer)
 

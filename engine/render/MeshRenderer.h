@@ -27,6 +27,7 @@ public:
     bool castShadows = true;
     float roundness = 0.15f;  // rounded box: edge radius as a fraction of the size
     Vec3 emission{0, 0, 0};   // added light, for glowing things
+    float gloss = 1;          // 1 shiny highlights; 0 matte, with light wrapping round (leaves, cloth)
 
     static void bind(ClassBinder<MeshRenderer>& c);
     PrimitiveKind kind() const;

@@ -112,7 +112,11 @@ void main() {
         if (!gl_FrontFacing) n = -n;
         vec3 albedo = toLinear(base.rgb);
         vec3 v = viewVec / max(dist, 1e-4);
-        float ndl = dot(n, uSunDir);
+        // Lit flag 1 to 2: 1 glossy, 2 matte (no highlight, the light wraps
+        // round as it does through leaves).
+        float matte = vEmissionLit.w - 1.0;
+        float wrap = 0.45 * matte;
+        float ndl = (dot(n, uSunDir) + wrap) / (1.0 + wrap);
         float sun = max(ndl, 0.0) * shadowFactor();
         float hemi = n.y * 0.5 + 0.5;
         vec3 ambient = mix(toLinear(uGround), toLinear(mix(uSkyHorizon, uSkyTop, 0.5)), hemi) * uAmbient;
@@ -120,7 +124,7 @@ void main() {
         // Powers by multiplication: pow() is dear on software renderers.
         float nh = max(dot(n, h), 0.0);
         float nh2 = nh * nh, nh4 = nh2 * nh2, nh8 = nh4 * nh4, nh32 = nh8 * nh8 * nh8 * nh8;
-        float spec = nh32 * nh8 * 0.25 * sun;  // exponent 40
+        float spec = nh32 * nh8 * 0.25 * sun * (1.0 - matte);  // exponent 40
         // A little light around the rim from the sky.
         float rim0 = 1.0 - max(dot(n, v), 0.0);
         float rim = rim0 * rim0 * rim0 * 0.15 * uAmbient;

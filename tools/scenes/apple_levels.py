@@ -89,27 +89,27 @@ def off_the_range(rnd, xs, zs, clearance, widening):
 
 def pine(name, pos, rnd, dark):
     h = rnd.uniform(6, 11)
-    green = (0.1 + rnd.uniform(0, 0.05), 0.22 + rnd.uniform(0, 0.08), 0.14, 1) if dark else \
+    green = (0.15 + rnd.uniform(0, 0.05), 0.32 + rnd.uniform(0, 0.08), 0.19, 1) if dark else \
         (0.16, 0.38 + rnd.uniform(0, 0.08), 0.2, 1)
     tiers = [part("trunk", "cylinder", (0, h * 0.25, 0), (0.4, h * 0.5, 0.4), (0.3, 0.2, 0.13, 1), texture="bark",
-                  tex_scale=(1, 3))]
+                  tex_scale=(1, 3), gloss=0.2)]
     for k in range(4):
         w = h * (0.5 - k * 0.09)
         tiers.append(part(f"tier{k}", "cone", (0, h * (0.35 + k * 0.17), 0), (w, h * 0.32, w), green,
-                          texture="leaves", tex_scale=(3, 3)))
+                          texture="leaves", tex_scale=(3, 3), gloss=0))
     return obj(name, pos=pos, rot=(0, rnd.uniform(0, 360), 0), children=tiers)
 
 
 def dusk_forest(seed):
     rnd = random.Random(seed)
     things = [
-        obj("Sun", rot=(14, 70, 0), comps=[{"class": "Light", "intensity": 0.95, "color": [1.0, 0.62, 0.36],
+        obj("Sun", rot=(24, 70, 0), comps=[{"class": "Light", "intensity": 1.05, "color": [1.0, 0.66, 0.4],
                                              "shadowDistance": 45}]),
         obj("Sky", comps=[{"class": "Environment", "skyTop": [0.16, 0.14, 0.36], "skyHorizon": [0.98, 0.55, 0.32],
-                           "ground": [0.24, 0.22, 0.18], "ambient": 0.52, "fogStart": 30, "fogEnd": 150,
+                           "ground": [0.3, 0.28, 0.22], "ambient": 0.68, "fogStart": 30, "fogEnd": 150,
                            "sunGlow": 1.4}]),
         obj("Ground", pos=(60, 0, 0), scale=(400, 1, 400), comps=[
-            mesh("plane", (0.34, 0.44, 0.26, 1), texture="grass", tex_scale=(80, 80)),
+            mesh("plane", (0.4, 0.5, 0.3, 1), texture="grass", tex_scale=(80, 80), gloss=0),
             {"class": "Collider", "shape": "box", "size": [1, 2, 1], "center": [0, -1, 0]},
         ]),
     ]

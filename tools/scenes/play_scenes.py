@@ -88,9 +88,12 @@ def hand():
     return obj("hand", pos=(0, -0.02, -0.42), children=[
         part("fist", "roundedBox", (0, 0, 0), (0.09, 0.1, 0.11), SKIN, roundness=0.45),
         part("thumb", "capsule", (0.045, 0.02, 0.03), (0.025, 0.06, 0.025), SKIN, rot=(60, 0, -20)),
-        part("bracer", "cylinder", (0.0, -0.02, -0.14), (0.075, 0.18, 0.075), LEATHER, rot=(90, 0, 0)),
-        part("sleeve", "cylinder", (0.0, -0.03, -0.34), (0.09, 0.24, 0.09), (0.2, 0.38, 0.22, 1),
-             rot=(90, 0, 0)),
+        # The forearm runs back toward the archer: a leather bracer over the
+        # wrist, then the sleeve, rounded where it leaves the view.
+        part("wrist", "capsule", (0.0, -0.015, -0.07), (0.06, 0.12, 0.06), SKIN, rot=(90, 0, 0), gloss=0.3),
+        part("bracer", "capsule", (0.0, -0.02, -0.16), (0.078, 0.2, 0.078), LEATHER, rot=(90, 0, 0), gloss=0.5),
+        part("sleeve", "capsule", (0.0, -0.03, -0.36), (0.092, 0.3, 0.092), (0.2, 0.38, 0.22, 1),
+             rot=(90, 0, 0), gloss=0, texture="cloth", tex_scale=(2, 2)),
     ])
 
 
@@ -99,8 +102,10 @@ def bow_hand():
     return obj("bowHand", pos=(0, 0, 0.01), children=[
         part("knuckles", "roundedBox", (-0.01, 0.0, 0.02), (0.08, 0.11, 0.07), SKIN, roundness=0.5),
         part("thumb", "capsule", (0.035, 0.05, 0.0), (0.022, 0.07, 0.022), SKIN, rot=(-40, 0, -30)),
-        part("forearm", "cylinder", (-0.03, -0.06, -0.2), (0.055, 0.4, 0.055), SKIN, rot=(70, 0, 0)),
-        part("cuff", "cylinder", (-0.045, -0.1, -0.34), (0.07, 0.12, 0.07), (0.2, 0.38, 0.22, 1), rot=(70, 0, 0)),
+        # The wrist below the fist, then the sleeve over the forearm.
+        part("forearm", "capsule", (-0.03, -0.06, -0.18), (0.055, 0.32, 0.055), SKIN, rot=(70, 0, 0), gloss=0.3),
+        part("cuff", "capsule", (-0.05, -0.13, -0.4), (0.07, 0.3, 0.07), (0.2, 0.38, 0.22, 1), rot=(70, 0, 0),
+             gloss=0, texture="cloth", tex_scale=(2, 2)),
     ])
 
 
@@ -134,7 +139,7 @@ def meadow(seed):
         obj("Sky", comps=[{"class": "Environment", "skyTop": [0.28, 0.5, 0.86], "skyHorizon": [0.78, 0.88, 0.96],
                            "ground": [0.35, 0.42, 0.25], "ambient": 0.55, "fogStart": 60, "fogEnd": 320}]),
         obj("Ground", pos=(60, 0, 0), scale=(400, 1, 400), comps=[
-            mesh("plane", (0.42, 0.62, 0.28, 1), texture="grass", tex_scale=(80, 80)),
+            mesh("plane", (0.42, 0.62, 0.28, 1), texture="grass", tex_scale=(80, 80), gloss=0),
             {"class": "Collider", "shape": "box", "size": [1, 2, 1], "center": [0, -1, 0]},
         ]),
     ]
@@ -145,7 +150,7 @@ def meadow(seed):
         r = rnd.uniform(30, 60)
         things.append(part(f"Hill{i}", "sphere", (x, -r * 0.55, z), (r * 2, r * 0.9, r * 2),
                            (0.36 + rnd.uniform(-0.04, 0.04), 0.56 + rnd.uniform(-0.05, 0.03), 0.26, 1),
-                           texture="grass", tex_scale=(12, 12), shadows=False))
+                           texture="grass", tex_scale=(12, 12), shadows=False, gloss=0))
     # Trees scattered around the edges of the range, none in the line of fire.
     for i in range(22):
         x, z = apple_levels.off_the_range(rnd, (-10, 80), (-45, 45), 9, 0.08)
@@ -168,15 +173,15 @@ def meadow(seed):
 
 def tree(name, pos, rnd):
     h = rnd.uniform(3.5, 6.5)
-    green = (0.22 + rnd.uniform(-0.04, 0.05), 0.45 + rnd.uniform(-0.06, 0.08), 0.18, 1)
+    green = (0.3 + rnd.uniform(-0.04, 0.05), 0.55 + rnd.uniform(-0.06, 0.08), 0.22, 1)
     crowns = []
     for k in range(3):
         s = h * (0.55 - k * 0.12)
         crowns.append(part(f"crown{k}", "sphere", (rnd.uniform(-0.3, 0.3), h * (0.72 + k * 0.16), rnd.uniform(-0.3, 0.3)),
-                           (s, s * 0.85, s), green, texture="leaves", tex_scale=(3, 3)))
+                           (s, s * 0.85, s), green, texture="leaves", tex_scale=(3, 3), gloss=0))
     return obj(name, pos=pos, rot=(0, rnd.uniform(0, 360), 0), children=[
         part("trunk", "cylinder", (0, h * 0.4, 0), (0.35, h * 0.8, 0.35), (0.45, 0.32, 0.2, 1), texture="bark",
-             tex_scale=(1, 3)),
+             tex_scale=(1, 3), gloss=0.2),
     ] + crowns)
 
 

@@ -38,7 +38,7 @@ def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=Non
 
 
 def mesh(kind, color, texture=None, lit=True, shadows=True, tex_scale=None, transparent=False, emission=None,
-         roundness=None):
+         roundness=None, gloss=None):
     c = {"class": "MeshRenderer", "mesh": kind, "color": list(color)}
     if texture:
         c["texture"] = texture
@@ -54,6 +54,8 @@ def mesh(kind, color, texture=None, lit=True, shadows=True, tex_scale=None, tran
         c["emission"] = list(emission)
     if roundness is not None:
         c["roundness"] = roundness
+    if gloss is not None:
+        c["gloss"] = gloss
     return c
 
 
