@@ -21,7 +21,8 @@ PLAYERS = {"soundclipps": ["levelcomplete", "bowpull", "bowrelease", "arrowhit",
 ONE_SHOTS = ["LEVELFAIL", "LEVELFAIL2", "HitPerson", "Click"]
 # Played by something else: said in words.
 OTHERS = {"appleburst": "each burst effect, 2 × 0.5, fading beyond 15 units",
-          "cannon": "range", "targethit": "range", "menuloop": "menus"}
+          "cannon": "not played yet", "targethit": "each range target hit effect, 0.6, fading beyond 15 units",
+          "menuloop": "menus"}
 
 
 def db(x):

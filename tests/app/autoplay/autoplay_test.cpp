@@ -400,3 +400,25 @@ INSTANTIATE_TEST_SUITE_P(RangeLevels, AutoplayRange,
                          rangeName);
 
 }  // namespace
+
+namespace {
+
+// A range level's mix: targets thud, jars crash, and still nothing clips.
+TEST(PlayedMix, ARangeLevelIsHeardAndPeaksBelowMinusOneDecibel) {
+    fl::test::TempDir dir;
+    const std::string wav = (dir.path() / "mix.wav").string();
+    const Played p = play("--scene range --set Level=5 --autoplay --frames 2700 --audio-wav " + wav);
+    ASSERT_EQ(p.status, 0);
+    int thuds = 0, crashes = 0;
+    for (const auto& e : p.dump["events"]) {
+        thuds += e["kind"] == "sound" && e["name"] == "targethit";
+        crashes += e["kind"] == "sound" && e["name"] == "potburst";
+    }
+    EXPECT_GE(thuds, 2);
+    EXPECT_GE(crashes, 3);
+    const double peak = wavPeak(wav);
+    EXPECT_GT(peak, 0.2) << "something was heard";
+    EXPECT_LT(peak, std::pow(10.0, -1.0 / 20)) << "peak " << 20 * std::log10(peak) << " dBFS";
+}
+
+}  // namespace
