@@ -351,7 +351,7 @@ def chapters_scene():
         obj("SoundSpot", tag="main"),
         obj("Chapters", comps=[{"class": "Chapterselection"}]),
         obj("chaptersTitle", comps=[text((0.5, 0.88, 1), "THE ARCHERY RANGE", 46, bold=True, anchor="center",
-                                         color=CREAM)]),
+                                         color=CREAM), fit((0.5, 0.88), 0, 1, font=0.065)]),
     ] + images
 
 
