@@ -39,6 +39,7 @@ struct ClassInfo {
     StringMap<FieldInfo> fields;
     std::vector<std::string> fieldOrder;
     StringMap<OperationInfo> operations;
+    bool hasGui = false;  // overrides the GUI hook: the GUI layer visits only these
 
     const OperationInfo* operation(std::string_view op) const {
         auto it = operations.find(op);

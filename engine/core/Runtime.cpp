@@ -15,6 +15,7 @@ struct ComponentAccess {
     static bool& created(Component& c) { return c.created_; }
     static bool& started(Component& c) { return c.started_; }
     static bool& destroyPending(Component& c) { return c.destroyPending_; }
+    static uint64_t sequence(const Component& c) { return c.sequence_; }
     static bool before(const Component* a, const Component* b) {
         const int oa = a->classInfo().executionOrder, ob = b->classInfo().executionOrder;
         return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
@@ -119,6 +120,16 @@ void Runtime::updateAll() {
     }
 }
 
+std::vector<Component*> Runtime::guiComponents() const {
+    // The loaded scene's first, then what outlives scene loads, each in scene order.
+    std::vector<Component*> list = guiList_;
+    std::stable_sort(list.begin(), list.end(), [this](const Component* a, const Component* b) {
+        const bool pa = &a->object().scene() == persistent_.get(), pb = &b->object().scene() == persistent_.get();
+        return pa != pb ? pb : ComponentAccess::sequence(*a) < ComponentAccess::sequence(*b);
+    });
+    return list;
+}
+
 // ---- components and activation ---------------------------------------------
 
 void Runtime::componentAdded(Component& c) {
@@ -170,6 +181,7 @@ void Runtime::createAwaiting() {
             ComponentAccess::created(*c) = true;
             updateList_.push_back(c);
             updateListDirty_ = true;
+            if (c->classInfo().hasGui) guiList_.push_back(c);
             pendingStart_.push_back(c);
         }
         // Hooks after bookkeeping: a created hook may destroy or add others.
@@ -288,6 +300,7 @@ void Runtime::compactLists() {
     std::unordered_set<Component*> gone(removed_.begin(), removed_.end());
     auto isGone = [&](Component* c) { return gone.count(c) > 0; };
     std::erase_if(updateList_, isGone);
+    std::erase_if(guiList_, isGone);
     std::erase_if(pendingStart_, isGone);
     removed_.clear();
 }

@@ -114,6 +114,9 @@ public:
     Scene* scene() const { return scene_.get(); }
     Scene& persistentScene() { return *persistent_; }
     bool sceneLoadPending() const { return pendingLoad_.has_value(); }
+    // Created components with a GUI hook: the loaded scene's in scene order,
+    // then those that outlive scene loads.
+    std::vector<Component*> guiComponents() const;
 
     // Subsystems.
     void addSubsystem(std::unique_ptr<Subsystem> s);
@@ -175,6 +178,7 @@ private:
     int screenHeight_ = 720;
 
     std::vector<Component*> updateList_;
+    std::vector<Component*> guiList_;  // created components whose class has a GUI hook
     bool updateListDirty_ = false;
     std::vector<Component*> pendingStart_;
     std::vector<Handle<Component>> awaitingCreate_;  // added while building or activating

@@ -59,16 +59,12 @@ GuiSkin GuiSkinAsset::skin() const {
 
 void GuiLayer::render(Runtime& rt) {
     gui_.beginFrame(rt.screenWidth(), rt.screenHeight());
-    auto visit = [&](SceneObject& o) {
-        if (!o.activeInHierarchy()) return;
-        for (auto& c : o.components()) {
-            if (!c->hasStarted() || !c->isActiveAndEnabled()) continue;
-            gui_.resetStyle();
-            c->gui(gui_);
-        }
-    };
-    if (rt.scene()) rt.scene()->forEachObject(visit);
-    rt.persistentScene().forEachObject(visit);
+    // Only classes that draw GUI are visited, not every object of the scene.
+    for (Component* c : rt.guiComponents()) {
+        if (!c->hasStarted() || !c->isActiveAndEnabled()) continue;
+        gui_.resetStyle();
+        c->gui(gui_);
+    }
 }
 
 }  // namespace fl
