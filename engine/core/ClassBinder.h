@@ -113,6 +113,7 @@ template <class T>
 bool registerComponentClass(const char* name) {
     ClassInfo& info = ClassRegistry::instance().add(name);
     info.create = [] { return std::make_unique<T>(); };
+    info.hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
     info.hasGui = !std::is_same_v<decltype(&T::gui), void (Component::*)(Gui&)>;
     ClassInfoOf<T>::info = &info;
     ClassBinder<T> binder(info);

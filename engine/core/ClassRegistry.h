@@ -39,7 +39,9 @@ struct ClassInfo {
     StringMap<FieldInfo> fields;
     std::vector<std::string> fieldOrder;
     StringMap<OperationInfo> operations;
-    bool hasGui = false;  // overrides the GUI hook: the GUI layer visits only these
+    // Which per-frame hooks the class overrides: only those are visited.
+    bool hasUpdate = false;
+    bool hasGui = false;
 
     const OperationInfo* operation(std::string_view op) const {
         auto it = operations.find(op);

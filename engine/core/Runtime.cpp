@@ -179,8 +179,10 @@ void Runtime::createAwaiting() {
         for (Component* c : list) {
             if (c->hasCreated()) continue;
             ComponentAccess::created(*c) = true;
-            updateList_.push_back(c);
-            updateListDirty_ = true;
+            if (c->classInfo().hasUpdate) {
+                updateList_.push_back(c);
+                updateListDirty_ = true;
+            }
             if (c->classInfo().hasGui) guiList_.push_back(c);
             pendingStart_.push_back(c);
         }

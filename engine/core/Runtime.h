@@ -177,7 +177,7 @@ private:
     int screenWidth_ = 1280;
     int screenHeight_ = 720;
 
-    std::vector<Component*> updateList_;
+    std::vector<Component*> updateList_;  // created components whose class has an every-frame hook
     std::vector<Component*> guiList_;  // created components whose class has a GUI hook
     bool updateListDirty_ = false;
     std::vector<Component*> pendingStart_;
