@@ -444,8 +444,9 @@ void BM_PhysicsPlayWorldEngineOverRaw(benchmark::State& state) {
     state.counters["raw_us"] = rawUs;
     state.counters["ratio"] = oursUs / rawUs;
     char label[200];
-    std::snprintf(label, sizeof label, "engine %.1f us, raw Bullet %.1f us a step: ratio %.2f; aim <= 1.3", oursUs,
-                  rawUs, oursUs / rawUs);
+    constexpr double kAim = 1.1;
+    std::snprintf(label, sizeof label, "engine %.1f us, raw Bullet %.1f us a step: ratio %.2f; aim <= %.1f: %s", oursUs,
+                  rawUs, oursUs / rawUs, kAim, oursUs / rawUs <= kAim ? "met" : "missed");
     state.SetLabel(label);
 }
 BENCHMARK(BM_PhysicsPlayWorldEngineOverRaw)->Unit(benchmark::kMillisecond);

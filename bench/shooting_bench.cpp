@@ -104,7 +104,7 @@ void BM_InGameFrameArrowInFlight(benchmark::State& state) {
     }
     state.counters["shots"] = static_cast<double>(shots);
     state.SetItemsProcessed(timed);
-    state.SetLabel("aim: at most 50 us per frame (InGame, arrow in flight, logic + physics + all layers)");
+    state.SetLabel("aim: at most 25 us per frame (InGame, arrow in flight, logic + physics + all layers)");
 }
 BENCHMARK(BM_InGameFrameArrowInFlight)->Unit(benchmark::kMicrosecond);
 
