@@ -47,12 +47,34 @@ void SceneObject::propagateActive(bool parentActive) {
     for (auto* child : children_) child->propagateActive(now);
 }
 
-void SceneObject::markTransformChanged() { ++transformVersion_; }
+namespace {
+uint64_t lastTransformStamp = 1;
+}
+
+void SceneObject::markTransformChanged() { transformVersion_ = ++lastTransformStamp; }
 
 uint64_t SceneObject::transformVersion() const {
+    // Stamps only grow and a change (a reparenting too) takes a new one, so
+    // the newest stamp on the chain changes exactly when the world pose may.
     uint64_t v = transformVersion_;
-    for (SceneObject* p = parent_; p; p = p->parent_) v += p->transformVersion_;
+    for (SceneObject* p = parent_; p; p = p->parent_) v = std::max(v, p->transformVersion_);
     return v;
+}
+
+void SceneObject::refreshWorld() const {
+    const uint64_t v = transformVersion();
+    if (v == worldVersion_) return;
+    const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1.0f), localScale_);
+    if (parent_) {
+        parent_->refreshWorld();
+        world_ = parent_->world_ * local;
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+    }
+    worldVersion_ = v;
 }
 
 void SceneObject::setLocalPosition(const Vec3& p) {
@@ -71,18 +93,20 @@ Vec3 SceneObject::localEulerAngles() const { return toEulerDegrees(localRotation
 void SceneObject::setLocalEulerAngles(const Vec3& d) { setLocalRotation(eulerDegrees(d)); }
 
 Mat4 SceneObject::localToWorld() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorld() * local : local;
+    refreshWorld();
+    return world_;
 }
 
 Vec3 SceneObject::position() const {
     if (!parent_) return localPosition_;
-    return Vec3(parent_->localToWorld() * Vec4(localPosition_, 1.0f));
+    parent_->refreshWorld();
+    return Vec3(parent_->world_ * Vec4(localPosition_, 1.0f));
 }
 
 Quat SceneObject::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (!parent_) return localRotation_;
+    refreshWorld();
+    return worldRotation_;
 }
 
 Vec3 SceneObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }

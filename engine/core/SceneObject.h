@@ -96,6 +96,7 @@ private:
     friend class Runtime;
     void propagateActive(bool parentActive);
     void markTransformChanged();
+    void refreshWorld() const;
 
     Scene* scene_;
     std::string name_;
@@ -106,11 +107,18 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    // A stamp from one counter shared by all objects, new at every change:
+    // the newest stamp along the parent chain identifies the world transform.
     uint64_t transformVersion_ = 1;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     size_t ownerIndex_ = 0;  // position in the scene's object list
+    // The world transform as of `worldVersion_` (0: never worked out); last,
+    // away from the fields every frame reads.
+    mutable uint64_t worldVersion_ = 0;
+    mutable Mat4 world_{1.0f};
+    mutable Quat worldRotation_{1, 0, 0, 0};
 };
 
 template <class T> T* Component::getComponent() const { return object_->getComponent<T>(); }
