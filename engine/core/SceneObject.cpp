@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Runtime.h"
@@ -116,7 +117,20 @@ void SceneObject::setPosition(const Vec3& world) {
         setLocalPosition(world);
         return;
     }
-    setLocalPosition(Vec3(glm::inverse(parent_->localToWorld()) * Vec4(world, 1.0f)));
+    parent_->refreshWorld();
+    setLocalPosition(Vec3(glm::affineInverse(parent_->world_) * Vec4(world, 1.0f)));
+}
+
+void SceneObject::setWorldPose(const Vec3& position, const Quat& rotation) {
+    if (!parent_) {
+        localPosition_ = position;
+        localRotation_ = glm::normalize(rotation);
+    } else {
+        parent_->refreshWorld();
+        localPosition_ = Vec3(glm::affineInverse(parent_->world_) * Vec4(position, 1.0f));
+        localRotation_ = glm::normalize(glm::inverse(parent_->worldRotation_) * rotation);
+    }
+    markTransformChanged();
 }
 
 void SceneObject::setRotation(const Quat& world) {

@@ -46,6 +46,8 @@ public:
     Vec3 lossyScale() const;
     void setPosition(const Vec3& world);
     void setRotation(const Quat& world);
+    // Both at once, working out the parent's inverse once (physics write-back).
+    void setWorldPose(const Vec3& position, const Quat& rotation);
     Vec3 eulerAngles() const;
     void setEulerAngles(const Vec3& degrees);
     Mat4 localToWorld() const;

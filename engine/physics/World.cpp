@@ -240,8 +240,7 @@ void World::step(double dt) {
     for (auto& [depth, b] : moved) {
         SceneObject& obj = b->comp->object();
         const btTransform& t = b->body->getWorldTransform();
-        obj.setPosition(fromBt(t.getOrigin()));
-        obj.setRotation(fromBt(t.getRotation()));
+        obj.setWorldPose(fromBt(t.getOrigin()), fromBt(t.getRotation()));
     }
     for (auto& [depth, b] : moved) b->version = b->comp->object().transformVersion();
     gatherContacts();
