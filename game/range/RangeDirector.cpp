@@ -139,7 +139,8 @@ void RangeDirector::ShowComplete() {
 }
 
 void RangeDirector::LevelFail() {
-    if (outcome_ != Outcome::Playing) return;
+    // Once the objective has held, the level is won whatever comes after.
+    if (outcome_ != Outcome::Playing || completeSeen_) return;
     outcome_ = Outcome::Lost;
     if (GameController::obj) GameController::obj->setEnabled(false);
     if (goalText)
