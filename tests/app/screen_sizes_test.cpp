@@ -1,4 +1,5 @@
-// Every scene with screen images, at the window shapes players use: each
+// Every scene with screen images, at the window shapes and sizes players use
+// (4:3 to 21:9, 800x600 to 3840x2160): each
 // image that shows lies wholly inside the screen, each text inside the
 // screen, and the texts of a card inside the card.
 #include <sys/wait.h>
@@ -135,6 +136,7 @@ std::string sizeName(const ::testing::TestParamInfo<const char*>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenSizes,
-                         ::testing::Values("800x600", "1024x768", "1280x720", "1920x1080", "2560x1080"), sizeName);
+                         ::testing::Values("800x600", "1024x768", "1280x720", "1920x1080", "2560x1080", "3840x2160"),
+                         sizeName);
 
 }  // namespace

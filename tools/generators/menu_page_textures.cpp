@@ -3,6 +3,7 @@
 // settings page's title, credit line and board.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "tools/generators/Canvas.h"
@@ -26,7 +27,13 @@ Canvas labelledButton(int w, int h, const Rgba& face, const Rgba& rim, const cha
             const Rgba p = round.at(x, y);
             if (p.a > 0) c.blend(int((float(w) - s) / 2) + x, y, p, 1);
         }
-    c.text(word, float(w) / 2, float(h) * 0.9f, float(h) * 0.13f, kWoodDark);
+    // The word on a cream plate, clear of the canvas edge: these buttons sit
+    // on the grass at the bottom of the screen.
+    const float size = float(h) * 0.12f, y = float(h) * 0.88f;
+    const float plate = std::min(float(w) * 0.96f, size * 0.72f * float(std::strlen(word)) + size);
+    c.fillRoundedRect((float(w) - plate) / 2, y - size * 0.72f, plate, size * 1.4f, size * 0.5f,
+                      Rgba{kCream.r, kCream.g, kCream.b, 0.85f});
+    c.text(word, float(w) / 2, y, size, kWoodDark);
     return c;
 }
 
