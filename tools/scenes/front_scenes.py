@@ -130,10 +130,10 @@ def map_scene():
         z = rnd.uniform(4, 16)
         h = rnd.uniform(4, 7.5)
         objects.append(obj(f"Fir{i}", pos=(x, 0, z), children=[
-            part("trunk", "cylinder", (0, h * 0.15, 0), (0.35, h * 0.3, 0.35), (0.3, 0.2, 0.12, 1)),
+            part("trunk", "cylinder", (0, h * 0.15, 0), (0.35, h * 0.3, 0.35), (0.3, 0.2, 0.12, 1), gloss=0.2),
             part("crown", "cone", (0, h * 0.6, 0), (h * 0.45, h * 0.8, h * 0.45),
-                 (0.12 + rnd.uniform(0, 0.05), 0.3 + rnd.uniform(0, 0.06), 0.16, 1), texture="leaves",
-                 tex_scale=(2, 2)),
+                 (0.16 + rnd.uniform(0, 0.05), 0.36 + rnd.uniform(0, 0.06), 0.19, 1), texture="leaves",
+                 tex_scale=(2, 2), gloss=0),
         ]))
     objects.append(obj("lock26", active=False, pos=(31, 1.2, 1), children=[
         part("cup", "cylinder", (0, 0.6, 0), (1.2, 0.9, 1.2), (0.91, 0.69, 0.19, 1)),
