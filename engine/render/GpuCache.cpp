@@ -143,29 +143,22 @@ GLuint Renderer::Impl::atlasTexture(const FontAtlas& a) {
     return slot.first;
 }
 
-namespace {
-// An offscreen colour and depth target of the given size, made or resized.
-void sizeTarget(GLuint& fbo, GLuint& color, GLuint& depth, int& tw, int& th, int w, int h) {
-    if (fbo && tw == w && th == h) return;
-    if (!fbo) {
-        glGenFramebuffers(1, &fbo);
-        glGenRenderbuffers(1, &color);
-        glGenRenderbuffers(1, &depth);
+void Renderer::Impl::ensureFrame(int w, int h) {
+    if (frameFbo && frameW == w && frameH == h) return;
+    if (!frameFbo) {
+        glGenFramebuffers(1, &frameFbo);
+        glGenRenderbuffers(1, &frameColor);
+        glGenRenderbuffers(1, &frameDepth);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glBindRenderbuffer(GL_RENDERBUFFER, frameColor);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-    tw = w;
-    th = h;
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
+    frameW = w;
+    frameH = h;
 }
-}  // namespace
-
-void Renderer::Impl::ensureFrame(int w, int h) { sizeTarget(frameFbo, frameColor, frameDepth, frameW, frameH, w, h); }
-
-void Renderer::Impl::ensureScene(int w, int h) { sizeTarget(sceneFbo, sceneColor, sceneDepth, sceneW, sceneH, w, h); }
 
 }  // namespace fl::render
