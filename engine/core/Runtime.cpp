@@ -120,14 +120,17 @@ void Runtime::updateAll() {
     }
 }
 
-std::vector<Component*> Runtime::guiComponents() const {
-    // The loaded scene's first, then what outlives scene loads, each in scene order.
-    std::vector<Component*> list = guiList_;
-    std::stable_sort(list.begin(), list.end(), [this](const Component* a, const Component* b) {
-        const bool pa = &a->object().scene() == persistent_.get(), pb = &b->object().scene() == persistent_.get();
-        return pa != pb ? pb : ComponentAccess::sequence(*a) < ComponentAccess::sequence(*b);
-    });
-    return list;
+const std::vector<Component*>& Runtime::guiComponents() {
+    // The loaded scene's first, then what outlives scene loads, each in scene
+    // order; sorted again only after the list or an object's scene changed.
+    if (guiListDirty_) {
+        std::stable_sort(guiList_.begin(), guiList_.end(), [this](const Component* a, const Component* b) {
+            const bool pa = &a->object().scene() == persistent_.get(), pb = &b->object().scene() == persistent_.get();
+            return pa != pb ? pb : ComponentAccess::sequence(*a) < ComponentAccess::sequence(*b);
+        });
+        guiListDirty_ = false;
+    }
+    return guiList_;
 }
 
 // ---- components and activation ---------------------------------------------
@@ -183,7 +186,10 @@ void Runtime::createAwaiting() {
                 updateList_.push_back(c);
                 updateListDirty_ = true;
             }
-            if (c->classInfo().hasGui) guiList_.push_back(c);
+            if (c->classInfo().hasGui) {
+                guiList_.push_back(c);
+                guiListDirty_ = true;
+            }
             pendingStart_.push_back(c);
         }
         // Hooks after bookkeeping: a created hook may destroy or add others.
@@ -348,6 +354,7 @@ void Runtime::dontDestroyOnLoad(SceneObject& obj) {
     SceneObject* root = &obj;
     while (root->parent()) root = root->parent();
     root->scene().transferRoot(*root, *persistent_);
+    guiListDirty_ = true;
 }
 
 // ---- scenes ----------------------------------------------------------------------

@@ -116,7 +116,8 @@ public:
     bool sceneLoadPending() const { return pendingLoad_.has_value(); }
     // Created components with a GUI hook: the loaded scene's in scene order,
     // then those that outlive scene loads.
-    std::vector<Component*> guiComponents() const;
+    // Hooks may create components: index it, do not hold iterators.
+    const std::vector<Component*>& guiComponents();
 
     // Subsystems.
     void addSubsystem(std::unique_ptr<Subsystem> s);
@@ -179,6 +180,7 @@ private:
 
     std::vector<Component*> updateList_;  // created components whose class has an every-frame hook
     std::vector<Component*> guiList_;  // created components whose class has a GUI hook
+    bool guiListDirty_ = false;
     bool updateListDirty_ = false;
     std::vector<Component*> pendingStart_;
     std::vector<Handle<Component>> awaitingCreate_;  // added while building or activating

@@ -60,7 +60,9 @@ GuiSkin GuiSkinAsset::skin() const {
 void GuiLayer::render(Runtime& rt) {
     gui_.beginFrame(rt.screenWidth(), rt.screenHeight());
     // Only classes that draw GUI are visited, not every object of the scene.
-    for (Component* c : rt.guiComponents()) {
+    const std::vector<Component*>& list = rt.guiComponents();
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (!c->hasStarted() || !c->isActiveAndEnabled()) continue;
         gui_.resetStyle();
         c->gui(gui_);
