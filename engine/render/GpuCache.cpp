@@ -143,22 +143,29 @@ GLuint Renderer::Impl::atlasTexture(const FontAtlas& a) {
     return slot.first;
 }
 
-void Renderer::Impl::ensureFrame(int w, int h) {
-    if (frameFbo && frameW == w && frameH == h) return;
-    if (!frameFbo) {
-        glGenFramebuffers(1, &frameFbo);
-        glGenRenderbuffers(1, &frameColor);
-        glGenRenderbuffers(1, &frameDepth);
+namespace {
+// An offscreen colour and depth target of the given size, made or resized.
+void sizeTarget(GLuint& fbo, GLuint& color, GLuint& depth, int& tw, int& th, int w, int h) {
+    if (fbo && tw == w && th == h) return;
+    if (!fbo) {
+        glGenFramebuffers(1, &fbo);
+        glGenRenderbuffers(1, &color);
+        glGenRenderbuffers(1, &depth);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, frameColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
-    frameW = w;
-    frameH = h;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    tw = w;
+    th = h;
 }
+}  // namespace
+
+void Renderer::Impl::ensureFrame(int w, int h) { sizeTarget(frameFbo, frameColor, frameDepth, frameW, frameH, w, h); }
+
+void Renderer::Impl::ensureScene(int w, int h) { sizeTarget(sceneFbo, sceneColor, sceneDepth, sceneW, sceneH, w, h); }
 
 }  // namespace fl::render

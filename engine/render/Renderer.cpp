@@ -35,10 +35,10 @@ Renderer::~Renderer() {
     glDeleteBuffers(3, bufs);
     GLuint vaos[] = {m.spriteVao, m.skyVao};
     glDeleteVertexArrays(2, vaos);
-    if (m.frameFbo) glDeleteFramebuffers(1, &m.frameFbo);
-    if (m.shadowFbo) glDeleteFramebuffers(1, &m.shadowFbo);
-    GLuint rbs[] = {m.frameColor, m.frameDepth};
-    glDeleteRenderbuffers(2, rbs);
+    for (GLuint fbo : {m.frameFbo, m.sceneFbo, m.shadowFbo})
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+    GLuint rbs[] = {m.frameColor, m.frameDepth, m.sceneColor, m.sceneDepth};
+    glDeleteRenderbuffers(4, rbs);
     for (GLuint p : {m.mesh.id, m.shadow.id, m.sky.id, m.sprite.id})
         if (p) glDeleteProgram(p);
 }
@@ -146,17 +146,41 @@ void Renderer::render(Runtime& rt) {
         stats_.shadowMapDrawn = true;
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, m.frameFbo);
-    glViewport(0, 0, W, H);
+    // The 3D pass at the render scale; screen images, texts and labels
+    // always at full resolution over it.
+    const int sw = std::max(1, static_cast<int>(std::lround(W * renderScale_)));
+    const int sh = std::max(1, static_cast<int>(std::lround(H * renderScale_)));
+    const bool scaled = sw != W || sh != H;
+    if (scaled) m.ensureScene(sw, sh);
+    stats_.sceneWidth = sw;
+    stats_.sceneHeight = sh;
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? m.sceneFbo : m.frameFbo);
+    glViewport(0, 0, sw, sh);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0.08f, 0.08f, 0.1f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (size_t c = 0; c < m.cameras.size(); ++c) m.drawCamera(*m.cameras[c], m.cameraDraws[c], W, H);
+    for (size_t c = 0; c < m.cameras.size(); ++c) m.drawCamera(*m.cameras[c], m.cameraDraws[c], sw, sh);
+    if (scaled) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.frameFbo);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.frameFbo);
+        glViewport(0, 0, W, H);
+    }
     const GuiLayer* gui = rt.subsystem<GuiLayer>();
     m.drawOverlays(W, H, gui ? &gui->gui() : nullptr);
     glBindVertexArray(0);
+}
+
+namespace {
+constexpr float kLowestRenderScale = 0.25f;
+}
+
+void Renderer::setRenderScale(float scale) {
+    renderScale_ = std::isfinite(scale) ? std::clamp(scale, kLowestRenderScale, 1.0f) : 1.0f;
 }
 
 void Renderer::present(int dw, int dh) {

@@ -29,6 +29,7 @@ struct RenderStats {
     bool shadowMapDrawn = false;  // false when the last frame's map still held
     int meshes = 0;
     int cameras = 0;
+    int sceneWidth = 0, sceneHeight = 0;  // the 3D pass's pixels (the render scale's)
 };
 
 class Renderer {
@@ -51,6 +52,10 @@ public:
     bool writeScreenshot(const std::string& path);
 
     const RenderStats& stats() const { return stats_; }
+    // The 3D pass's share of the screen's width and height, 0.25 to 1; the
+    // screen images, texts and labels are always drawn at full resolution.
+    void setRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
     // Texture names that were asked for and not found (each logged once).
     const std::set<std::string>& missingTextures() const { return missing_; }
 
@@ -60,6 +65,7 @@ private:
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
     std::set<std::string> missing_;
+    float renderScale_ = 1;
 };
 
 // Writes RGBA pixels (top row first) as a PNG.

@@ -98,6 +98,10 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     GLuint skyVao = 0, skyVbo = 0;
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     int frameW = 0, frameH = 0;
+    // The 3D pass below full resolution (render scale under 1), copied up
+    // into the frame before the screen images and texts are drawn over it.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneW = 0, sceneH = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     GLuint white = 0, checker = 0, dot = 0;
     std::map<std::string, GLuint> textures;
@@ -184,6 +188,7 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     // variant (software GL compiles one per texture format and filter).
     GLuint atlasTexture(const FontAtlas& a);
     void ensureFrame(int w, int h);
+    void ensureScene(int w, int h);
 
 
     // DrawLists.cpp

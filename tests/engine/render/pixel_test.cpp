@@ -1,6 +1,7 @@
 // Rendered frames read back pixel by pixel: meshes, cameras, screen images,
 // texts and the missing-texture checkerboard.
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -470,6 +471,36 @@ TEST_F(RenderTest, TheStartPictureFillsTheWindowInItsOwnShape) {
     EXPECT_TRUE(near(at(160, 5), {0, 0, 0, 255}, 8)) << "a bar below: " << at(160, 5);
     EXPECT_TRUE(near(at(160, 195), {0, 0, 0, 255}, 8)) << "a bar above: " << at(160, 195);
     EXPECT_FALSE(render::showStartPicture(rt_.contentDir() / "textures" / "missing.png", kWidth, kHeight));
+}
+
+}  // namespace
+}  // namespace fl::test
+
+namespace fl::test {
+namespace {
+
+// Below render scale 1 the 3D pass is drawn smaller and copied up; screen
+// images are still drawn at full resolution, to the pixel.
+TEST_F(RenderTest, AtHalfScaleTheSceneIsDrawnSmallerAndScreenImagesStayExact) {
+    writeSolidTexture("white", {255, 255, 255, 255});
+    renderer_->setRenderScale(0.5f);
+    const Frame f = draw(scene({camera(),
+                                R"({"name": "Box", "position": [0, 0, 5], "components": [{"class": "MeshRenderer", "color": [1, 0, 0, 1], "lit": false}]})",
+                                image("Image", R"("texture": "white", "position": [0, 0, 0], "inset": [41, 31, 7, 5])")}));
+    EXPECT_EQ(renderer_->stats().sceneWidth, kWidth / 2);
+    EXPECT_EQ(renderer_->stats().sceneHeight, kHeight / 2);
+    ASSERT_EQ(f.width, kWidth);
+    ASSERT_EQ(f.height, kHeight);
+    EXPECT_TRUE(near(f.at(kWidth / 2, kHeight / 2), {255, 0, 0, 255}, 3)) << f.at(kWidth / 2, kHeight / 2);
+    for (int y = 29; y <= 37; ++y)
+        for (int x = 39; x <= 49; ++x) {
+            const bool inside = x >= 41 && x < 48 && y >= 31 && y < 36;
+            EXPECT_TRUE(near(f.at(x, y), inside ? Rgba{255, 255, 255, 255} : kBlack, 1)) << x << "," << y;
+        }
+    renderer_->setRenderScale(0.1f);
+    EXPECT_FLOAT_EQ(renderer_->renderScale(), 0.25f);
+    renderer_->setRenderScale(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(renderer_->renderScale(), 1);
 }
 
 }  // namespace
