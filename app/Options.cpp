@@ -20,6 +20,15 @@ std::pair<std::string, std::string> parseAssignment(const std::string& option, c
         throw OptionError{option + ": expected NAME=VALUE, found \"" + text + "\""};
     return {text.substr(0, eq), text.substr(eq + 1)};
 }
+// A decimal number from lo to hi, nothing after it.
+float parseShare(const std::string& option, const std::string& text, double lo, double hi) {
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !(v >= lo && v <= hi))
+        throw OptionError{option + ": expected a number from " + std::to_string(lo).substr(0, 4) + " to " +
+                          std::to_string(hi).substr(0, 4) + " or auto, found \"" + text + "\""};
+    return static_cast<float>(v);
+}
 }  // namespace
 
 std::string usage() {
@@ -28,6 +37,8 @@ std::string usage() {
            "  --fps N               frames per second of game time (default 60 headless;\n"
            "                        windowed: each frame covers exactly 1/N s, for replays)\n"
            "  --fps-cap N           windowed: at most N frames per second\n"
+           "  --render-scale S|auto windowed: draw the 3D view at S (0.25 to 1) of the screen's size, or\n"
+           "                        let it follow the frame budget (auto); screen images stay sharp\n"
            "  --screen WxH          screen size in pixels (default 1280x720)\n"
            "  --fullscreen, --windowed\n"
            "  --scene NAME          start in this scene instead of the first of the build list\n"
@@ -88,6 +99,11 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.fpsGiven = true;
         }
         else if (arg == "--fps-cap") o.fpsCap = static_cast<int>(parseWhole(arg, next(), 1, 1000));
+        else if (arg == "--render-scale") {
+            const std::string s = next();
+            o.renderScaleAuto = s == "auto";
+            if (!o.renderScaleAuto) o.renderScale = parseShare(arg, s, 0.25, 1);
+        }
         else if (arg == "--screen") {
             const std::string s = next();
             const size_t x = s.find('x');

@@ -13,6 +13,8 @@ struct Options {
     int fps = 60;              // headless frame rate (game time per frame = 1 / fps)
     bool fpsGiven = false;     // --fps given: windowed frames also cover exactly 1 / fps
     int fpsCap = 0;            // windowed: 0 = vsync only
+    float renderScale = 1;     // windowed: the 3D view's share of the screen's size
+    bool renderScaleAuto = false;  // windowed: the share follows the frame budget
     int screenWidth = 1280;
     int screenHeight = 720;
     bool screenGiven = false;

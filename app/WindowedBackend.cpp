@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/platform/DriverLeaks.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GL.h"
+#include "engine/render/RenderScaleGovernor.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/StartPicture.h"
 
@@ -46,6 +48,13 @@ public:
         geometry_ = window_->geometry();
     }
 
+    // A fixed render scale, or one that follows the frame budget (the cap's,
+    // else 60 frames a second).
+    void useRenderScale(float scale, bool automatic) {
+        renderer_->setRenderScale(automatic ? 1.0f : scale);
+        if (automatic) governor_.emplace(1.0 / (fpsCap_ > 0 ? fpsCap_ : 60));
+    }
+
     // The window's place is remembered at the end of a player's run; a
     // scripted run, or one told its size or mode, leaves the memory alone.
     void rememberPlacementIn(std::string path) { settingsPath_ = std::move(path); }
@@ -59,10 +68,11 @@ public:
             const double measured = frames_ > 10 ? std::chrono::duration<double>(lastPresent_ - tenth_).count() : 0;
             const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
             std::fprintf(stderr, "gl-renderer %s\n", gl ? gl : "?");
-            std::fprintf(stderr, "frame-stats first-frame-unix-ns %lld frames %llu mean-ms %.3f meshes %d\n",
+            std::fprintf(stderr,
+                         "frame-stats first-frame-unix-ns %lld frames %llu mean-ms %.3f meshes %d render-scale %.3f\n",
                          static_cast<long long>(firstFrameUnixNs_), static_cast<unsigned long long>(frames_),
                          frames_ > 10 ? measured * 1000.0 / static_cast<double>(frames_ - 10) : 0.0,
-                         renderer_->stats().meshes);
+                         renderer_->stats().meshes, renderer_->renderScale());
         }
         renderer_.reset();  // GL objects go while the context is current
         window_.reset();
@@ -118,6 +128,12 @@ public:
 
     void present(Runtime& rt) override {
         renderer_->present(geometry_.drawableWidth, geometry_.drawableHeight);
+        if (governor_) {
+            // The frame's whole cost, the drawing finished, before the wait for the display.
+            glFinish();
+            const double cost = std::chrono::duration<double>(Clock::now() - lastFrame_).count();
+            renderer_->setRenderScale(governor_->frameCost(cost));
+        }
         window_->swap();
         lastPresent_ = Clock::now();
         if (++frames_ == 1)
@@ -194,6 +210,7 @@ private:
     platform::PointerInput pointer_;
     platform::ScreenGeometry geometry_;
     int fpsCap_ = 0;
+    std::optional<render::RenderScaleGovernor> governor_;
     double fixedFrame_ = 0;
     bool stats_ = false;
     bool scripted_ = false;
@@ -243,6 +260,7 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     rt.addSubsystem(std::make_unique<render::RenderLayer>(renderer));
     auto backend = std::make_unique<WindowedBackend>(std::move(window), std::move(renderer), options.fpsCap,
                                                      options.fpsGiven ? 1.0 / options.fps : 0.0, scripted);
+    backend->useRenderScale(options.renderScale, options.renderScaleAuto);
     backend->resized(rt);
     if (!scripted && !options.screenGiven && !options.fullscreenGiven) backend->rememberPlacementIn(settingsPath);
     return backend;
