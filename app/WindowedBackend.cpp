@@ -144,6 +144,9 @@ public:
     }
 
     bool screenshot(Runtime& rt, const std::string& path) override {
+        // The window's pixels are not read back: the same frame is drawn
+        // again offscreen.
+        if (renderer_->drawsToWindow()) renderer_->renderOffscreen(rt);
         if (!renderer_->writeScreenshot(path)) return false;
         log::info("screenshot ", path);
         return true;
@@ -257,6 +260,7 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
         return nullptr;
     }
     platform::keepDriverLibrariesLoaded();
+    if (!renderer->drawToWindow(true)) log::info("the window has no depth buffer; frames are drawn offscreen and copied");
     rt.addSubsystem(std::make_unique<render::RenderLayer>(renderer));
     auto backend = std::make_unique<WindowedBackend>(std::move(window), std::move(renderer), options.fpsCap,
                                                      options.fpsGiven ? 1.0 / options.fps : 0.0, scripted);

@@ -20,27 +20,34 @@ void Renderer::Impl::drawRun(const Run& r) {
     ++stats->drawCalls;
     stats->instancesDrawn += static_cast<int>(r.count);
 }
-void Renderer::Impl::meshUniforms(const Mat4& viewProj, const Vec3& camPos) {
-    glUseProgram(mesh.id);
-    mesh.mat4("uViewProj", viewProj);
-    mesh.mat4("uLightViewProj", lightViewProj);
-    mesh.f("uNormalOffset", normalOffset);
-    mesh.i("uTexture", 0);
-    mesh.i("uShadowMap", 1);
-    mesh.f("uShadowOn", shadowsOn ? 1.0f : 0.0f);
-    mesh.f("uShadowTexel", shadowTexel);
-    mesh.f("uShadowSoftness", light ? light->shadowSoftness : 1.5f);
-    mesh.vec3("uSunDir", sunDir);
-    mesh.vec3("uSunColor", sunColor);
-    mesh.vec3("uSkyTop", env.skyTop);
-    mesh.vec3("uSkyHorizon", env.skyHorizon);
-    mesh.vec3("uGround", env.ground);
-    mesh.f("uAmbient", env.ambient);
-    mesh.vec2("uFog", env.fogStart, env.fogEnd);
-    mesh.vec3("uCameraPos", camPos);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glActiveTexture(GL_TEXTURE0);
+void Renderer::Impl::meshUniforms(Program& p, const Mat4& viewProj, const Vec3& camPos) {
+    glUseProgram(p.id);
+    p.mat4("uViewProj", viewProj);
+    p.mat4("uLightViewProj", lightViewProj);
+    p.f("uNormalOffset", normalOffset);
+    p.i("uTexture", 0);
+    p.i("uShadowMap", 1);
+    p.f("uShadowOn", shadowsOn ? 1.0f : 0.0f);
+    p.f("uShadowTexel", shadowTexel);
+    p.f("uShadowSoftness", light ? light->shadowSoftness : 1.5f);
+    p.vec3("uSunDir", sunDir);
+    p.vec3("uSunColor", sunColor);
+    p.vec3("uSkyTop", env.skyTop);
+    p.vec3("uSkyHorizon", env.skyHorizon);
+    p.vec3("uGround", env.ground);
+    p.f("uAmbient", env.ambient);
+    p.vec2("uFog", env.fogStart, env.fogEnd);
+    p.vec3("uCameraPos", camPos);
+}
+
+void Renderer::Impl::drawMeshRuns(const std::vector<Run>& runs) {
+    GLuint current = 0;
+    for (const Run& r : runs) {
+        const GLuint program = r.lit ? mesh.id : unlit.id;
+        if (program != current) glUseProgram(current = program);
+        glBindTexture(GL_TEXTURE_2D, r.texture);
+        drawRun(r);
+    }
 }
 
 void Renderer::Impl::drawSky(const Mat4& proj, const Mat4& view) {
@@ -62,6 +69,13 @@ void Renderer::Impl::drawSky(const Mat4& proj, const Mat4& view) {
     glBindVertexArray(skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats->drawCalls;
+}
+
+bool Renderer::Impl::coversScreen() const {
+    if (cameras.empty()) return false;
+    const Camera& c = *cameras.front();
+    const Rect& v = c.viewport;
+    return c.clear != CameraClear::Depth && v.x <= 0 && v.y <= 0 && v.x + v.width >= 1 && v.y + v.height >= 1;
 }
 
 void Renderer::Impl::drawCamera(Camera& cam, const CameraDraw& draw, int W, int H) {
@@ -89,11 +103,12 @@ void Renderer::Impl::drawCamera(Camera& cam, const CameraDraw& draw, int W, int 
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    meshUniforms(viewProj, camPos);
-    for (const Run& r : draw.opaque) {
-        glBindTexture(GL_TEXTURE_2D, r.texture);
-        drawRun(r);
-    }
+    meshUniforms(unlit, viewProj, camPos);
+    meshUniforms(mesh, viewProj, camPos);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glActiveTexture(GL_TEXTURE0);
+    drawMeshRuns(draw.opaque);
 
     if (cam.clear == CameraClear::Sky) drawSky(proj, view);
 
@@ -102,13 +117,9 @@ void Renderer::Impl::drawCamera(Camera& cam, const CameraDraw& draw, int W, int 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        // The sky pass switched programs and turned culling off.
-        glUseProgram(mesh.id);
+        // The sky pass turned culling off.
         glEnable(GL_CULL_FACE);
-        for (const Run& r : draw.transparent) {
-            glBindTexture(GL_TEXTURE_2D, r.texture);
-            drawRun(r);
-        }
+        drawMeshRuns(draw.transparent);
     }
 
     // World texts and particles: camera-facing quads.

@@ -124,18 +124,18 @@ int Renderer::Impl::detailFor(const MeshItem& it, const Vec3& eye, float pixelsA
 void Renderer::Impl::appendRuns(const std::vector<MeshItem>& items, std::vector<Pick>& picks, std::vector<Run>& out) {
     std::stable_sort(picks.begin(), picks.end(), [&](const Pick& a, const Pick& b) {
         const MeshItem &x = items[a.item], &y = items[b.item];
-        return std::tie(x.meshKey, x.roundKey, a.detail, x.texture) <
-               std::tie(y.meshKey, y.roundKey, b.detail, y.texture);
+        return std::tuple(x.mr->lit, x.meshKey, x.roundKey, a.detail, x.texture) <
+               std::tuple(y.mr->lit, y.meshKey, y.roundKey, b.detail, y.texture);
     });
     for (const Pick& p : picks) {
         const MeshItem& it = items[p.item];
         instanceData.push_back(it.instance);
         Run* last = out.empty() ? nullptr : &out.back();
         if (last && last->meshKey == it.meshKey && last->roundKey == it.roundKey && last->detail == p.detail &&
-            last->texture == it.texture && last->first + last->count == instanceData.size() - 1)
+            last->texture == it.texture && last->lit == it.mr->lit && last->first + last->count == instanceData.size() - 1)
             ++last->count;
         else
-            out.push_back({it.meshKey, it.roundKey, p.detail, it.texture, instanceData.size() - 1, 1});
+            out.push_back({it.meshKey, it.roundKey, p.detail, it.texture, it.mr->lit, instanceData.size() - 1, 1});
     }
 }
 
@@ -154,7 +154,8 @@ Renderer::Impl::View Renderer::Impl::viewOf(Camera& cam, int W, int H) {
 // the instances at once.
 void Renderer::Impl::buildDrawLists(Camera* shadowCamera, int W, int H) {
     instanceData.clear();
-    shadowRuns.clear();
+    stillCasterRuns.clear();
+    movingCasterRuns.clear();
     cameraDraws.assign(cameras.size(), {});
     std::vector<Pick> picks;
     if (shadowsOn) {
@@ -162,10 +163,24 @@ void Renderer::Impl::buildDrawLists(Camera* shadowCamera, int W, int H) {
         const View sv = viewOf(*shadowCamera, W, H);
         const float pixelsAtOne = sv.vh * 0.5f * sv.proj[1][1];
         const Vec3 eye = shadowCamera->object().position();
-        for (size_t i = 0; i < opaque.size(); ++i)
-            if (opaque[i].mr->castShadows && inside(planes, opaque[i]))
-                picks.push_back({i, std::min(detailFor(opaque[i], eye, pixelsAtOne) + 1, kDetailLevels - 1)});
-        appendRuns(opaque, picks, shadowRuns);
+        std::vector<Pick> moving;
+        casterModels.clear();
+        casterKey.assign(&lightViewProj[0][0], &lightViewProj[0][0] + 16);
+        for (size_t i = 0; i < opaque.size(); ++i) {
+            const MeshItem& it = opaque[i];
+            if (!it.mr->castShadows || !inside(planes, it)) continue;
+            casterModels[it.mr] = it.model;
+            const auto last = lastCasterModels.find(it.mr);
+            const bool still = last != lastCasterModels.end() && last->second == it.model;
+            const int detail = std::min(detailFor(it, eye, pixelsAtOne) + 1, kDetailLevels - 1);
+            (still ? picks : moving).push_back({i, detail});
+            appendCaster(casterKey, it, detail);
+        }
+        lastCasterModels.swap(casterModels);
+        appendRuns(opaque, picks, stillCasterRuns);
+        appendRuns(opaque, moving, movingCasterRuns);
+    } else {
+        lastCasterModels.clear();
     }
     for (size_t c = 0; c < cameras.size(); ++c) {
         const View v = viewOf(*cameras[c], W, H);
@@ -188,7 +203,8 @@ void Renderer::Impl::buildDrawLists(Camera* shadowCamera, int W, int H) {
             instanceData.push_back(transparent[i].instance);
             cameraDraws[c].transparent.push_back({transparent[i].meshKey, transparent[i].roundKey,
                                                   detailFor(transparent[i], eye, pixelsAtOne),
-                                                  transparent[i].texture, instanceData.size() - 1, 1});
+                                                  transparent[i].texture, transparent[i].mr->lit,
+                                                  instanceData.size() - 1, 1});
         }
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/AtomicWrite.h"
 #include "engine/core/Runtime.h"
@@ -26,7 +27,7 @@ Renderer::~Renderer() {
         glDeleteBuffers(1, &g.vbo);
         glDeleteBuffers(1, &g.ebo);
     }
-    std::set<GLuint> texs{m.white, m.checker, m.dot, m.shadowTex};
+    std::set<GLuint> texs{m.white, m.checker, m.dot, m.shadowTex, m.stillTex};
     for (auto& [n, t] : m.textures) texs.insert(t);
     for (auto& [a, t] : m.atlasTextures) texs.insert(t.first);
     for (GLuint t : texs)
@@ -35,11 +36,11 @@ Renderer::~Renderer() {
     glDeleteBuffers(3, bufs);
     GLuint vaos[] = {m.spriteVao, m.skyVao};
     glDeleteVertexArrays(2, vaos);
-    for (GLuint fbo : {m.frameFbo, m.sceneFbo, m.shadowFbo})
+    for (GLuint fbo : {m.frameFbo, m.sceneFbo, m.shadowFbo, m.stillFbo})
         if (fbo) glDeleteFramebuffers(1, &fbo);
     GLuint rbs[] = {m.frameColor, m.frameDepth, m.sceneColor, m.sceneDepth};
     glDeleteRenderbuffers(4, rbs);
-    for (GLuint p : {m.mesh.id, m.shadow.id, m.sky.id, m.sprite.id})
+    for (GLuint p : {m.mesh.id, m.unlit.id, m.shadow.id, m.sky.id, m.sprite.id})
         if (p) glDeleteProgram(p);
 }
 
@@ -48,6 +49,7 @@ bool Renderer::init(std::string& error, shaders::Dialect dialect) {
     m.dialect = dialect;
     using namespace shaders;
     if (!link(m.mesh, kMeshVertex, kMeshFragment, dialect, error) ||
+        !link(m.unlit, kMeshVertex, kMeshUnlitFragment, dialect, error) ||
         !link(m.shadow, kShadowVertex, kShadowFragment, dialect, error) ||
         !link(m.sky, kSkyVertex, kSkyFragment, dialect, error) ||
         !link(m.sprite, kSpriteVertex, kSpriteFragment, dialect, error))
@@ -99,25 +101,7 @@ bool Renderer::init(std::string& error, shaders::Dialect dialect) {
         }
     m.dot = makeTexture(32, 32, dot.data(), true, false);
 
-    glGenTextures(1, &m.shadowTex);
-    glBindTexture(GL_TEXTURE_2D, m.shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &m.shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.shadowTex, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
+    if (!makeShadowTarget(m.shadowFbo, m.shadowTex) || !makeShadowTarget(m.stillFbo, m.stillTex)) {
         error = "the shadow map framebuffer is incomplete";
         return false;
     }
@@ -130,7 +114,9 @@ void Renderer::render(Runtime& rt) {
     m.rt = &rt;
     stats_ = {};
     const int W = rt.screenWidth(), H = rt.screenHeight();
-    m.ensureFrame(W, H);
+    lastToWindow_ = toWindow_;
+    if (!lastToWindow_) m.ensureFrame(W, H);
+    const GLuint target = lastToWindow_ ? 0 : m.frameFbo;
     m.gather(rt);
     stats_.meshes = static_cast<int>(m.opaque.size() + m.transparent.size());
 
@@ -141,9 +127,9 @@ void Renderer::render(Runtime& rt) {
         aspect = (shadowCam->viewport.width * W) / std::max(1.0f, shadowCam->viewport.height * H);
     m.setupLight(shadowCam, aspect);
     m.buildDrawLists(shadowCam, W, H);
-    if (m.shadowsOn && !m.shadowMapCurrent()) {
-        m.shadowPass();
-        stats_.shadowMapDrawn = true;
+    if (m.shadowsOn) {
+        stats_.shadowCastersDrawn = m.updateShadowMap();
+        stats_.shadowMapDrawn = stats_.shadowCastersDrawn > 0;
     }
 
     // The 3D pass at the render scale; screen images, texts and labels
@@ -154,20 +140,24 @@ void Renderer::render(Runtime& rt) {
     if (scaled) m.ensureScene(sw, sh);
     stats_.sceneWidth = sw;
     stats_.sceneHeight = sh;
-    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? m.sceneFbo : m.frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? m.sceneFbo : target);
     glViewport(0, 0, sw, sh);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0.08f, 0.08f, 0.1f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A first camera over the whole screen clears it (or draws the sky over
+    // every uncovered pixel) itself.
+    if (!m.coversScreen()) {
+        glClearColor(0.08f, 0.08f, 0.1f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     for (size_t c = 0; c < m.cameras.size(); ++c) m.drawCamera(*m.cameras[c], m.cameraDraws[c], sw, sh);
     if (scaled) {
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.sceneFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.frameFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, m.frameFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, W, H);
     }
     const GuiLayer* gui = rt.subsystem<GuiLayer>();
@@ -183,9 +173,29 @@ void Renderer::setRenderScale(float scale) {
     renderScale_ = std::isfinite(scale) ? std::clamp(scale, kLowestRenderScale, 1.0f) : 1.0f;
 }
 
+bool Renderer::drawToWindow(bool on) {
+    if (on) {
+        // The window's own depth buffer is drawn with in place of the frame's.
+        GLint depthBits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &depthBits);
+        if (depthBits < 16) return false;
+    }
+    toWindow_ = on;
+    return true;
+}
+
+void Renderer::renderOffscreen(Runtime& rt) {
+    const bool was = std::exchange(toWindow_, false);
+    render(rt);
+    toWindow_ = was;
+    lastToWindow_ = was;
+}
+
 void Renderer::present(int dw, int dh) {
     Impl& m = *impl_;
-    if (!m.frameFbo) return;
+    if (lastToWindow_ || !m.frameFbo) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.frameFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);

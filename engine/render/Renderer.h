@@ -1,6 +1,6 @@
 #pragma once
-// The OpenGL renderer: draws a runtime's scene into an offscreen frame the
-// size of the game's screen. Per frame: the sun's shadow map, then every
+// The OpenGL renderer: draws a runtime's scene, at the size of the game's
+// screen, into an offscreen frame or straight into the window. Per frame: the sun's shadow map, then every
 // enabled camera by depth (sky or clear, lit meshes, transparent meshes,
 // world texts, particles), then screen images and texts by z, then the GUI
 // labels. Needs a current GL 3.3 (or GLES 3.0) context.
@@ -27,6 +27,7 @@ struct RenderStats {
     int drawCalls = 0;
     int instancesDrawn = 0;  // mesh instances in every pass, after culling
     bool shadowMapDrawn = false;  // false when the last frame's map still held
+    int shadowCastersDrawn = 0;   // caster instances drawn into the shadow maps
     int meshes = 0;
     int cameras = 0;
     int sceneWidth = 0, sceneHeight = 0;  // the 3D pass's pixels (the render scale's)
@@ -45,9 +46,19 @@ public:
 
     // Draws the frame at the runtime's screen size.
     void render(Runtime& rt);
-    // Copies the last frame to the window (framebuffer 0), scaled to fit.
+    // Frames go straight into the window's framebuffer, saving a full-screen
+    // copy a frame, or (the default) into the offscreen frame that present()
+    // copies and screenshots read. Refused (false) when the window has no
+    // depth buffer to draw with.
+    bool drawToWindow(bool on);
+    bool drawsToWindow() const { return toWindow_; }
+    // Draws the current state once more into the offscreen frame, for a
+    // screenshot of a run that draws to the window.
+    void renderOffscreen(Runtime& rt);
+    // Copies the last offscreen frame to the window (framebuffer 0), scaled
+    // to fit; nothing to do when the frame was drawn there.
     void present(int drawableWidth, int drawableHeight);
-    // The last frame, RGBA, top row first.
+    // The last offscreen frame, RGBA, top row first.
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     bool writeScreenshot(const std::string& path);
 
@@ -66,6 +77,8 @@ private:
     RenderStats stats_;
     std::set<std::string> missing_;
     float renderScale_ = 1;
+    bool toWindow_ = false;
+    bool lastToWindow_ = false;  // where the last frame went
 };
 
 // Writes RGBA pixels (top row first) as a PNG.

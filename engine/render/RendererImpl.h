@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -87,11 +88,13 @@ struct Program {
 GLuint compile(GLenum type, const std::string& src, std::string& error);
 bool link(Program& prog, const char* vs, const char* fs, shaders::Dialect d, std::string& error);
 GLuint makeTexture(int w, int h, const uint8_t* rgba, bool mipmaps, bool nearest);
+// A depth texture for the sun's shadows with its framebuffer (ShadowPass.cpp).
+bool makeShadowTarget(GLuint& fbo, GLuint& tex);
 
 inline void copyMat(float* out, const Mat4& m) { std::memcpy(out, &m[0][0], 16 * sizeof(float)); }
 
 struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop330;
-    Program mesh, shadow, sky, sprite;
+    Program mesh, unlit, shadow, sky, sprite;
     std::map<std::tuple<int, int, int>, GpuMesh> meshes;  // kind, roundness, detail
     GLuint instanceVbo = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
@@ -102,7 +105,8 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     // into the frame before the screen images and texts are drawn over it.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneW = 0, sceneH = 0;
-    GLuint shadowFbo = 0, shadowTex = 0;
+    GLuint shadowFbo = 0, shadowTex = 0;  // the map the camera passes read
+    GLuint stillFbo = 0, stillTex = 0;    // only the casters that stand still
     GLuint white = 0, checker = 0, dot = 0;
     std::map<std::string, GLuint> textures;
     std::map<const FontAtlas*, std::pair<GLuint, uint64_t>> atlasTextures;
@@ -127,13 +131,16 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     struct Run {
         int meshKey, roundKey, detail;
         GLuint texture;
+        bool lit;
         size_t first, count;  // in instanceData
     };
     struct CameraDraw {
         std::vector<Run> opaque;
         std::vector<Run> transparent;  // far to near, one instance each
     };
-    std::vector<Run> shadowRuns;
+    // Shadow casters that stood still since the last frame, and the rest.
+    std::vector<Run> stillCasterRuns, movingCasterRuns;
+    std::unordered_map<const MeshRenderer*, Mat4> casterModels, lastCasterModels;
     std::vector<CameraDraw> cameraDraws;  // parallel to cameras
     std::vector<Camera*> cameras;
     std::vector<MeshItem> opaque, transparent;
@@ -175,9 +182,13 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
         Mat4 proj, view;
     };
 
-    // What the shadow map shows: the light's matrix and every caster's
-    // mesh and transform. A still scene keeps its map from the last frame.
-    std::vector<float> shadowKey, lastShadowKey;
+    // What a shadow map shows: the light's matrix and its casters' meshes
+    // and transforms. A still scene keeps its map from the last frame; while
+    // only some casters move, the still ones' map is copied and the moving
+    // ones drawn over it.
+    std::vector<float> casterKey, shownCasterKey;  // every caster, in scene order; what the map shows
+    std::vector<float> stillKey, stillMapKey;      // the still casters; what the still map shows
+    Mat4 lastLightViewProj{0};
 
     // GpuCache.cpp
     GpuMesh& meshFor(int kind, int roundKey, int detail);
@@ -213,15 +224,22 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
 
     // ShadowPass.cpp
     void setupLight(Camera* shadowCamera, float aspect);
-    bool shadowMapCurrent();
-    void shadowPass();
+    // Brings the map up to date; the caster instances drawn (0: it held).
+    int updateShadowMap();
+    void keyOf(const std::vector<Run>& runs, std::vector<float>& key) const;
+    static void appendCaster(std::vector<float>& key, const MeshItem& it, int detail);
+    void drawCasters(GLuint fbo, const std::vector<Run>& runs, bool clear);
 
 
     // CameraPass.cpp
     void drawRun(const Run& r);
-    void meshUniforms(const Mat4& viewProj, const Vec3& camPos);
+    void meshUniforms(Program& p, const Mat4& viewProj, const Vec3& camPos);
+    // Draws runs with the lit or unlit program as each needs.
+    void drawMeshRuns(const std::vector<Run>& runs);
     void drawSky(const Mat4& proj, const Mat4& view);
     void drawCamera(Camera& cam, const CameraDraw& draw, int W, int H);
+    // The first camera clears (or covers with sky) every pixel of the screen.
+    bool coversScreen() const;
 
 
     // OverlayPass.cpp

@@ -101,41 +101,64 @@ float shadowFactor() {
     return mix(1.0, s, fade);
 }
 
+// Distance fog towards the horizon's colour.
+vec3 fogged(vec3 color, float dist) {
+    if (uFog.y <= uFog.x) return color;
+    float f = clamp((dist - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    return mix(color, uSkyHorizon, f * f * (3.0 - 2.0 * f));
+}
+
 void main() {
-    vec4 tex = texture(uTexture, vUV);
-    vec4 base = tex * vColor;
+    vec4 base = texture(uTexture, vUV) * vColor;
     vec3 viewVec = uCameraPos - vWorld;
     float dist = length(viewVec);
-    vec3 color;
-    if (vEmissionLit.w > 0.5) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 albedo = toLinear(base.rgb);
-        vec3 v = viewVec / max(dist, 1e-4);
-        // Lit flag 1 to 2: 1 glossy, 2 matte (no highlight, the light wraps
-        // round as it does through leaves).
-        float matte = vEmissionLit.w - 1.0;
-        float wrap = 0.45 * matte;
-        float ndl = (dot(n, uSunDir) + wrap) / (1.0 + wrap);
-        float sun = max(ndl, 0.0) * shadowFactor();
-        float hemi = n.y * 0.5 + 0.5;
-        vec3 ambient = mix(toLinear(uGround), toLinear(mix(uSkyHorizon, uSkyTop, 0.5)), hemi) * uAmbient;
-        vec3 h = normalize(uSunDir + v);
-        // Powers by multiplication: pow() is dear on software renderers.
-        float nh = max(dot(n, h), 0.0);
-        float nh2 = nh * nh, nh4 = nh2 * nh2, nh8 = nh4 * nh4, nh32 = nh8 * nh8 * nh8 * nh8;
-        float spec = nh32 * nh8 * 0.25 * sun * (1.0 - matte);  // exponent 40
-        // A little light around the rim from the sky.
-        float rim0 = 1.0 - max(dot(n, v), 0.0);
-        float rim = rim0 * rim0 * rim0 * 0.15 * uAmbient;
-        vec3 lin = albedo * (ambient + uSunColor * sun) + uSunColor * spec + toLinear(uSkyHorizon) * rim +
-                   vEmissionLit.rgb;
-        color = toDisplay(tonemap(lin * 1.1));
-    } else {
-        color = base.rgb + vEmissionLit.rgb;
-    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 albedo = toLinear(base.rgb);
+    vec3 v = viewVec / max(dist, 1e-4);
+    // Lit flag 1 to 2: 1 glossy, 2 matte (no highlight, the light wraps
+    // round as it does through leaves).
+    float matte = vEmissionLit.w - 1.0;
+    float wrap = 0.45 * matte;
+    float ndl = (dot(n, uSunDir) + wrap) / (1.0 + wrap);
+    float sun = max(ndl, 0.0) * shadowFactor();
+    float hemi = n.y * 0.5 + 0.5;
+    vec3 ambient = mix(toLinear(uGround), toLinear(mix(uSkyHorizon, uSkyTop, 0.5)), hemi) * uAmbient;
+    vec3 h = normalize(uSunDir + v);
+    // Powers by multiplication: pow() is dear on software renderers.
+    float nh = max(dot(n, h), 0.0);
+    float nh2 = nh * nh, nh4 = nh2 * nh2, nh8 = nh4 * nh4, nh32 = nh8 * nh8 * nh8 * nh8;
+    float spec = nh32 * nh8 * 0.25 * sun * (1.0 - matte);  // exponent 40
+    // A little light around the rim from the sky.
+    float rim0 = 1.0 - max(dot(n, v), 0.0);
+    float rim = rim0 * rim0 * rim0 * 0.15 * uAmbient;
+    vec3 lin = albedo * (ambient + uSunColor * sun) + uSunColor * spec + toLinear(uSkyHorizon) * rim +
+               vEmissionLit.rgb;
+    fragColor = vec4(fogged(toDisplay(tonemap(lin * 1.1)), dist), base.a);
+}
+)GLSL";
+
+// Meshes that ignore the light (clouds, glowing things): colour, texture and
+// fog only. A program of their own, because software renderers run both
+// sides of a branch.
+const char* const kMeshUnlitFragment = R"GLSL(
+in vec3 vWorld;
+in vec2 vUV;
+in vec4 vColor;
+in vec4 vEmissionLit;
+
+uniform sampler2D uTexture;
+uniform vec3 uSkyHorizon;
+uniform vec2 uFog;         // start, end; end <= start: none
+uniform vec3 uCameraPos;
+
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+    vec4 base = texture(uTexture, vUV) * vColor;
+    vec3 color = base.rgb + vEmissionLit.rgb;
     if (uFog.y > uFog.x) {
-        float f = clamp((dist - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+        float f = clamp((length(uCameraPos - vWorld) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
         color = mix(color, uSkyHorizon, f * f * (3.0 - 2.0 * f));
     }
     fragColor = vec4(color, base.a);

@@ -13,7 +13,8 @@ enum class Dialect { Desktop330, ES300 };
 std::string withVersion(const char* body, Dialect dialect);
 
 extern const char* const kMeshVertex;
-extern const char* const kMeshFragment;
+extern const char* const kMeshFragment;       // lit
+extern const char* const kMeshUnlitFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;

@@ -1,5 +1,6 @@
 // The sun's shadow map: fitted to the main camera's view, redrawn only when
-// something that casts moved.
+// something that casts moved, and then, while the light holds, only what
+// moved is drawn over a kept map of the casters that stand still.
 #include "engine/render/RendererImpl.h"
 
 #include <algorithm>
@@ -46,26 +47,49 @@ void Renderer::Impl::setupLight(Camera* shadowCamera, float aspect) {
     shadowTexel = 1.0f / kShadowSize;
 }
 
-bool Renderer::Impl::shadowMapCurrent() {
-    shadowKey.clear();
-    shadowKey.insert(shadowKey.end(), &lightViewProj[0][0], &lightViewProj[0][0] + 16);
-    for (const Run& r : shadowRuns) {
-        shadowKey.push_back(static_cast<float>((r.meshKey * 1000 + r.roundKey) * 10 + r.detail));
-        shadowKey.push_back(static_cast<float>(r.count));
-        for (size_t i = r.first; i < r.first + r.count; ++i)
-            shadowKey.insert(shadowKey.end(), instanceData[i].model, instanceData[i].model + 16);
-    }
-    if (shadowKey == lastShadowKey) return true;
-    lastShadowKey.swap(shadowKey);
-    return false;
+bool makeShadowTarget(GLuint& fbo, GLuint& tex) {
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return status == GL_FRAMEBUFFER_COMPLETE;
 }
 
-void Renderer::Impl::shadowPass() {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+void Renderer::Impl::appendCaster(std::vector<float>& key, const MeshItem& it, int detail) {
+    key.push_back(static_cast<float>((it.meshKey * 1000 + it.roundKey) * 10 + detail));
+    key.insert(key.end(), it.instance.model, it.instance.model + 16);
+}
+
+void Renderer::Impl::keyOf(const std::vector<Run>& runs, std::vector<float>& key) const {
+    key.assign(&lightViewProj[0][0], &lightViewProj[0][0] + 16);
+    for (const Run& r : runs) {
+        key.push_back(static_cast<float>((r.meshKey * 1000 + r.roundKey) * 10 + r.detail));
+        key.push_back(static_cast<float>(r.count));
+        for (size_t i = r.first; i < r.first + r.count; ++i)
+            key.insert(key.end(), instanceData[i].model, instanceData[i].model + 16);
+    }
+}
+
+void Renderer::Impl::drawCasters(GLuint fbo, const std::vector<Run>& runs, bool clear) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (clear) glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -73,8 +97,40 @@ void Renderer::Impl::shadowPass() {
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(shadow.id);
     shadow.mat4("uLightViewProj", lightViewProj);
-    for (const Run& r : shadowRuns) drawRun(r);
+    for (const Run& r : runs) drawRun(r);
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+int Renderer::Impl::updateShadowMap() {
+    const bool lightSteady = lightViewProj == lastLightViewProj;
+    lastLightViewProj = lightViewProj;
+    if (casterKey == shownCasterKey) return 0;
+    shownCasterKey = casterKey;
+    auto count = [](const std::vector<Run>& runs) {
+        size_t n = 0;
+        for (const Run& r : runs) n += r.count;
+        return static_cast<int>(n);
+    };
+    if (!lightSteady || movingCasterRuns.empty()) {
+        // A light that moved changes every caster's place in the map: one pass.
+        stillMapKey.clear();
+        drawCasters(shadowFbo, stillCasterRuns, true);
+        drawCasters(shadowFbo, movingCasterRuns, false);
+        return count(stillCasterRuns) + count(movingCasterRuns);
+    }
+    int drawn = 0;
+    keyOf(stillCasterRuns, stillKey);
+    if (stillMapKey != stillKey) {
+        drawCasters(stillFbo, stillCasterRuns, true);
+        stillMapKey = stillKey;
+        drawn += count(stillCasterRuns);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    drawCasters(shadowFbo, movingCasterRuns, false);
+    return drawn + count(movingCasterRuns);
 }
 
 }  // namespace fl::render

@@ -157,6 +157,43 @@ TEST_F(RenderTest, ShadowFollowsAMovingCasterAndStillScenesKeepTheirMap) {
     EXPECT_NEAR(floorAt(moved, -2), litBefore, 30);
 }
 
+TEST_F(RenderTest, WhileOneCasterMovesOnlyItIsDrawnOverTheKeptMapOfTheStillOnes) {
+    const Frame first = draw(scene(
+        {R"({"name": "Cam", "tag": "MainCamera", "position": [0, 10, 0], "rotation": [90, 0, 0], "components": [{"class": "Camera", "clear": "color"}]})",
+         R"({"name": "Sun", "rotation": [60, 0, 0], "components": [{"class": "Light", "shadowDistance": 20}]})",
+         R"({"name": "Env", "components": [{"class": "Environment", "ambient": 0.2, "fogEnd": 0}]})",
+         R"({"name": "Floor", "scale": [40, 1, 40], "components": [{"class": "MeshRenderer", "mesh": "plane", "castShadows": false}]})",
+         R"({"name": "Still", "position": [-3, 3, 0], "scale": [1.5, 0.2, 1.5], "components": [{"class": "MeshRenderer", "color": [1, 0, 0, 1]}]})",
+         R"({"name": "Mover", "position": [1, 3, 0], "scale": [1.5, 0.2, 1.5], "components": [{"class": "MeshRenderer", "color": [0, 1, 0, 1]}]})"}));
+    EXPECT_EQ(renderer_->stats().shadowCastersDrawn, 2);
+    Camera* cam = Camera::main(rt_.rt());
+    ASSERT_TRUE(cam);
+    auto floorAt = [&](const Frame& f, float x) {
+        const Vec3 s = cam->worldToScreenPoint({x, 0, 1.9f}, kWidth, kHeight);
+        const Rgba c = f.at(static_cast<int>(s.x), static_cast<int>(s.y));
+        return c.r + c.g + c.b;
+    };
+    const int lit = floorAt(first, 5);
+    ASSERT_GT(lit, 2 * floorAt(first, -3));
+    ASSERT_GT(lit, 2 * floorAt(first, 1));
+
+    // Step by step to the right: the still roof goes into a map of its own
+    // once, then each frame draws only the mover over a copy of it.
+    std::vector<int> drawn;
+    for (float x : {2.0f, 3.0f, 4.0f}) {
+        rt_->find("Mover")->setPosition({x, 3, 0});
+        rt_.frames(1);
+        drawn.push_back(renderer_->stats().shadowCastersDrawn);
+    }
+    EXPECT_EQ(drawn, (std::vector<int>{2, 1, 1}));
+    Frame moved;
+    ASSERT_TRUE(renderer_->readPixels(moved.rgba, moved.width, moved.height));
+    EXPECT_GT(lit, 2 * floorAt(moved, -3)) << "the still roof keeps its shadow";
+    EXPECT_GT(lit, 2 * floorAt(moved, 4)) << "the mover's shadow follows it";
+    EXPECT_NEAR(floorAt(moved, 1), lit, 30) << "and leaves its old place lit";
+    EXPECT_NEAR(floorAt(moved, 5), lit, 30) << "and the floor beyond stays lit";
+}
+
 struct TransparentCase {
     const char* name;
     const char* clear;
