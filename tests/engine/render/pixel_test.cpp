@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/camera/Camera.h"
+#include "engine/render/GL.h"
 #include "tests/engine/render/GlTestSupport.h"
 
 namespace fl::test {
@@ -192,6 +193,50 @@ TEST_F(RenderTest, WhileOneCasterMovesOnlyItIsDrawnOverTheKeptMapOfTheStillOnes)
     EXPECT_GT(lit, 2 * floorAt(moved, 4)) << "the mover's shadow follows it";
     EXPECT_NEAR(floorAt(moved, 1), lit, 30) << "and leaves its old place lit";
     EXPECT_NEAR(floorAt(moved, 5), lit, 30) << "and the floor beyond stays lit";
+}
+
+// Drawn straight into the window, a frame has the very pixels it has when
+// drawn offscreen: lit and unlit meshes, the sky, a shadow, glass, an image.
+TEST_F(RenderTest, AFrameDrawnIntoTheWindowMatchesTheOffscreenOne) {
+    writeSolidTexture("badge", {250, 200, 0, 255});
+    const Frame offscreen = draw(scene(
+        {R"({"name": "Cam", "tag": "MainCamera", "position": [0, 4, -8], "rotation": [20, 0, 0], "components": [{"class": "Camera"}]})",
+         R"({"name": "Sun", "rotation": [50, 30, 0], "components": [{"class": "Light"}]})",
+         R"({"name": "Env", "components": [{"class": "Environment"}]})",
+         R"({"name": "Floor", "scale": [40, 1, 40], "components": [{"class": "MeshRenderer", "mesh": "plane", "castShadows": false}]})",
+         R"({"name": "Ball", "position": [0, 1, 0], "components": [{"class": "MeshRenderer", "mesh": "sphere", "color": [1, 0.2, 0.2, 1]}]})",
+         R"({"name": "Glow", "position": [2, 1, 0], "components": [{"class": "MeshRenderer", "lit": false, "emission": [0, 0.3, 0]}]})",
+         R"({"name": "Glass", "position": [-2, 1, -2], "components": [{"class": "MeshRenderer", "color": [0, 0, 1, 0.4], "transparent": true, "lit": false}]})",
+         image("Badge", R"("texture": "badge", "position": [0.05, 0.05, 0], "inset": [0, 0, 40, 40])")}));
+
+    ASSERT_TRUE(renderer_->drawToWindow(true)) << "the test window has a depth buffer";
+    rt_.frames(1);
+    Frame window;
+    window.width = kWidth;
+    window.height = kHeight;
+    {
+        std::vector<uint8_t> up(static_cast<size_t>(kWidth) * kHeight * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, up.data());
+        window.rgba.resize(up.size());
+        const size_t row = static_cast<size_t>(kWidth) * 4;
+        for (int y = 0; y < kHeight; ++y)
+            std::copy_n(&up[static_cast<size_t>(kHeight - 1 - y) * row], row, &window.rgba[static_cast<size_t>(y) * row]);
+    }
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (!near(window.at(x, y), offscreen.at(x, y), 0)) ++differing;
+    EXPECT_EQ(differing, 0);
+    EXPECT_FALSE(near(window.at(kWidth / 2, kHeight / 2), window.at(5, kHeight - 5), 30)) << "something was drawn";
+
+    // A screenshot of such a run draws the frame once more offscreen.
+    renderer_->renderOffscreen(rt_.rt());
+    Frame again;
+    ASSERT_TRUE(renderer_->readPixels(again.rgba, again.width, again.height));
+    EXPECT_EQ(again.rgba, offscreen.rgba);
 }
 
 struct TransparentCase {
