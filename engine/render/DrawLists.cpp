@@ -117,7 +117,8 @@ int Renderer::Impl::detailFor(const MeshItem& it, const Vec3& eye, float pixelsA
     if (k == PrimitiveKind::Box || k == PrimitiveKind::Plane) return 0;
     const float d = std::max(glm::length(it.centre - eye) - it.radius, 0.01f);
     const float px = it.radius * pixelsAtOne / d;  // radius on the screen
-    return px > 60 ? 0 : px > 18 ? 1 : 2;
+    // Up to 5 pixels in radius, eight sides look round.
+    return px > 60 ? 0 : px > 18 ? 1 : px > 5 ? 2 : 3;
 }
 
 // Appends the picks' instances, grouped into runs of one mesh and texture.

@@ -113,9 +113,9 @@ MeshData makePrimitive(PrimitiveKind kind, float roundness, int detail) {
     MeshData m;
     detail = std::clamp(detail, 0, kDetailLevels - 1);
     // Round shapes lose segments as they shrink on the screen.
-    const int kSegments = std::array{32, 16, 12}[detail];  // multiples of 4: full width on both axes
-    const int rings = std::array{8, 4, 3}[detail];
-    const int roundSteps = std::array{8, 4, 2}[detail];
+    const int kSegments = std::array{32, 16, 12, 8}[detail];  // multiples of 4: full width on both axes
+    const int rings = std::array{8, 4, 3, 2}[detail];
+    const int roundSteps = std::array{8, 4, 2, 2}[detail];  // fewer leaves the faces short of the bounds
     switch (kind) {
     case PrimitiveKind::Box:
         cube(m, 1, [](const Vec3& p, const Vec3& n, Vertex& v) {

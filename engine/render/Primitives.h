@@ -23,7 +23,7 @@ struct MeshData {
 
 // Detail 0 is the full mesh; each higher level has fewer segments, for
 // things that cover few pixels.
-constexpr int kDetailLevels = 3;
+constexpr int kDetailLevels = 4;
 MeshData makePrimitive(PrimitiveKind kind, float roundness = 0.15f, int detail = 0);
 
 }  // namespace fl::render
