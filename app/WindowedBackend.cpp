@@ -69,10 +69,11 @@ public:
             const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
             std::fprintf(stderr, "gl-renderer %s\n", gl ? gl : "?");
             std::fprintf(stderr,
-                         "frame-stats first-frame-unix-ns %lld frames %llu mean-ms %.3f meshes %d render-scale %.3f\n",
+                         "frame-stats first-frame-unix-ns %lld frames %llu mean-ms %.3f meshes %d render-scale %.3f "
+                         "triangles %ld\n",
                          static_cast<long long>(firstFrameUnixNs_), static_cast<unsigned long long>(frames_),
                          frames_ > 10 ? measured * 1000.0 / static_cast<double>(frames_ - 10) : 0.0,
-                         renderer_->stats().meshes, renderer_->renderScale());
+                         renderer_->stats().meshes, renderer_->renderScale(), renderer_->stats().triangles);
         }
         renderer_.reset();  // GL objects go while the context is current
         window_.reset();

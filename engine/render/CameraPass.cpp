@@ -19,6 +19,7 @@ void Renderer::Impl::drawRun(const Run& r) {
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(r.count));
     ++stats->drawCalls;
     stats->instancesDrawn += static_cast<int>(r.count);
+    stats->triangles += static_cast<long>(m.indexCount / 3) * static_cast<long>(r.count);
 }
 void Renderer::Impl::meshUniforms(Program& p, const Mat4& viewProj, const Vec3& camPos) {
     glUseProgram(p.id);

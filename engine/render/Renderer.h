@@ -26,6 +26,7 @@ namespace fl::render {
 struct RenderStats {
     int drawCalls = 0;
     int instancesDrawn = 0;  // mesh instances in every pass, after culling
+    long triangles = 0;      // mesh triangles sent in every pass
     bool shadowMapDrawn = false;  // false when the last frame's map still held
     int shadowCastersDrawn = 0;   // caster instances drawn into the shadow maps
     int meshes = 0;
