@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Vorbis.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -54,16 +55,19 @@ std::shared_ptr<const Clip> AudioSystem::clip(const Runtime& rt, std::string_vie
     const std::string key(name);
     if (auto it = clips_.find(key); it != clips_.end()) return it->second;
     std::shared_ptr<const Clip> loaded;
-    if (auto file = rt.content().find("sounds", name, ".wav")) {
+    // Music comes as Ogg Vorbis, streamed as it plays; effects as WAV.
+    const auto ogg = rt.content().find("sounds", name, ".ogg");
+    const auto file = ogg ? ogg : rt.content().find("sounds", name, ".wav");
+    if (file) {
         try {
-            auto c = std::make_shared<Clip>(loadWav(*file));
+            auto c = std::make_shared<Clip>(ogg ? loadVorbis(*file) : loadWav(*file));
             c->name = key;
             loaded = std::move(c);
         } catch (const WavError& e) {
             log::warn("audio: ", e.what());
         }
     } else {
-        log::warn("audio: no sound clip \"", key, "\" (sounds/", key, ".wav) in the content folders");
+        log::warn("audio: no sound clip \"", key, "\" (sounds/", key, ".ogg or .wav) in the content folders");
     }
     clips_.emplace(key, loaded);  // a miss is remembered too: one line per name
     return loaded;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/Vorbis.h"
+
 namespace fl::audio {
 
 namespace {
@@ -68,8 +70,12 @@ void Mixer::targetGains(const Voice& v, float& left, float& right) const {
 void Mixer::mixVoice(Voice& v, float* out, size_t frames, bool& finished) {
     const Clip& c = *v.clip;
     const size_t n = c.frames();
-    const int16_t* s = c.samples.data();
+    if (c.streamed() && !v.stream) v.stream = std::make_shared<VorbisWindow>(c);
     const bool stereo = c.channels == 2;
+    // The first sample of frame i: from memory, or from the stream's window.
+    VorbisWindow* stream = v.stream.get();
+    const int16_t* pcm = c.samples.data();
+    auto at = [&](size_t i) { return stream ? stream->frame(i) : pcm + i * c.channels; };
     const double step = static_cast<double>(c.sampleRate) / rate_;
 
     float tl = 0, tr = 0;
@@ -90,22 +96,16 @@ void Mixer::mixVoice(Voice& v, float* out, size_t frames, bool& finished) {
             pos = std::fmod(pos, static_cast<double>(n));
         }
         const size_t idx = static_cast<size_t>(pos);
-        float l, r;
-        if (step == 1.0) {
-            l = s[idx * c.channels] * kToFloat;
-            r = stereo ? s[idx * 2 + 1] * kToFloat : l;
-        } else {
+        const int16_t* f = at(idx);
+        float l = f[0] * kToFloat, r = stereo ? f[1] * kToFloat : l;
+        if (step != 1.0) {
             // Linear interpolation toward the next frame (the first again when looping).
             const float frac = static_cast<float>(pos - static_cast<double>(idx));
             const size_t next = idx + 1 < n ? idx + 1 : (v.params.loop ? 0 : idx);
-            const float a = s[idx * c.channels] * kToFloat, b = s[next * c.channels] * kToFloat;
-            l = a + (b - a) * frac;
-            if (stereo) {
-                const float a2 = s[idx * 2 + 1] * kToFloat, b2 = s[next * 2 + 1] * kToFloat;
-                r = a2 + (b2 - a2) * frac;
-            } else {
-                r = l;
-            }
+            const int16_t* g = at(next);
+            const float bl = g[0] * kToFloat, br = stereo ? g[1] * kToFloat : bl;
+            l += (bl - l) * frac;
+            r += (br - r) * frac;
         }
         gl += dl;
         gr += dr;

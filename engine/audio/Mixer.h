@@ -13,6 +13,7 @@
 
 namespace fl::audio {
 
+class VorbisWindow;
 using VoiceId = uint32_t;  // 0 is never a voice
 
 struct VoiceParams {
@@ -73,6 +74,7 @@ private:
         float left = 0, right = 0;  // gains used at the end of the last block
         bool fresh = true;    // no block mixed yet: no glide in
         bool stopping = false;
+        std::shared_ptr<VorbisWindow> stream;  // a streamed clip's decoded frames, made when first mixed
     };
     void targetGains(const Voice& v, float& left, float& right) const;
     void mixVoice(Voice& v, float* out, size_t frames, bool& finished);

@@ -1,4 +1,6 @@
-// OpenAL Soft output: one AL source per voice, one AL buffer per clip.
+// OpenAL Soft output: one AL source per voice, one AL buffer per clip; a
+// streamed clip (the music) gets a few buffers of its own instead, refilled
+// from its decoder every frame as they play out.
 // OpenAL's frame is right-handed (-z forward); ours has +z forward, so z
 // flips on the way in. 3D voices use AL_INVERSE_DISTANCE_CLAMPED, the same
 // law the mixer applies to the recording.
@@ -9,11 +11,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/Vorbis.h"
 #include "engine/core/Log.h"
 
 namespace fl::audio {
@@ -21,6 +26,18 @@ namespace fl::audio {
 namespace {
 
 ALfloat alz(float z) { return -z; }
+
+// About a second of sound queued ahead: frames go on stalls of that long.
+constexpr int kStreamBuffers = 4;
+constexpr size_t kStreamFrames = 11025;
+
+struct Stream {
+    std::unique_ptr<VorbisDecoder> decoder;
+    std::array<ALuint, kStreamBuffers> buffers{};
+    ALenum format = AL_FORMAT_MONO16;
+    int rate = 44100, channels = 1;
+    bool loop = false;
+};
 
 class OpenAlDevice : public AudioDevice {
 public:
@@ -40,6 +57,7 @@ public:
         for (ALuint src : draining_) alDeleteSources(1, &src);
         for (ALuint src : free_) alDeleteSources(1, &src);
         for (auto& [clip, buf] : buffers_) alDeleteBuffers(1, &buf);
+        for (auto& [src, st] : streams_) alDeleteBuffers(kStreamBuffers, st.buffers.data());
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context_);
         alcCloseDevice(device_);
@@ -48,6 +66,10 @@ public:
     std::string name() const override { return "OpenAL (" + deviceName_ + ")"; }
 
     void start(VoiceId id, const std::shared_ptr<const Clip>& clip, const VoiceParams& p) override {
+        if (clip->streamed()) {
+            startStream(id, clip, p);
+            return;
+        }
         const ALuint buffer = bufferFor(clip);
         if (!buffer) return;
         const ALuint src = takeSource();
@@ -64,6 +86,7 @@ public:
         auto it = sources_.find(id);
         if (it == sources_.end()) return;
         apply(it->second, p);
+        if (auto st = streams_.find(it->second); st != streams_.end()) st->second.loop = p.loop;
         bool& wasPaused = pausedNow_[id];
         if (p.paused != wasPaused) {
             if (p.paused) alSourcePause(it->second);
@@ -77,6 +100,7 @@ public:
         if (it == sources_.end()) return;
         alSourceStop(it->second);
         alSourcei(it->second, AL_BUFFER, 0);
+        dropStream(it->second);
         free_.push_back(it->second);
         sources_.erase(it);
         pausedNow_.erase(id);
@@ -99,11 +123,13 @@ public:
     }
 
     void endFrame() override {
+        for (auto& [src, st] : streams_) refill(src, st);
         std::erase_if(draining_, [this](ALuint src) {
             ALint state = AL_STOPPED;
             alGetSourcei(src, AL_SOURCE_STATE, &state);
             if (state == AL_PLAYING || state == AL_PAUSED) return false;
             alSourcei(src, AL_BUFFER, 0);
+            dropStream(src);
             free_.push_back(src);
             return true;
         });
@@ -117,7 +143,8 @@ public:
 private:
     void apply(ALuint src, const VoiceParams& p) {
         alSourcef(src, AL_GAIN, p.gain);
-        alSourcei(src, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+        // A stream loops by starting its decoder over, not its queue.
+        alSourcei(src, AL_LOOPING, p.loop && !streams_.count(src) ? AL_TRUE : AL_FALSE);
         if (p.spatial) {
             alSourcei(src, AL_SOURCE_RELATIVE, AL_FALSE);
             alSource3f(src, AL_POSITION, p.position.x, p.position.y, alz(p.position.z));
@@ -152,6 +179,71 @@ private:
         return buf;
     }
 
+    void startStream(VoiceId id, const std::shared_ptr<const Clip>& clip, const VoiceParams& p) {
+        Stream st;
+        st.decoder = std::make_unique<VorbisDecoder>(clip->vorbis);
+        st.channels = clip->channels;
+        st.rate = clip->sampleRate;
+        st.format = clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+        st.loop = p.loop;
+        if (!st.decoder->ok()) return;
+        const ALuint src = takeSource();
+        if (!src) return;
+        alGetError();
+        alGenBuffers(kStreamBuffers, st.buffers.data());
+        if (alGetError() != AL_NO_ERROR) {
+            free_.push_back(src);
+            return;
+        }
+        alSourcei(src, AL_BUFFER, 0);
+        for (ALuint b : st.buffers)
+            if (fill(st, b)) alSourceQueueBuffers(src, 1, &b);
+        streams_[src] = std::move(st);
+        apply(src, p);
+        alSourcePlay(src);
+        sources_[id] = src;
+        pausedNow_[id] = p.paused;
+        if (p.paused) alSourcePause(src);
+    }
+
+    // Decodes the next block into the buffer; false at the end of a clip
+    // that does not loop.
+    bool fill(Stream& st, ALuint buffer) {
+        scratch_.resize(kStreamFrames * static_cast<size_t>(st.channels));
+        size_t got = st.decoder->read(scratch_.data(), kStreamFrames);
+        if (st.loop)
+            for (int turns = 0; got < kStreamFrames && turns < 2; ++turns) {
+                st.decoder->seek(0);
+                got += st.decoder->read(scratch_.data() + got * static_cast<size_t>(st.channels), kStreamFrames - got);
+            }
+        if (got == 0) return false;
+        alBufferData(buffer, st.format, scratch_.data(), static_cast<ALsizei>(got * st.channels * sizeof(int16_t)),
+                     st.rate);
+        return true;
+    }
+
+    void refill(ALuint src, Stream& st) {
+        ALint processed = 0;
+        alGetSourcei(src, AL_BUFFERS_PROCESSED, &processed);
+        for (; processed > 0; --processed) {
+            ALuint b = 0;
+            alSourceUnqueueBuffers(src, 1, &b);
+            if (fill(st, b)) alSourceQueueBuffers(src, 1, &b);
+        }
+        // A stall longer than the queue let it run dry: carry on.
+        ALint state = AL_STOPPED, queued = 0;
+        alGetSourcei(src, AL_SOURCE_STATE, &state);
+        alGetSourcei(src, AL_BUFFERS_QUEUED, &queued);
+        if (state == AL_STOPPED && queued > 0) alSourcePlay(src);
+    }
+
+    void dropStream(ALuint src) {
+        auto it = streams_.find(src);
+        if (it == streams_.end()) return;
+        alDeleteBuffers(kStreamBuffers, it->second.buffers.data());
+        streams_.erase(it);
+    }
+
     ALuint takeSource() {
         endFrame();
         if (!free_.empty()) {
@@ -176,6 +268,8 @@ private:
     std::vector<ALuint> draining_, free_;
     std::unordered_map<const Clip*, ALuint> buffers_;
     std::vector<std::shared_ptr<const Clip>> keep_;
+    std::unordered_map<ALuint, Stream> streams_;  // by source: a released one plays out
+    std::vector<int16_t> scratch_;
 };
 
 // While OpenAL probes its backends, those that find no device (ALSA above

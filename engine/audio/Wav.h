@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -22,8 +23,16 @@ struct Clip {
     std::string name;
     int sampleRate = 44100;
     int channels = 1;              // 1 or 2
-    std::vector<int16_t> samples;  // interleaved
-    size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+    std::vector<int16_t> samples;  // interleaved; empty when streamed
+    // A streamed clip (the music, from Ogg Vorbis): its compressed bytes,
+    // decoded as it plays (engine/audio/Vorbis.h).
+    std::shared_ptr<const std::vector<uint8_t>> vorbis;
+    size_t streamFrames = 0;
+    bool streamed() const { return vorbis != nullptr; }
+    size_t frames() const {
+        if (streamed()) return streamFrames;
+        return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
+    }
     double seconds() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0; }
 };
 

@@ -1,5 +1,6 @@
 // The sound generator's output: every clip the game asks for, each a valid
-// 44.1 kHz 16-bit WAV of a sensible length, audible, unclipped and free of
+// 44.1 kHz 16-bit WAV (effects) or Ogg Vorbis stream (music) of a sensible
+// length, audible, unclipped and free of
 // clicks at its ends; the music loops join without a seam or end in time;
 // and a second run writes the very same bytes.
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/Vorbis.h"
 #include "engine/audio/Wav.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/support/TestRuntime.h"
@@ -40,8 +42,22 @@ const ClipSpec kClips[] = {
 
 void PrintTo(const ClipSpec& s, std::ostream* os) { *os << s.name; }
 
+// The music (stereo) ships as Ogg Vorbis, the effects as WAV.
+std::string fileName(const ClipSpec& s) { return std::string(s.name) + (s.channels == 2 ? ".ogg" : ".wav"); }
+
+std::filesystem::path generatedFile(const std::string& file) {
+    return std::filesystem::path(FLETCHER_GENERATED_DIR) / "sounds" / file;
+}
+
 std::filesystem::path generated(const std::string& name) {
-    return std::filesystem::path(FLETCHER_GENERATED_DIR) / "sounds" / (name + ".wav");
+    const auto ogg = generatedFile(name + ".ogg");
+    return std::filesystem::exists(ogg) ? ogg : generatedFile(name + ".wav");
+}
+
+// The clip as PCM, whichever way it is stored.
+audio::Clip loadGenerated(const std::string& name) {
+    const auto file = generated(name);
+    return file.extension() == ".ogg" ? audio::decodeAll(audio::loadVorbis(file)) : audio::loadWav(file);
 }
 
 std::string bytesOf(const std::filesystem::path& p) {
@@ -58,12 +74,12 @@ int largestStep(const audio::Clip& c, int channel) {
 
 class GeneratedClip : public ::testing::TestWithParam<ClipSpec> {};
 
-TEST_P(GeneratedClip, IsAValidAudibleUnclippedWav) {
+TEST_P(GeneratedClip, IsAValidAudibleUnclippedSound) {
     const ClipSpec& spec = GetParam();
-    const auto file = generated(spec.name);
+    const auto file = generatedFile(fileName(spec));
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
     audio::Clip c;
-    ASSERT_NO_THROW(c = audio::loadWav(file));
+    ASSERT_NO_THROW(c = loadGenerated(spec.name));
     EXPECT_EQ(c.sampleRate, 44100);
     EXPECT_EQ(c.channels, spec.channels);
     EXPECT_GE(c.seconds(), spec.minSeconds);
@@ -93,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Sounds, GeneratedClip, ::testing::ValuesIn(kClips),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GeneratedMusic, TheBackgroundLoopJoinsWithoutASeamAndStaysSoft) {
-    const audio::Clip c = audio::loadWav(generated("bgloop"));
+    const audio::Clip c = loadGenerated("bgloop");
     ASSERT_EQ(c.channels, 2);
     const size_t last = c.frames() - 1;
     for (int ch = 0; ch < 2; ++ch) {
@@ -118,7 +134,7 @@ TEST(GeneratedMusic, TheBackgroundLoopJoinsWithoutASeamAndStaysSoft) {
 }
 
 TEST(GeneratedMusic, TheMenuTuneIsOverBeforeTheMenuRestartsIt) {
-    const audio::Clip c = audio::loadWav(generated("menuloop"));
+    const audio::Clip c = loadGenerated("menuloop");
     ASSERT_LE(c.seconds(), 7.0);
     for (int ch = 0; ch < c.channels; ++ch) {
         EXPECT_GT(rms(c, ch, 0, 5.0), 0.05) << "a tune, not a blip";
@@ -128,7 +144,7 @@ TEST(GeneratedMusic, TheMenuTuneIsOverBeforeTheMenuRestartsIt) {
 
 TEST(GeneratedEffects, TheWarningBeepIsOneCleanTone) {
     // Nearly all its power is in one sine at its pitch.
-    const audio::Clip c = audio::loadWav(generated("beep"));
+    const audio::Clip c = loadGenerated("beep");
     const size_t n = c.frames();
     double re = 0, im = 0, total = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -149,13 +165,13 @@ TEST(SoundGenerator, WritesEveryClipAndTheSameBytesEveryRun) {
     const int raw = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
     std::set<std::string> expected, written;
-    for (const ClipSpec& s : kClips) expected.insert(std::string(s.name) + ".wav");
+    for (const ClipSpec& s : kClips) expected.insert(fileName(s));
     for (const auto& e : std::filesystem::directory_iterator(out.path() / "sounds"))
         written.insert(e.path().filename().string());
     EXPECT_EQ(written, expected);
     for (const ClipSpec& s : kClips) {
-        const std::string name = std::string(s.name) + ".wav";
-        EXPECT_EQ(bytesOf(out.path() / "sounds" / name), bytesOf(generated(s.name))) << name << " differs between runs";
+        const std::string name = fileName(s);
+        EXPECT_EQ(bytesOf(out.path() / "sounds" / name), bytesOf(generatedFile(name))) << name << " differs between runs";
     }
 }
 

@@ -29,11 +29,22 @@ def db(x):
     return 20 * math.log10(x) if x > 0 else float("-inf")
 
 
-def measure(path):
+def read_pcm(path):
+    """(channels, rate, 16-bit samples) of a .wav, or of an .ogg decoded by sox."""
+    import io
+    import subprocess
     import wave
-    w = wave.open(path)
-    ch, rate = w.getnchannels(), w.getframerate()
-    a = array.array("h", w.readframes(w.getnframes()))
+    if path.endswith(".ogg"):
+        data = subprocess.run(["sox", path, "-t", "wav", "-b", "16", "-e", "signed-integer", "-"],
+                              check=True, capture_output=True).stdout
+        w = wave.open(io.BytesIO(data))
+    else:
+        w = wave.open(path)
+    return w.getnchannels(), w.getframerate(), array.array("h", w.readframes(w.getnframes()))
+
+
+def measure(path):
+    ch, rate, a = read_pcm(path)
     peak = max(abs(v) for v in a) / 32768
     rms = math.sqrt(sum(v * v for v in a) / len(a)) / 32768
     win = int(0.4 * rate) * ch
@@ -67,7 +78,7 @@ def main():
              "| clip | peak (dBFS) | RMS (dBFS) | loudest 400 ms (dBFS) | played at | as played (dBFS) |",
              "|---|---|---|---|---|---|"]
     for f in sorted(os.listdir(sounds), key=str.lower):
-        if not f.endswith(".wav"):
+        if not f.endswith((".wav", ".ogg")):
             continue
         name = f[:-4]
         peak, rms, loudest = measure(os.path.join(sounds, f))

@@ -135,5 +135,7 @@ void monoRoom(Wave& w, float size, float damp, float wet);
 
 bool writeMono(const std::filesystem::path& file, const Wave& w);
 bool writeStereo(const std::filesystem::path& file, const Stereo& s);
+// Ogg Vorbis (ogg_writer.cpp): how the music ships.
+bool writeOggStereo(const std::filesystem::path& file, const Stereo& s);
 
 }  // namespace fl::gen::snd

@@ -1,4 +1,5 @@
-// Synthesises every sound clip into <out>/sounds/<name>.wav (44.1 kHz, 16-bit).
+// Synthesises every sound clip into <out>/sounds/: effects as <name>.wav
+// (44.1 kHz, 16-bit mono), the music as <name>.ogg (Ogg Vorbis, stereo).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -54,8 +55,9 @@ bool generateSounds(const std::filesystem::path& out) {
             snd::Sound s = recipe.make();
             for (const auto& t : kTargets)
                 if (!s.stereo && std::string(recipe.name) == t.clip) reachLoudness(s.mono, t.dbfs);
-            const auto file = out / "sounds" / (std::string(recipe.name) + ".wav");
-            const bool ok = s.stereo ? snd::writeStereo(file, s.both) : snd::writeMono(file, s.mono);
+            // The music (stereo) is streamed by the game from Ogg Vorbis; effects stay WAV.
+            const auto file = out / "sounds" / (std::string(recipe.name) + (s.stereo ? ".ogg" : ".wav"));
+            const bool ok = s.stereo ? snd::writeOggStereo(file, s.both) : snd::writeMono(file, s.mono);
             if (!ok) std::fprintf(stderr, "fletcher_assets: cannot write %s\n", file.string().c_str());
             return ok;
         }));
