@@ -3,9 +3,9 @@
 // the pointer from mouse and touch.
 //
 // FLETCHER_VSYNC=0 turns vsync off (benchmarks); FLETCHER_FRAME_STATS=1
-// prints, when the run ends, the wall-clock time of the first presented
-// frame, the mean frame time, the meshes drawn and the GL renderer, for
-// scripts/bench.d/render.
+// prints, when the run ends, the wall-clock times of the splash and of the
+// first presented frame, the mean frame time, the last frame's meshes,
+// triangles and render scale, and the GL renderer, for scripts/bench.d.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +33,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+long long unixNow() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 bool envFlag(const char* name, bool fallback) {
     const char* v = std::getenv(name);
     if (!v || !*v) return fallback;
@@ -55,6 +60,9 @@ public:
         if (automatic) governor_.emplace(1.0 / (fpsCap_ > 0 ? fpsCap_ : 60));
     }
 
+    // When the splash reached the window (frame stats), if it did.
+    void splashShownAt(long long unixNs) { splashUnixNs_ = unixNs; }
+
     // The window's place is remembered at the end of a player's run; a
     // scripted run, or one told its size or mode, leaves the memory alone.
     void rememberPlacementIn(std::string path) { settingsPath_ = std::move(path); }
@@ -70,10 +78,11 @@ public:
             std::fprintf(stderr, "gl-renderer %s\n", gl ? gl : "?");
             std::fprintf(stderr,
                          "frame-stats first-frame-unix-ns %lld frames %llu mean-ms %.3f meshes %d render-scale %.3f "
-                         "triangles %ld\n",
+                         "triangles %ld splash-unix-ns %lld\n",
                          static_cast<long long>(firstFrameUnixNs_), static_cast<unsigned long long>(frames_),
                          frames_ > 10 ? measured * 1000.0 / static_cast<double>(frames_ - 10) : 0.0,
-                         renderer_->stats().meshes, renderer_->renderScale(), renderer_->stats().triangles);
+                         renderer_->stats().meshes, renderer_->renderScale(), renderer_->stats().triangles,
+                         splashUnixNs_);
         }
         renderer_.reset();  // GL objects go while the context is current
         window_.reset();
@@ -138,9 +147,7 @@ public:
         window_->swap();
         lastPresent_ = Clock::now();
         if (++frames_ == 1)
-            firstFrameUnixNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                    std::chrono::system_clock::now().time_since_epoch())
-                                    .count();
+            firstFrameUnixNs_ = unixNow();
         if (frames_ == 10) tenth_ = lastPresent_;
     }
 
@@ -226,6 +233,7 @@ private:
     Clock::time_point lastFrame_, lastPresent_, tenth_;
     uint64_t frames_ = 0;
     long long firstFrameUnixNs_ = 0;
+    long long splashUnixNs_ = 0;
 };
 
 }  // namespace
@@ -251,9 +259,13 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
         return nullptr;
     }
     // Something on the window at once: the splash, while the shaders build.
+    long long splashAt = 0;
     if (auto splash = rt.content().find("textures", "splash", ".png")) {
         const auto g = window->geometry();
-        if (render::showStartPicture(*splash, g.drawableWidth, g.drawableHeight)) window->swap();
+        if (render::showStartPicture(*splash, g.drawableWidth, g.drawableHeight)) {
+            window->swap();
+            splashAt = unixNow();
+        }
     }
     auto renderer = std::make_shared<render::Renderer>();
     if (!renderer->init(error)) {
@@ -266,6 +278,7 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     auto backend = std::make_unique<WindowedBackend>(std::move(window), std::move(renderer), options.fpsCap,
                                                      options.fpsGiven ? 1.0 / options.fps : 0.0, scripted);
     backend->useRenderScale(options.renderScale, options.renderScaleAuto);
+    backend->splashShownAt(splashAt);
     backend->resized(rt);
     if (!scripted && !options.screenGiven && !options.fullscreenGiven) backend->rememberPlacementIn(settingsPath);
     return backend;

@@ -37,7 +37,8 @@ def software_gl_env(display, **extra):
 
 def run(argv, env, frames):
     """Runs a process to its end. Returns wall seconds from start to exit,
-    the first frame's time after start (ms, when it reports one), its mean
+    the times after start of the splash and of the first frame (ms, when it
+    reports them), its mean
     frame time (ms), CPU ms per frame and peak RSS (MiB)."""
     t0 = time.time_ns()
     p = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -55,9 +56,11 @@ def run(argv, env, frames):
         elif line.startswith("gl-renderer "):
             renderer = line[len("gl-renderer "):]
     first = (int(stats["first-frame-unix-ns"]) - t0) / 1e6 if "first-frame-unix-ns" in stats else None
+    splash = (int(stats["splash-unix-ns"]) - t0) / 1e6 if int(stats.get("splash-unix-ns", 0)) > 0 else None
     return {
         "wall_s": wall,
         "first_ms": first,
+        "splash_ms": splash,
         "frame_ms": float(stats["mean-ms"]) if "mean-ms" in stats else None,
         "cpu_ms": (usage.ru_utime + usage.ru_stime) * 1000 / max(1, frames),
         "rss_mib": usage.ru_maxrss / 1024,
