@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <tuple>
 
 #include "engine/core/Runtime.h"
@@ -122,21 +123,25 @@ int Renderer::Impl::detailFor(const MeshItem& it, const Vec3& eye, float pixelsA
 }
 
 // Appends the picks' instances, grouped into runs of one mesh and texture.
-void Renderer::Impl::appendRuns(const std::vector<MeshItem>& items, std::vector<Pick>& picks, std::vector<Run>& out) {
-    std::stable_sort(picks.begin(), picks.end(), [&](const Pick& a, const Pick& b) {
-        const MeshItem &x = items[a.item], &y = items[b.item];
-        return std::tuple(x.mr->lit, x.meshKey, x.roundKey, a.detail, x.texture) <
-               std::tuple(y.mr->lit, y.meshKey, y.roundKey, b.detail, y.texture);
-    });
+void Renderer::Impl::appendRuns(const std::vector<MeshItem>& items, std::vector<Pick>& picks, std::vector<Run>& out,
+                                bool shapeOnly) {
+    // The shadow map needs only shapes: texture and lighting do not split its runs.
+    auto key = [&](const Pick& p) {
+        const MeshItem& it = items[p.item];
+        return shapeOnly ? std::tuple(false, it.meshKey, it.roundKey, p.detail, GLuint{0})
+                         : std::tuple(it.mr->lit, it.meshKey, it.roundKey, p.detail, it.texture);
+    };
+    std::stable_sort(picks.begin(), picks.end(), [&](const Pick& a, const Pick& b) { return key(a) < key(b); });
+    std::optional<decltype(key(picks.front()))> runKey;  // of the last run this call began
     for (const Pick& p : picks) {
         const MeshItem& it = items[p.item];
         instanceData.push_back(it.instance);
-        Run* last = out.empty() ? nullptr : &out.back();
-        if (last && last->meshKey == it.meshKey && last->roundKey == it.roundKey && last->detail == p.detail &&
-            last->texture == it.texture && last->lit == it.mr->lit && last->first + last->count == instanceData.size() - 1)
-            ++last->count;
-        else
+        if (runKey && *runKey == key(p)) {
+            ++out.back().count;
+        } else {
             out.push_back({it.meshKey, it.roundKey, p.detail, it.texture, it.mr->lit, instanceData.size() - 1, 1});
+            runKey = key(p);
+        }
     }
 }
 
@@ -178,8 +183,8 @@ void Renderer::Impl::buildDrawLists(Camera* shadowCamera, int W, int H) {
             appendCaster(casterKey, it, detail);
         }
         lastCasterModels.swap(casterModels);
-        appendRuns(opaque, picks, stillCasterRuns);
-        appendRuns(opaque, moving, movingCasterRuns);
+        appendRuns(opaque, picks, stillCasterRuns, true);
+        appendRuns(opaque, moving, movingCasterRuns, true);
     } else {
         lastCasterModels.clear();
     }

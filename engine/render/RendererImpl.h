@@ -214,8 +214,10 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     // Fewer segments for round things that cover few pixels; boxes and
     // planes have one shape.
     static int detailFor(const MeshItem& it, const Vec3& eye, float pixelsAtOne);
-    // Appends the picks' instances, grouped into runs of one mesh and texture.
-    void appendRuns(const std::vector<MeshItem>& items, std::vector<Pick>& picks, std::vector<Run>& out);
+    // Appends the picks' instances, grouped into runs of one mesh and texture
+    // (of one mesh only for the shadow map: shapeOnly).
+    void appendRuns(const std::vector<MeshItem>& items, std::vector<Pick>& picks, std::vector<Run>& out,
+                    bool shapeOnly = false);
     static View viewOf(Camera& cam, int W, int H);
     // Culls and sorts for the shadow map and every camera, then uploads all
     // the instances at once.
