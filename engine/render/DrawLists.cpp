@@ -172,6 +172,7 @@ void Renderer::Impl::buildDrawLists(Camera* shadowCamera, int W, int H) {
         std::vector<Pick> moving;
         casterModels.clear();
         casterKey.assign(&lightViewProj[0][0], &lightViewProj[0][0] + 16);
+        stillKey.assign(casterKey.begin(), casterKey.end());
         for (size_t i = 0; i < opaque.size(); ++i) {
             const MeshItem& it = opaque[i];
             if (!it.mr->castShadows || !inside(planes, it)) continue;
@@ -181,6 +182,7 @@ void Renderer::Impl::buildDrawLists(Camera* shadowCamera, int W, int H) {
             const int detail = std::min(detailFor(it, eye, pixelsAtOne) + 1, kDetailLevels - 1);
             (still ? picks : moving).push_back({i, detail});
             appendCaster(casterKey, it, detail);
+            if (still) appendCaster(stillKey, it, detail);
         }
         lastCasterModels.swap(casterModels);
         appendRuns(opaque, picks, stillCasterRuns, true);

@@ -228,7 +228,6 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     void setupLight(Camera* shadowCamera, float aspect);
     // Brings the map up to date; the caster instances drawn (0: it held).
     int updateShadowMap();
-    void keyOf(const std::vector<Run>& runs, std::vector<float>& key) const;
     static void appendCaster(std::vector<float>& key, const MeshItem& it, int detail);
     void drawCasters(GLuint fbo, const std::vector<Run>& runs, bool clear);
 

@@ -74,16 +74,6 @@ void Renderer::Impl::appendCaster(std::vector<float>& key, const MeshItem& it, i
     key.insert(key.end(), it.instance.model, it.instance.model + 16);
 }
 
-void Renderer::Impl::keyOf(const std::vector<Run>& runs, std::vector<float>& key) const {
-    key.assign(&lightViewProj[0][0], &lightViewProj[0][0] + 16);
-    for (const Run& r : runs) {
-        key.push_back(static_cast<float>((r.meshKey * 1000 + r.roundKey) * 10 + r.detail));
-        key.push_back(static_cast<float>(r.count));
-        for (size_t i = r.first; i < r.first + r.count; ++i)
-            key.insert(key.end(), instanceData[i].model, instanceData[i].model + 16);
-    }
-}
-
 void Renderer::Impl::drawCasters(GLuint fbo, const std::vector<Run>& runs, bool clear) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, kShadowSize, kShadowSize);
@@ -119,7 +109,6 @@ int Renderer::Impl::updateShadowMap() {
         return count(stillCasterRuns) + count(movingCasterRuns);
     }
     int drawn = 0;
-    keyOf(stillCasterRuns, stillKey);
     if (stillMapKey != stillKey) {
         drawCasters(stillFbo, stillCasterRuns, true);
         stillMapKey = stillKey;
