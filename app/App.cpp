@@ -107,6 +107,12 @@ int run(const std::vector<std::string>& args) {
         }
     }
 
+    // Caught from here on, so a stop asked for while the store and the first
+    // scene load still ends the run cleanly (at frame 0) instead of killing it.
+    if (options.headless) {
+        std::signal(SIGINT, requestStop);
+        std::signal(SIGTERM, requestStop);
+    }
     RunLog runLog(args);
     DataFolders data;
     try {
@@ -172,10 +178,6 @@ int run(const std::vector<std::string>& args) {
         return 1;
     }
 
-    if (options.headless) {
-        std::signal(SIGINT, requestStop);
-        std::signal(SIGTERM, requestStop);
-    }
     try {
         runLoop(rt, options, *backend, script, recorder, taps);
     } catch (const std::exception& e) {

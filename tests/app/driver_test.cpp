@@ -172,6 +172,8 @@ TEST_F(Driver, SigintAndSigtermEndAHeadlessRunCleanly) {
         SCOPED_TRACE(sig);
         const std::string dump = path("sig.json");
         std::filesystem::remove(dump);
+        // Left by the previous signal's run, it would end the wait below at once.
+        std::filesystem::remove(path("sig.db"));
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
