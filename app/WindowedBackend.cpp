@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -32,6 +33,14 @@ namespace fl::app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The main thread's CPU seconds: a software renderer's vertex work and
+// binning run there, so it bounds the frame however many cores raster.
+double mainThreadCpu() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 long long unixNow() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -78,11 +87,12 @@ public:
             std::fprintf(stderr, "gl-renderer %s\n", gl ? gl : "?");
             std::fprintf(stderr,
                          "frame-stats first-frame-unix-ns %lld frames %llu mean-ms %.3f meshes %d render-scale %.3f "
-                         "triangles %ld splash-unix-ns %lld\n",
+                         "triangles %ld splash-unix-ns %lld draws %d main-cpu-ms %.3f\n",
                          static_cast<long long>(firstFrameUnixNs_), static_cast<unsigned long long>(frames_),
                          frames_ > 10 ? measured * 1000.0 / static_cast<double>(frames_ - 10) : 0.0,
                          renderer_->stats().meshes, renderer_->renderScale(), renderer_->stats().triangles,
-                         splashUnixNs_);
+                         splashUnixNs_, renderer_->stats().drawCalls,
+                         frames_ > 10 ? (lastCpu_ - tenthCpu_) * 1000.0 / static_cast<double>(frames_ - 10) : 0.0);
         }
         renderer_.reset();  // GL objects go while the context is current
         window_.reset();
@@ -148,7 +158,8 @@ public:
         lastPresent_ = Clock::now();
         if (++frames_ == 1)
             firstFrameUnixNs_ = unixNow();
-        if (frames_ == 10) tenth_ = lastPresent_;
+        if (frames_ == 10) tenth_ = lastPresent_, tenthCpu_ = mainThreadCpu();
+        lastCpu_ = mainThreadCpu();
     }
 
     bool screenshot(Runtime& rt, const std::string& path) override {
@@ -231,6 +242,7 @@ private:
     bool minimised_ = false, unfocused_ = false;
     bool started_ = false, resumed_ = false;
     Clock::time_point lastFrame_, lastPresent_, tenth_;
+    double tenthCpu_ = 0, lastCpu_ = 0;  // main-thread CPU at the tenth and the last present
     uint64_t frames_ = 0;
     long long firstFrameUnixNs_ = 0;
     long long splashUnixNs_ = 0;
