@@ -126,16 +126,17 @@ void Renderer::render(Runtime& rt) {
     if (shadowCam)
         aspect = (shadowCam->viewport.width * W) / std::max(1.0f, shadowCam->viewport.height * H);
     m.setupLight(shadowCam, aspect);
-    m.buildDrawLists(shadowCam, W, H);
+    // The 3D pass at the render scale; screen images, texts and labels
+    // always at full resolution over it. Detail follows the pixels the 3D
+    // pass really has.
+    const int sw = std::max(1, static_cast<int>(std::lround(W * renderScale_)));
+    const int sh = std::max(1, static_cast<int>(std::lround(H * renderScale_)));
+    m.buildDrawLists(shadowCam, sw, sh);
     if (m.shadowsOn) {
         stats_.shadowCastersDrawn = m.updateShadowMap();
         stats_.shadowMapDrawn = stats_.shadowCastersDrawn > 0;
     }
 
-    // The 3D pass at the render scale; screen images, texts and labels
-    // always at full resolution over it.
-    const int sw = std::max(1, static_cast<int>(std::lround(W * renderScale_)));
-    const int sh = std::max(1, static_cast<int>(std::lround(H * renderScale_)));
     const bool scaled = sw != W || sh != H;
     if (scaled) m.ensureScene(sw, sh);
     stats_.sceneWidth = sw;

@@ -581,8 +581,24 @@ TEST_F(RenderTest, AtHalfScaleTheSceneIsDrawnSmallerAndScreenImagesStayExact) {
         }
     renderer_->setRenderScale(0.1f);
     EXPECT_FLOAT_EQ(renderer_->renderScale(), 0.25f);
+    renderer_->setRenderScale(1);
     renderer_->setRenderScale(std::numeric_limits<float>::quiet_NaN());
     EXPECT_FLOAT_EQ(renderer_->renderScale(), 1);
+}
+
+// A round thing's detail follows the pixels the 3D pass really has: at half
+// scale it covers half as many and gets the coarser mesh full scale would
+// give it at twice the distance.
+TEST_F(RenderTest, DetailFollowsTheRenderScale) {
+    auto trianglesAt = [&](float scale, float z) {
+        renderer_->setRenderScale(scale);
+        draw(scene({camera(), R"({"name": "Ball", "position": [0, 0, )" + std::to_string(z) +
+                                  R"(], "components": [{"class": "MeshRenderer", "mesh": "sphere", "lit": false}]})"}));
+        return renderer_->stats().triangles;
+    };
+    const long full = trianglesAt(1, 6);
+    EXPECT_LT(trianglesAt(0.5f, 6), full);
+    EXPECT_EQ(trianglesAt(0.5f, 6), trianglesAt(1, 11));
 }
 
 }  // namespace
