@@ -148,14 +148,21 @@ public:
 
     void present(Runtime& rt) override {
         renderer_->present(geometry_.drawableWidth, geometry_.drawableHeight);
+        double cost = 0;
         if (governor_) {
             // The frame's whole cost, the drawing finished, before the wait for the display.
             glFinish();
-            const double cost = std::chrono::duration<double>(Clock::now() - lastFrame_).count();
-            renderer_->setRenderScale(governor_->frameCost(cost));
+            cost = std::chrono::duration<double>(Clock::now() - lastFrame_).count();
         }
         window_->swap();
         lastPresent_ = Clock::now();
+        if (governor_) {
+            // Without vsync the swap is only the copy to the screen, which
+            // the frame pays for too (a large one on a software renderer).
+            if (!window_->swapWaitsForDisplay()) cost = std::chrono::duration<double>(lastPresent_ - lastFrame_).count();
+            governor_->setFloor(render::RenderScaleGovernor::floorFor(geometry_.drawableHeight));
+            renderer_->setRenderScale(governor_->frameCost(cost));
+        }
         if (++frames_ == 1)
             firstFrameUnixNs_ = unixNow();
         if (frames_ == 10) tenth_ = lastPresent_, tenthCpu_ = mainThreadCpu();

@@ -64,6 +64,8 @@ ScreenGeometry Window::geometry() const {
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 
+bool Window::swapWaitsForDisplay() const { return SDL_GL_GetSwapInterval() != 0; }
+
 void Window::setFullscreen(bool on) {
     if (on && !fullscreen_) windowed_ = windowedPlacement();
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;

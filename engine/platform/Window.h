@@ -31,6 +31,9 @@ public:
 
     ScreenGeometry geometry() const;
     void swap();
+    // Whether a swap waits for the display (vsync took), rather than only
+    // handing the frame over.
+    bool swapWaitsForDisplay() const;
     void setFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
     // Where the window stands and how big it is when not fullscreen, to be

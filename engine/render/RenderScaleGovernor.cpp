@@ -10,7 +10,19 @@ constexpr int kSettleFrames = 12;     // frames between two changes
 constexpr double kHigh = 0.92;        // share of the budget that calls for less
 constexpr double kLow = 0.6;          // share that leaves room for more
 constexpr float kStepDown = 0.9f, kStepUp = 1.05f;
+constexpr float kFewestLines = 360, kLowestFloor = 0.25f;
 }  // namespace
+
+float RenderScaleGovernor::floorFor(int screenHeight) {
+    if (screenHeight <= 0) return 1;
+    return std::clamp(kFewestLines / static_cast<float>(screenHeight), kLowestFloor, 1.0f);
+}
+
+void RenderScaleGovernor::setFloor(float floor) {
+    if (!std::isfinite(floor)) return;
+    floor_ = std::clamp(floor, kLowestFloor, 1.0f);
+    scale_ = std::max(scale_, floor_);
+}
 
 float RenderScaleGovernor::frameCost(double seconds) {
     if (!std::isfinite(seconds) || seconds < 0) return scale_;

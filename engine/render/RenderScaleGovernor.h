@@ -9,6 +9,12 @@ class RenderScaleGovernor {
 public:
     explicit RenderScaleGovernor(double budgetSeconds, float floor = 0.5f) : budget_(budgetSeconds), floor_(floor) {}
 
+    // The lowest scale that still gives the 3D pass 360 lines on a screen
+    // this many pixels high (and never below a quarter): on a large screen
+    // the scale may go lower before the picture turns to mush.
+    static float floorFor(int screenHeight);
+    void setFloor(float floor);
+
     // One frame's cost (logic and drawing, not the wait for the display);
     // returns the scale to draw the next frame at.
     float frameCost(double seconds);

@@ -3,6 +3,7 @@
 // ignores nonsense.
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,18 @@ TEST(RenderScaleGovernor, HoldsTheFloorAndIgnoresBadReadings) {
     g.frameCost(std::numeric_limits<double>::quiet_NaN());
     g.frameCost(-1);
     EXPECT_FLOAT_EQ(g.scale(), before);
+}
+
+// The floor keeps 360 lines of 3D, within a quarter and the full scale; a
+// floor raised over the scale lifts the scale with it.
+TEST(RenderScaleGovernor, TheFloorKeepsThreeHundredAndSixtyLines) {
+    const std::pair<int, float> cases[] = {{720, 0.5f}, {1080, 1.0f / 3}, {2160, 0.25f}, {300, 1}, {0, 1}};
+    for (const auto& [height, floor] : cases) EXPECT_FLOAT_EQ(RenderScaleGovernor::floorFor(height), floor) << height;
+    RenderScaleGovernor g(1.0 / 60, RenderScaleGovernor::floorFor(1080));
+    for (int i = 0; i < 600; ++i) g.frameCost(1.0);
+    EXPECT_FLOAT_EQ(g.scale(), 1.0f / 3);
+    g.setFloor(RenderScaleGovernor::floorFor(720));
+    EXPECT_FLOAT_EQ(g.scale(), 0.5f);
 }
 
 TEST(RenderScaleGovernor, ChangesAtMostOnceInAWhile) {
