@@ -62,14 +62,35 @@ uint64_t SceneObject::transformVersion() const {
     return v;
 }
 
+namespace {
+// Translation x rotation x scale, put together directly: the products'
+// values without their multiplications by zero and one.
+Mat4 composeTRS(const Vec3& t, const Quat& q, const Vec3& s) {
+    Mat4 m = glm::mat4_cast(q);
+    m[0] *= s.x;
+    m[1] *= s.y;
+    m[2] *= s.z;
+    m[3] = Vec4(t, 1.0f);
+    return m;
+}
+
+// The product of two affine transforms (bottom row 0 0 0 1), summed in the
+// order a general product sums them.
+Mat4 affineProduct(const Mat4& a, const Mat4& b) {
+    Mat4 r;
+    for (int i = 0; i < 3; ++i) r[i] = a[0] * b[i][0] + a[1] * b[i][1] + a[2] * b[i][2];
+    r[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+    return r;
+}
+}  // namespace
+
 void SceneObject::refreshWorld() const {
     const uint64_t v = transformVersion();
     if (v == worldVersion_) return;
-    const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                       glm::scale(Mat4(1.0f), localScale_);
+    const Mat4 local = composeTRS(localPosition_, localRotation_, localScale_);
     if (parent_) {
         parent_->refreshWorld();
-        world_ = parent_->world_ * local;
+        world_ = affineProduct(parent_->world_, local);
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
     } else {
         world_ = local;

@@ -13,11 +13,20 @@ struct SweepHit {
     Vec3 point, normal;  // normal from the other toward the caster
 };
 
+constexpr float kTouching = 0.001f;
+constexpr float kStillFraction = 0.25f;
+
+// How far a body moved in this step.
+float stepLength(const BodyRec& b) { return (b.body->getWorldTransform().getOrigin() - b.start.getOrigin()).length(); }
+
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     const World& world;
     const BodyRec& self;
+    const bool solidCaster;
+    const float length;  // of the caster's motion
     std::vector<SweepHit> hits;
-    SweepCallback(const World& w, const BodyRec& s, int group) : world(w), self(s) {
+    SweepCallback(const World& w, const BodyRec& s, int group, bool solid, float motion)
+        : world(w), self(s), solidCaster(solid), length(motion) {
         m_collisionFilterGroup = group;
         m_collisionFilterMask = maskFor(group);
     }
@@ -27,6 +36,11 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         const BodyRec* owner = ownerOf(obj);
         if (owner == &self) return false;
         if (owner && !self.body->checkCollideWith(owner->body.get())) return false;
+        // A solid shape against a body's own solids that moved along too
+        // would be passed over below anyway: skip the shape test for it.
+        if (solidCaster && owner && obj == owner->body.get() && !owner->kinematic &&
+            stepLength(*owner) > kStillFraction * length)
+            return false;
         return world.filter.needBroadphaseCollision(proxy, self.body->getBroadphaseHandle());
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
@@ -38,9 +52,6 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         return m_closestHitFraction;  // keep going: every trigger on the way counts
     }
 };
-
-constexpr float kTouching = 0.001f;
-constexpr float kStillFraction = 0.25f;
 
 }  // namespace
 
@@ -64,7 +75,7 @@ void World::sweep(BodyRec& b) {
     auto cast = [&](ColliderRec* c, int group) {
         if (!c->shape->isConvex()) return;
         const auto* convex = static_cast<const btConvexShape*>(c->shape.get());
-        SweepCallback cb(*this, b, group);
+        SweepCallback cb(*this, b, group, !c->trigger, length);
         dynamics->convexSweepTest(convex, b.start * c->local, end * c->local, cb);
         ++stats.sweeps;
         for (const SweepHit& h : cb.hits) {
@@ -77,10 +88,8 @@ void World::sweep(BodyRec& b) {
                 // The other body moved too, and the test saw it where it ended: only a
                 // body that is nearly still next to this one's motion counts (an arrow
                 // into a limb, not two limbs of one ragdoll falling together).
-                if (const BodyRec* o = h.other->owner; o && !o->kinematic) {
-                    const float theirs = (o->body->getWorldTransform().getOrigin() - o->start.getOrigin()).length();
-                    if (theirs > kStillFraction * length) continue;
-                }
+                if (const BodyRec* o = h.other->owner; o && !o->kinematic && stepLength(*o) > kStillFraction * length)
+                    continue;
                 stop = std::min(stop, h.fraction);
             }
             found.push_back({c, h});
