@@ -114,6 +114,15 @@ void SceneObject::setLocalScale(const Vec3& s) {
 Vec3 SceneObject::localEulerAngles() const { return toEulerDegrees(localRotation_); }
 void SceneObject::setLocalEulerAngles(const Vec3& d) { setLocalRotation(eulerDegrees(d)); }
 
+const Mat4& SceneObject::worldToLocal() const {
+    refreshWorld();
+    if (inverseVersion_ != worldVersion_) {
+        worldInverse_ = glm::affineInverse(world_);
+        inverseVersion_ = worldVersion_;
+    }
+    return worldInverse_;
+}
+
 Mat4 SceneObject::localToWorld() const {
     refreshWorld();
     return world_;
@@ -138,8 +147,7 @@ void SceneObject::setPosition(const Vec3& world) {
         setLocalPosition(world);
         return;
     }
-    parent_->refreshWorld();
-    setLocalPosition(Vec3(glm::affineInverse(parent_->world_) * Vec4(world, 1.0f)));
+    setLocalPosition(Vec3(parent_->worldToLocal() * Vec4(world, 1.0f)));
 }
 
 void SceneObject::setWorldPose(const Vec3& position, const Quat& rotation) {
@@ -147,8 +155,7 @@ void SceneObject::setWorldPose(const Vec3& position, const Quat& rotation) {
         localPosition_ = position;
         localRotation_ = glm::normalize(rotation);
     } else {
-        parent_->refreshWorld();
-        localPosition_ = Vec3(glm::affineInverse(parent_->world_) * Vec4(position, 1.0f));
+        localPosition_ = Vec3(parent_->worldToLocal() * Vec4(position, 1.0f));
         localRotation_ = glm::normalize(glm::inverse(parent_->worldRotation_) * rotation);
     }
     markTransformChanged();

@@ -99,6 +99,7 @@ private:
     void propagateActive(bool parentActive);
     void markTransformChanged();
     void refreshWorld() const;
+    const Mat4& worldToLocal() const;  // the inverse of the world transform
 
     Scene* scene_;
     std::string name_;
@@ -121,6 +122,10 @@ private:
     mutable uint64_t worldVersion_ = 0;
     mutable Mat4 world_{1.0f};
     mutable Quat worldRotation_{1, 0, 0, 0};
+    // The inverse of `world_` as of `inverseVersion_`: children placed in
+    // world space (bones, ragdoll parts) all divide by it in one frame.
+    mutable uint64_t inverseVersion_ = 0;
+    mutable Mat4 worldInverse_{1.0f};
 };
 
 template <class T> T* Component::getComponent() const { return object_->getComponent<T>(); }

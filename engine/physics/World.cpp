@@ -227,22 +227,25 @@ void World::step(double dt) {
 
     // Dynamic bodies carry their objects, parents before children so that
     // a body nested under another keeps its own world pose.
+    // (The body's place in the list keeps the order among equals, so the
+    // sort needs no buffer of its own.)
     moved.clear();
     for (auto& bp : bodies) {
         BodyRec& b = *bp;
         if (!b.inWorld || b.kinematic || !b.body->isActive()) continue;
         int depth = 0;
         for (const SceneObject* p = b.comp->object().parent(); p; p = p->parent()) ++depth;
-        moved.emplace_back(depth, &b);
+        moved.push_back({depth, static_cast<int>(moved.size()), &b});
     }
-    std::stable_sort(moved.begin(), moved.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto& [depth, b] : moved) {
+    std::sort(moved.begin(), moved.end(), [](const MovedBody& x, const MovedBody& y) {
+        return x.depth != y.depth ? x.depth < y.depth : x.order < y.order;
+    });
+    for (auto& [depth, order, b] : moved) {
         SceneObject& obj = b->comp->object();
         const btTransform& t = b->body->getWorldTransform();
         obj.setWorldPose(fromBt(t.getOrigin()), fromBt(t.getRotation()));
     }
-    for (auto& [depth, b] : moved) b->version = b->comp->object().transformVersion();
+    for (auto& [depth, order, b] : moved) b->version = b->comp->object().transformVersion();
     gatherContacts();
     deliver();
 }

@@ -71,7 +71,11 @@ struct World {
     std::vector<uint64_t> touching;  // sorted pair keys after the last step
     std::vector<Contact> contacts;   // scratch
     std::vector<Contact> sweptContacts;  // found by this step's sweeps
-    std::vector<std::pair<int, BodyRec*>> moved;  // scratch
+    struct MovedBody {
+        int depth, order;
+        BodyRec* body;
+    };
+    std::vector<MovedBody> moved;  // scratch
     PhysicsStats stats;
 
     World();
