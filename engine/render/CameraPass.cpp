@@ -44,7 +44,8 @@ void Renderer::Impl::meshUniforms(Program& p, const Mat4& viewProj, const Vec3& 
 void Renderer::Impl::drawMeshRuns(const std::vector<Run>& runs) {
     GLuint current = 0;
     for (const Run& r : runs) {
-        const GLuint program = r.lit ? mesh.id : unlit.id;
+        const bool plain = r.texture == white;
+        const GLuint program = r.lit ? (plain ? meshPlain.id : mesh.id) : (plain ? unlitPlain.id : unlit.id);
         if (program != current) glUseProgram(current = program);
         glBindTexture(GL_TEXTURE_2D, r.texture);
         drawRun(r);
@@ -104,8 +105,7 @@ void Renderer::Impl::drawCamera(Camera& cam, const CameraDraw& draw, int W, int 
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    meshUniforms(unlit, viewProj, camPos);
-    meshUniforms(mesh, viewProj, camPos);
+    for (Program* p : {&unlit, &unlitPlain, &meshPlain, &mesh}) meshUniforms(*p, viewProj, camPos);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glActiveTexture(GL_TEXTURE0);

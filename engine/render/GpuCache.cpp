@@ -26,10 +26,11 @@ GLuint compile(GLenum type, const std::string& src, std::string& error) {
     return s;
 }
 
-bool link(Program& prog, const char* vs, const char* fs, shaders::Dialect d, std::string& error) {
+bool link(Program& prog, const char* vs, const char* fs, shaders::Dialect d, std::string& error,
+          const char* fsDefines) {
     GLuint v = compile(GL_VERTEX_SHADER, shaders::withVersion(vs, d), error);
     if (!v) return false;
-    GLuint f = compile(GL_FRAGMENT_SHADER, shaders::withVersion(fs, d), error);
+    GLuint f = compile(GL_FRAGMENT_SHADER, shaders::withVersion(fs, d, fsDefines), error);
     if (!f) {
         glDeleteShader(v);
         return false;

@@ -40,7 +40,7 @@ Renderer::~Renderer() {
         if (fbo) glDeleteFramebuffers(1, &fbo);
     GLuint rbs[] = {m.frameColor, m.frameDepth, m.sceneColor, m.sceneDepth};
     glDeleteRenderbuffers(4, rbs);
-    for (GLuint p : {m.mesh.id, m.unlit.id, m.shadow.id, m.sky.id, m.sprite.id})
+    for (GLuint p : {m.mesh.id, m.unlit.id, m.meshPlain.id, m.unlitPlain.id, m.shadow.id, m.sky.id, m.sprite.id})
         if (p) glDeleteProgram(p);
 }
 
@@ -50,6 +50,8 @@ bool Renderer::init(std::string& error, shaders::Dialect dialect) {
     using namespace shaders;
     if (!link(m.mesh, kMeshVertex, kMeshFragment, dialect, error) ||
         !link(m.unlit, kMeshVertex, kMeshUnlitFragment, dialect, error) ||
+        !link(m.meshPlain, kMeshVertex, kMeshFragment, dialect, error, kUntexturedDefine) ||
+        !link(m.unlitPlain, kMeshVertex, kMeshUnlitFragment, dialect, error, kUntexturedDefine) ||
         !link(m.shadow, kShadowVertex, kShadowFragment, dialect, error) ||
         !link(m.sky, kSkyVertex, kSkyFragment, dialect, error) ||
         !link(m.sprite, kSpriteVertex, kSpriteFragment, dialect, error))

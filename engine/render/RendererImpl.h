@@ -86,7 +86,8 @@ struct Program {
 
 // Shader programs and textures (GpuCache.cpp).
 GLuint compile(GLenum type, const std::string& src, std::string& error);
-bool link(Program& prog, const char* vs, const char* fs, shaders::Dialect d, std::string& error);
+bool link(Program& prog, const char* vs, const char* fs, shaders::Dialect d, std::string& error,
+          const char* fsDefines = "");
 GLuint makeTexture(int w, int h, const uint8_t* rgba, bool mipmaps, bool nearest);
 // A depth texture for the sun's shadows with its framebuffer (ShadowPass.cpp).
 bool makeShadowTarget(GLuint& fbo, GLuint& tex);
@@ -95,6 +96,7 @@ inline void copyMat(float* out, const Mat4& m) { std::memcpy(out, &m[0][0], 16 *
 
 struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop330;
     Program mesh, unlit, shadow, sky, sprite;
+    Program meshPlain, unlitPlain;  // the same for meshes with no texture
     std::map<std::tuple<int, int, int>, GpuMesh> meshes;  // kind, roundness, detail
     GLuint instanceVbo = 0;
     GLuint spriteVao = 0, spriteVbo = 0;

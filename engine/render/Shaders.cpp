@@ -2,9 +2,10 @@
 
 namespace fl::render::shaders {
 
-std::string withVersion(const char* body, Dialect dialect) {
+std::string withVersion(const char* body, Dialect dialect, const char* defines) {
     std::string out = dialect == Dialect::ES300 ? "#version 300 es\n" : "#version 330 core\n";
     out += "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+    out += defines;
     out += body;
     return out;
 }
@@ -33,8 +34,8 @@ uniform float uNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
-out vec4 vColor;
-out vec4 vEmissionLit;
+flat out vec4 vColor;
+flat out vec4 vEmissionLit;
 out vec4 vShadow;
 
 void main() {
@@ -56,8 +57,8 @@ const char* const kMeshFragment = R"GLSL(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
-in vec4 vColor;
-in vec4 vEmissionLit;
+flat in vec4 vColor;
+flat in vec4 vEmissionLit;
 in vec4 vShadow;
 
 uniform sampler2D uTexture;
@@ -109,7 +110,11 @@ vec3 fogged(vec3 color, float dist) {
 }
 
 void main() {
+#ifdef UNTEXTURED
+    vec4 base = vColor;
+#else
     vec4 base = texture(uTexture, vUV) * vColor;
+#endif
     vec3 viewVec = uCameraPos - vWorld;
     float dist = length(viewVec);
     vec3 n = normalize(vNormal);
@@ -144,8 +149,8 @@ void main() {
 const char* const kMeshUnlitFragment = R"GLSL(
 in vec3 vWorld;
 in vec2 vUV;
-in vec4 vColor;
-in vec4 vEmissionLit;
+flat in vec4 vColor;
+flat in vec4 vEmissionLit;
 
 uniform sampler2D uTexture;
 uniform vec3 uSkyHorizon;
@@ -155,7 +160,11 @@ uniform vec3 uCameraPos;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
+#ifdef UNTEXTURED
+    vec4 base = vColor;
+#else
     vec4 base = texture(uTexture, vUV) * vColor;
+#endif
     vec3 color = base.rgb + vEmissionLit.rgb;
     if (uFog.y > uFog.x) {
         float f = clamp((length(uCameraPos - vWorld) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);

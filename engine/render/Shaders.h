@@ -10,7 +10,13 @@ namespace fl::render::shaders {
 
 enum class Dialect { Desktop330, ES300 };
 
-std::string withVersion(const char* body, Dialect dialect);
+// `defines` go between the version and the body (#define lines).
+std::string withVersion(const char* body, Dialect dialect, const char* defines = "");
+
+// Defined for the variants of the mesh fragment shaders that draw meshes
+// with no texture: a texture lookup is dear on software renderers, and most
+// of the scenery has none.
+inline constexpr const char* kUntexturedDefine = "#define UNTEXTURED 1\n";
 
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;       // lit
