@@ -130,16 +130,29 @@ GLuint Renderer::Impl::texture(const std::string& name) {
     return t;
 }
 
-// Atlases are white with the coverage in alpha and sampled like every
-// other texture, so that text, images and particles share one shader
-// variant (software GL compiles one per texture format and filter).
+// Atlases keep one byte of coverage a texel and are read as white with
+// that coverage in alpha, so text draws with the sprite shader as it is:
+// a quarter of the memory of spelling the white out.
 GLuint Renderer::Impl::atlasTexture(const FontAtlas& a) {
     auto& slot = atlasTextures[&a];
     if (slot.first && slot.second == a.version()) return slot.first;
-    std::vector<uint8_t> rgba(a.pixels().size() * 4, 255);
-    for (size_t i = 0; i < a.pixels().size(); ++i) rgba[i * 4 + 3] = a.pixels()[i];
     if (slot.first) glDeleteTextures(1, &slot.first);
-    slot.first = makeTexture(a.width(), a.height(), rgba.data(), true, false);
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.width(), a.height(), 0, GL_RED, GL_UNSIGNED_BYTE, a.pixels().data());
+    // One swizzle at a time: GLES 3 has no four-at-once form.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    slot.first = t;
     slot.second = a.version();
     return slot.first;
 }
