@@ -5,7 +5,8 @@
 // FLETCHER_VSYNC=0 turns vsync off (benchmarks); FLETCHER_FRAME_STATS=1
 // prints, when the run ends, the wall-clock times of the splash and of the
 // first presented frame, the mean frame time, the last frame's meshes,
-// triangles and render scale, and the GL renderer, for scripts/bench.d.
+// triangles, draws and render scale, the main thread's CPU a frame, and the
+// GL renderer, for scripts/bench.d.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

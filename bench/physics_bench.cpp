@@ -449,7 +449,8 @@ void BM_PhysicsPlayWorldEngineOverRaw(benchmark::State& state) {
                   rawUs, oursUs / rawUs, kAim, oursUs / rawUs <= kAim ? "met" : "missed");
     state.SetLabel(label);
 }
-BENCHMARK(BM_PhysicsPlayWorldEngineOverRaw)->Unit(benchmark::kMillisecond);
+// Long enough that the ratio settles to a hundredth on a shared machine.
+BENCHMARK(BM_PhysicsPlayWorldEngineOverRaw)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 }  // namespace fl::bench
