@@ -114,10 +114,13 @@ bool Renderer::Impl::inside(const std::array<Vec4, 6>& planes, const MeshItem& i
 // Fewer segments for round things that cover few pixels; boxes and
 // planes have one shape.
 int Renderer::Impl::detailFor(const MeshItem& it, const Vec3& eye, float pixelsAtOne) {
+    const float d = std::max(glm::length(it.centre - eye) - it.radius, 0.01f);
+    return detailForRadius(it, it.radius * pixelsAtOne / d);
+}
+
+int Renderer::Impl::detailForRadius(const MeshItem& it, float px) {
     const auto k = static_cast<PrimitiveKind>(it.meshKey);
     if (k == PrimitiveKind::Box || k == PrimitiveKind::Plane) return 0;
-    const float d = std::max(glm::length(it.centre - eye) - it.radius, 0.01f);
-    const float px = it.radius * pixelsAtOne / d;  // radius on the screen
     // Up to 5 pixels in radius, eight sides look round.
     return px > 60 ? 0 : px > 18 ? 1 : px > 5 ? 2 : 3;
 }
@@ -179,7 +182,10 @@ void Renderer::Impl::buildDrawLists(Camera* shadowCamera, int W, int H) {
             casterModels[it.mr] = it.model;
             const auto last = lastCasterModels.find(it.mr);
             const bool still = last != lastCasterModels.end() && last->second == it.model;
-            const int detail = std::min(detailFor(it, eye, pixelsAtOne) + 1, kDetailLevels - 1);
+            // A step coarser than the camera sees it, and no finer than the
+            // map's own texels can show.
+            const int detail = std::max(std::min(detailFor(it, eye, pixelsAtOne) + 1, kDetailLevels - 1),
+                                        detailForRadius(it, it.radius * shadowTexelsPerMetre));
             (still ? picks : moving).push_back({i, detail});
             appendCaster(casterKey, it, detail);
             if (still) appendCaster(stillKey, it, detail);

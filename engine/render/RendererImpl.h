@@ -165,6 +165,7 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     bool shadowsOn = false;
     float shadowTexel = 1.0f / kShadowSize;
     float normalOffset = 0.05f;
+    float shadowTexelsPerMetre = 0;  // the shadow map's texels along a metre
     struct Env {
         Vec3 skyTop, skyHorizon, ground;
         float ambient, fogStart, fogEnd, sunGlow;
@@ -216,6 +217,7 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     // Fewer segments for round things that cover few pixels; boxes and
     // planes have one shape.
     static int detailFor(const MeshItem& it, const Vec3& eye, float pixelsAtOne);
+    static int detailForRadius(const MeshItem& it, float pixels);  // radius on the screen or map
     // Appends the picks' instances, grouped into runs of one mesh and texture
     // (of one mesh only for the shadow map: shapeOnly).
     void appendRuns(const std::vector<MeshItem>& items, std::vector<Pick>& picks, std::vector<Run>& out,

@@ -44,6 +44,7 @@ void Renderer::Impl::setupLight(Camera* shadowCamera, float aspect) {
     const Mat4 proj = glm::orthoRH_NO(-radius, radius, -radius, radius, 0.1f, radius * 4.0f);
     lightViewProj = proj * view;
     normalOffset = texelWorld * 1.5f;
+    shadowTexelsPerMetre = 1 / texelWorld;
     shadowTexel = 1.0f / kShadowSize;
 }
 
