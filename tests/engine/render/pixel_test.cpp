@@ -195,6 +195,24 @@ TEST_F(RenderTest, WhileOneCasterMovesOnlyItIsDrawnOverTheKeptMapOfTheStillOnes)
     EXPECT_NEAR(floorAt(moved, 5), lit, 30) << "and the floor beyond stays lit";
 }
 
+// A caster close to the camera but only a few texels wide in a shadow map
+// that spans a long way gets the coarsest mesh there: the camera's view of
+// it does not change.
+TEST_F(RenderTest, ShadowCastersAreNoFinerThanTheMapsTexels) {
+    auto trianglesWithShadowsOut = [&](int distance) {
+        draw(scene({R"({"name": "Cam", "tag": "MainCamera", "components": [{"class": "Camera", "clear": "color"}]})",
+                    R"({"name": "Sun", "rotation": [60, 0, 0], "components": [{"class": "Light", "shadowDistance": )" +
+                        std::to_string(distance) + "}]}",
+                    R"({"name": "Ball", "position": [0, 0, 4], "components": [{"class": "MeshRenderer", "mesh": "sphere"}]})"}));
+        EXPECT_EQ(renderer_->stats().shadowCastersDrawn, 1) << distance;
+        return renderer_->stats().triangles;
+    };
+    const long near = trianglesWithShadowsOut(6), far = trianglesWithShadowsOut(400);
+    EXPECT_LT(far, near);
+    // The camera pass is the same; only the map's copy of the ball shrank.
+    EXPECT_GT(far, near / 2);
+}
+
 // Drawn straight into the window, a frame has the very pixels it has when
 // drawn offscreen: lit and unlit meshes, the sky, a shadow, glass, an image.
 TEST_F(RenderTest, AFrameDrawnIntoTheWindowMatchesTheOffscreenOne) {
