@@ -5,8 +5,10 @@
 // FLETCHER_VSYNC=0 turns vsync off (benchmarks); FLETCHER_FRAME_STATS=1
 // prints, when the run ends, the wall-clock times of the splash and of the
 // first presented frame, the mean frame time, the last frame's meshes,
-// triangles, draws and render scale, the main thread's CPU a frame, and the
-// GL renderer, for scripts/bench.d.
+// triangles, draws and render scale, the main thread's CPU a frame, the
+// 95th percentile of the frame intervals and the share over the frame
+// budget, and the GL renderer, for scripts/bench.d.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +43,21 @@ double mainThreadCpu() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The q-quantile of the frame intervals (0 without any).
+double percentile(std::vector<float> v, double q) {
+    if (v.empty()) return 0;
+    const auto k = static_cast<size_t>(q * static_cast<double>(v.size() - 1));
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+    return v[k];
+}
+
+// The share of frame intervals longer than the budget (ms).
+double overBudget(const std::vector<float>& v, double budget) {
+    if (v.empty()) return 0;
+    const auto over = std::count_if(v.begin(), v.end(), [budget](float ms) { return ms > budget; });
+    return static_cast<double>(over) / static_cast<double>(v.size());
 }
 
 long long unixNow() {
@@ -88,12 +105,13 @@ public:
             std::fprintf(stderr, "gl-renderer %s\n", gl ? gl : "?");
             std::fprintf(stderr,
                          "frame-stats first-frame-unix-ns %lld frames %llu mean-ms %.3f meshes %d render-scale %.3f "
-                         "triangles %ld splash-unix-ns %lld draws %d main-cpu-ms %.3f\n",
+                         "triangles %ld splash-unix-ns %lld draws %d main-cpu-ms %.3f p95-ms %.3f over-budget %.4f\n",
                          static_cast<long long>(firstFrameUnixNs_), static_cast<unsigned long long>(frames_),
                          frames_ > 10 ? measured * 1000.0 / static_cast<double>(frames_ - 10) : 0.0,
                          renderer_->stats().meshes, renderer_->renderScale(), renderer_->stats().triangles,
                          splashUnixNs_, renderer_->stats().drawCalls,
-                         frames_ > 10 ? (lastCpu_ - tenthCpu_) * 1000.0 / static_cast<double>(frames_ - 10) : 0.0);
+                         frames_ > 10 ? (lastCpu_ - tenthCpu_) * 1000.0 / static_cast<double>(frames_ - 10) : 0.0,
+                         percentile(intervals_, 0.95), overBudget(intervals_, 1000.0 / (fpsCap_ > 0 ? fpsCap_ : 60)));
         }
         renderer_.reset();  // GL objects go while the context is current
         window_.reset();
@@ -156,7 +174,10 @@ public:
             cost = std::chrono::duration<double>(Clock::now() - lastFrame_).count();
         }
         window_->swap();
+        const Clock::time_point previous = lastPresent_;
         lastPresent_ = Clock::now();
+        if (stats_ && frames_ >= 10)
+            intervals_.push_back(std::chrono::duration<float, std::milli>(lastPresent_ - previous).count());
         if (governor_) {
             // Without vsync the swap is only the copy to the screen, which
             // the frame pays for too (a large one on a software renderer).
@@ -251,6 +272,7 @@ private:
     bool started_ = false, resumed_ = false;
     Clock::time_point lastFrame_, lastPresent_, tenth_;
     double tenthCpu_ = 0, lastCpu_ = 0;  // main-thread CPU at the tenth and the last present
+    std::vector<float> intervals_;       // ms between presents after the tenth (frame stats only)
     uint64_t frames_ = 0;
     long long firstFrameUnixNs_ = 0;
     long long splashUnixNs_ = 0;

@@ -62,6 +62,8 @@ def run(argv, env, frames):
         "first_ms": first,
         "splash_ms": splash,
         "frame_ms": float(stats["mean-ms"]) if "mean-ms" in stats else None,
+        "p95_ms": float(stats["p95-ms"]) if "p95-ms" in stats else None,
+        "over_budget": float(stats["over-budget"]) if "over-budget" in stats else None,
         "cpu_ms": (usage.ru_utime + usage.ru_stime) * 1000 / max(1, frames),
         "rss_mib": usage.ru_maxrss / 1024,
         "meshes": stats.get("meshes", "?"),
