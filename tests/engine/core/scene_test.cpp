@@ -72,6 +72,37 @@ TEST_F(Scenes, TransformsComposeThroughParents) {
     EXPECT_NEAR(e.z, 30, 1e-3);
 }
 
+// Placing children in world space follows their parents as they move,
+// however many children are placed between the moves (the inverse of a
+// parent's transform is kept while it holds).
+TEST_F(Scenes, WorldPlacementFollowsMovingAncestors) {
+    t.loadScene(R"({"objects": [
+        {"name": "G", "position": [0, 5, 0], "children": [
+            {"name": "P", "position": [10, 0, 0], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+             "children": [{"name": "A"}, {"name": "B"}]}]}]})");
+    SceneObject* g = t->find("G");
+    SceneObject* p = t->find("G/P");
+    SceneObject* a = t->find("G/P/A");
+    SceneObject* b = t->find("G/P/B");
+    auto expectAt = [](const SceneObject* o, const Vec3& at) {
+        EXPECT_NEAR(glm::length(o->position() - at), 0, 1e-4) << o->name();
+    };
+    const Vec3 target(1, 2, 3);
+    a->setPosition(target);
+    b->setWorldPose(target, Quat(1, 0, 0, 0));
+    expectAt(a, target);
+    expectAt(b, target);
+    for (SceneObject* mover : {p, g}) {
+        mover->setPosition(mover->position() + Vec3(3, -1, 7));
+        mover->setEulerAngles(mover->eulerAngles() + Vec3(0, 30, 0));
+        a->setPosition(target);
+        b->setWorldPose(target, Quat(1, 0, 0, 0));
+        expectAt(a, target);
+        expectAt(b, target);
+        EXPECT_NEAR(glm::length(b->localPosition() - a->localPosition()), 0, 1e-5);
+    }
+}
+
 TEST_F(Scenes, LoadHappensAtTheEndOfTheFrameAndKeepsPersistentObjects) {
     t.writeScene("Second", R"({"objects": [{"name": "B", "components": [{"class": "Probe", "label": "B"}]}]})");
     t.loadScene(R"({"objects": [{"name": "Keeper", "children": [{"name": "Inner"}],
