@@ -606,12 +606,13 @@ TEST_F(RenderTest, AtHalfScaleTheSceneIsDrawnSmallerAndScreenImagesStayExact) {
 
 // A round thing's detail follows the pixels the 3D pass really has: at half
 // scale it covers half as many and gets the coarser mesh full scale would
-// give it at twice the distance.
+// give it at twice the distance. (It casts no shadow, so only the camera's
+// triangles count, however the shadow map is kept from frame to frame.)
 TEST_F(RenderTest, DetailFollowsTheRenderScale) {
     auto trianglesAt = [&](float scale, float z) {
         renderer_->setRenderScale(scale);
         draw(scene({camera(), R"({"name": "Ball", "position": [0, 0, )" + std::to_string(z) +
-                                  R"(], "components": [{"class": "MeshRenderer", "mesh": "sphere", "lit": false}]})"}));
+                                  R"(], "components": [{"class": "MeshRenderer", "mesh": "sphere", "lit": false, "castShadows": false}]})"}));
         return renderer_->stats().triangles;
     };
     const long full = trianglesAt(1, 6);
