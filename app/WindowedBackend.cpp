@@ -84,7 +84,7 @@ public:
     // else 60 frames a second).
     void useRenderScale(float scale, bool automatic) {
         renderer_->setRenderScale(automatic ? 1.0f : scale);
-        if (automatic) governor_.emplace(1.0 / (fpsCap_ > 0 ? fpsCap_ : 60));
+        if (automatic) governor_.emplace(frameBudget());
     }
 
     // When the splash reached the window (frame stats), if it did.
@@ -111,7 +111,7 @@ public:
                          renderer_->stats().meshes, renderer_->renderScale(), renderer_->stats().triangles,
                          splashUnixNs_, renderer_->stats().drawCalls,
                          frames_ > 10 ? (lastCpu_ - tenthCpu_) * 1000.0 / static_cast<double>(frames_ - 10) : 0.0,
-                         percentile(intervals_, 0.95), overBudget(intervals_, 1000.0 / (fpsCap_ > 0 ? fpsCap_ : 60)));
+                         percentile(intervals_, 0.95), overBudget(intervals_, frameBudget() * 1000.0));
         }
         renderer_.reset();  // GL objects go while the context is current
         window_.reset();
@@ -182,11 +182,11 @@ public:
             // Without vsync the swap is only the copy to the screen, which
             // the frame pays for too (a large one on a software renderer).
             if (!window_->swapWaitsForDisplay()) cost = std::chrono::duration<double>(lastPresent_ - lastFrame_).count();
-            governor_->setFloor(render::RenderScaleGovernor::floorFor(geometry_.drawableHeight));
             renderer_->setRenderScale(governor_->frameCost(cost));
         }
         if (++frames_ == 1)
             firstFrameUnixNs_ = unixNow();
+        if (!stats_) return;
         if (frames_ == 10) tenth_ = lastPresent_, tenthCpu_ = mainThreadCpu();
         lastCpu_ = mainThreadCpu();
     }
@@ -212,9 +212,13 @@ public:
     void resized(Runtime& rt) {
         geometry_ = window_->geometry();
         rt.setScreenSize(geometry_.drawableWidth, geometry_.drawableHeight);
+        if (governor_) governor_->setFloor(render::RenderScaleGovernor::floorFor(geometry_.drawableHeight));
     }
 
 private:
+    // Seconds a frame may take: the cap's, else a 60 Hz display's.
+    double frameBudget() const { return 1.0 / (fpsCap_ > 0 ? fpsCap_ : 60); }
+
     void keyDown(SDL_Keycode key) {
         switch (key) {
         case SDLK_ESCAPE: keys_.push_back("escape"); break;

@@ -1,8 +1,6 @@
 #include "engine/audio/Vorbis.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #define STB_VORBIS_HEADER_ONLY
@@ -87,12 +85,7 @@ Clip parseVorbis(std::vector<uint8_t> bytes, std::string_view what) {
     return c;
 }
 
-Clip loadVorbis(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw WavError(file.string() + ": cannot be opened");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parseVorbis(std::move(bytes), file.string());
-}
+Clip loadVorbis(const std::filesystem::path& file) { return parseVorbis(readSoundFile(file), file.string()); }
 
 Clip decodeAll(const Clip& streamed) {
     if (!streamed.streamed()) return streamed;

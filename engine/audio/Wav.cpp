@@ -89,11 +89,14 @@ Clip parseWav(std::span<const uint8_t> bytes, std::string_view what) {
     return clip;
 }
 
-Clip loadWav(const std::filesystem::path& file) {
+std::vector<uint8_t> readSoundFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw WavError(file.string() + ": cannot be read");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Clip clip = parseWav(bytes, file.string());
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+Clip loadWav(const std::filesystem::path& file) {
+    Clip clip = parseWav(readSoundFile(file), file.string());
     clip.name = file.stem().string();
     return clip;
 }

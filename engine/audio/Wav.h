@@ -39,6 +39,8 @@ struct Clip {
 // `what` names the source in error messages (usually the file's path).
 Clip parseWav(std::span<const uint8_t> bytes, std::string_view what);
 Clip loadWav(const std::filesystem::path& file);  // throws WavError
+// A sound file's bytes, whatever its format; throws WavError naming it.
+std::vector<uint8_t> readSoundFile(const std::filesystem::path& file);
 
 // Encodes interleaved PCM 16 as a canonical 44-byte-header WAV.
 std::vector<uint8_t> encodeWav(std::span<const int16_t> samples, int sampleRate, int channels);

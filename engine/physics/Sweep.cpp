@@ -36,8 +36,10 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         const BodyRec* owner = ownerOf(obj);
         if (owner == &self) return false;
         if (owner && !self.body->checkCollideWith(owner->body.get())) return false;
-        // A solid shape against a body's own solids that moved along too
-        // would be passed over below anyway: skip the shape test for it.
+        // Solid against a body's solids: the test would see the other body
+        // where it ended, so only a body that is nearly still next to this
+        // one's motion counts (an arrow into a limb, not two limbs of one
+        // ragdoll falling together).
         if (solidCaster && owner && obj == owner->body.get() && !owner->kinematic &&
             stepLength(*owner) > kStillFraction * length)
             return false;
@@ -85,11 +87,6 @@ void World::sweep(BodyRec& b) {
                 if (glm::dot(h.normal, dir) > -0.1f) continue;
                 // Touching already when the step began: a contact the solver has handled.
                 if (h.fraction * length < kTouching) continue;
-                // The other body moved too, and the test saw it where it ended: only a
-                // body that is nearly still next to this one's motion counts (an arrow
-                // into a limb, not two limbs of one ragdoll falling together).
-                if (const BodyRec* o = h.other->owner; o && !o->kinematic && stepLength(*o) > kStillFraction * length)
-                    continue;
                 stop = std::min(stop, h.fraction);
             }
             found.push_back({c, h});

@@ -52,12 +52,15 @@ bool link(Program& prog, const char* vs, const char* fs, shaders::Dialect d, std
     return true;
 }
 
-GLuint makeTexture(int w, int h, const uint8_t* rgba, bool mipmaps, bool nearest) {
+namespace {
+// A repeating 2D texture of one or four bytes a texel, left bound.
+GLuint uploadTexture(GLint internalFormat, GLenum format, int w, int h, const uint8_t* px, bool mipmaps,
+                     bool nearest) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, px);
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     nearest ? GL_NEAREST : mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
@@ -65,6 +68,11 @@ GLuint makeTexture(int w, int h, const uint8_t* rgba, bool mipmaps, bool nearest
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     return t;
+}
+}  // namespace
+
+GLuint makeTexture(int w, int h, const uint8_t* rgba, bool mipmaps, bool nearest) {
+    return uploadTexture(GL_RGBA8, GL_RGBA, w, h, rgba, mipmaps, nearest);
 }
 
 GpuMesh& Renderer::Impl::meshFor(int kind, int roundKey, int detail) {
@@ -137,22 +145,12 @@ GLuint Renderer::Impl::atlasTexture(const FontAtlas& a) {
     auto& slot = atlasTextures[&a];
     if (slot.first && slot.second == a.version()) return slot.first;
     if (slot.first) glDeleteTextures(1, &slot.first);
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.width(), a.height(), 0, GL_RED, GL_UNSIGNED_BYTE, a.pixels().data());
+    slot.first = uploadTexture(GL_R8, GL_RED, a.width(), a.height(), a.pixels().data(), true, false);
     // One swizzle at a time: GLES 3 has no four-at-once form.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    slot.first = t;
     slot.second = a.version();
     return slot.first;
 }

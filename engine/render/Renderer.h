@@ -1,9 +1,10 @@
 #pragma once
 // The OpenGL renderer: draws a runtime's scene, at the size of the game's
-// screen, into an offscreen frame or straight into the window. Per frame: the sun's shadow map, then every
-// enabled camera by depth (sky or clear, lit meshes, transparent meshes,
-// world texts, particles), then screen images and texts by z, then the GUI
-// labels. Needs a current GL 3.3 (or GLES 3.0) context.
+// screen, into an offscreen frame or straight into the window. Per frame:
+// the sun's shadow map, then every enabled camera by depth (sky or clear,
+// lit meshes, transparent meshes, world texts, particles), then screen
+// images and texts by z, then the GUI labels. Needs a current GL 3.3 (or
+// GLES 3.0) context.
 #include <cstdint>
 #include <map>
 #include <memory>
