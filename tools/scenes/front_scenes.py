@@ -3,7 +3,7 @@ menu ("menunew"), the level-select map ("selectlevel_oro") and the settings
 scene ("settingsnew")."""
 import random
 
-from scenekit import obj, mesh, part, image, scene
+from scenekit import obj, mesh, part, image, scene, menu_music
 from arrow import arrow_model
 import play_scenes
 import scenery_life
@@ -81,6 +81,7 @@ def title_menu_scene():
             part("stem", "cylinder", (0, 0.55, 0), (0.08, 0.3, 0.08), (0.36, 0.22, 0.1, 1)),
         ]),
         obj("arrow", pos=(-40, 16.01513, 2.2), rot=(0, 90, 0), scale=(5, 5, 5), children=arrow_model()),
+        menu_music(),
     ]
 
 
@@ -139,6 +140,7 @@ def map_scene():
         part("cup", "cylinder", (0, 0.6, 0), (1.2, 0.9, 1.2), (0.91, 0.69, 0.19, 1)),
         part("foot", "box", (0, -0.1, 0), (1.2, 0.3, 1.2), WOOD_DARK),
     ]))
+    objects.append(menu_music())
     return objects
 
 
@@ -158,6 +160,7 @@ def settings_scene():
                                    {"class": "SceneLink", "scene": "menupage"}]),
         obj("soundoff", comps=[image((-1, 0.44, 3), (0, 0, 160, 160), "ui_sound_on"),
                                {"class": "SoundOnOff", "onTexture": "ui_sound_on", "OffTexture": "ui_sound_off"}]),
+        menu_music(),
     ]
 
 
@@ -194,6 +197,7 @@ def menu_page_scene():
         obj("SoundSpot", tag="main"),
         obj("Theme1", children=play_scenes.meadow(27)),
         obj("MenuManager", comps=[mm]),
+        menu_music(),
     ] + images
 
 

@@ -8,7 +8,7 @@ left of the centre line (+z), where the drawn bow does not cover them.
 
 Run from anywhere: python3 tools/scenes/range_scenes.py
 """
-from scenekit import obj, part, mesh, image, text, scene, template
+from scenekit import obj, part, mesh, image, text, scene, template, menu_music
 import play_scenes
 
 CREAM = (1, 0.96, 0.86, 1)
@@ -350,6 +350,7 @@ def chapters_scene():
                                                      "backgroundColor": [0.1, 0.06, 0.04, 1]}]),
         obj("SoundSpot", tag="main"),
         obj("Chapters", comps=[{"class": "Chapterselection"}]),
+        menu_music(),
         obj("chaptersTitle", comps=[text((0.5, 0.88, 1), "THE ARCHERY RANGE", 46, bold=True, anchor="center",
                                          color=CREAM), fit((0.5, 0.88), 0, 1, font=0.065)]),
     ] + images
@@ -361,6 +362,7 @@ def upgrade_scene():
             {"class": "Camera", "fieldOfView": 55}]),
         obj("SoundSpot", tag="main"),
         obj("Theme1", children=play_scenes.meadow(23)),
+        menu_music(),
         obj("Briefing", comps=[{"class": "RangeBriefing", "titleText": "briefTitle", "objectiveText": "briefGoal",
                                 "playGui": "briefPlay", "backGui": "briefBack"}]),
         obj("briefBoard", comps=[image((0, 0, 1), (0, 0, 10, 10), "mp_board"),

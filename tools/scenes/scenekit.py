@@ -74,6 +74,13 @@ def text(position, value, size, bold=False, anchor="left", color=(1, 1, 1, 1)):
             "anchor": anchor, "color": list(color)}
 
 
+def menu_music():
+    """The menus' tune: MenuSounds starts it 2 s into the scene and again
+    every 7 s while the scene lasts."""
+    return obj("menusound", comps=[{"class": "AudioSource", "volume": 0.35},
+                                   {"class": "MenuSounds", "menusdloop": "menuloop"}])
+
+
 def written_path(folder, name):
     return os.path.join(OUT, folder, name + ".json")
 

@@ -193,6 +193,29 @@ TEST(Splash, StaysInAnyOtherScene) {
     EXPECT_EQ(r.height, 600);
 }
 
+int soundsSince(fl::Runtime& rt, size_t from, const std::string& clip) {
+    const auto& all = rt.events().events();
+    int n = 0;
+    for (size_t i = from; i < all.size(); ++i) n += all[i].kind == "sound" && all[i].name == clip;
+    return n;
+}
+
+TEST(MenuScenes, PlayTheMenuTuneTwoSecondsInAndEverySevenAfter) {
+    // The start card is left out: it opens the title menu after 3 s, which would cut the tune.
+    for (const char* scene : {"menunew", "selectlevel_oro", "settingsnew", "menupage", "chapters", "upgrade"}) {
+        Screens s;
+        s.load(scene);
+        const size_t loaded = s.rt().events().events().size();
+        s.seconds(1.9);
+        EXPECT_EQ(soundsSince(s.rt(), loaded, "menuloop"), 0) << scene;
+        s.seconds(0.2);
+        EXPECT_EQ(soundsSince(s.rt(), loaded, "menuloop"), 1) << scene;
+        s.seconds(7);
+        EXPECT_EQ(soundsSince(s.rt(), loaded, "menuloop"), 2) << scene;
+        EXPECT_EQ(s.rt().loadedSceneName(), scene) << "nothing left the menu meanwhile";
+    }
+}
+
 TEST(SettingsScene, SlidesInAndGoesHome) {
     Screens s;
     s.load("settingsnew");
