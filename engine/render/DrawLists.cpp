@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <tuple>
 
@@ -148,6 +149,23 @@ void Renderer::Impl::appendRuns(const std::vector<MeshItem>& items, std::vector<
     }
 }
 
+// Opaque runs near to far, so the depth test spares the shading of what
+// nearer meshes already cover. A run counts at its nearest instance.
+void Renderer::Impl::nearFirst(std::vector<Run>& runs, const Vec3& eye) {
+    std::vector<std::pair<float, Run>> keyed;
+    keyed.reserve(runs.size());
+    for (const Run& r : runs) {
+        float nearest = std::numeric_limits<float>::max();
+        for (size_t i = r.first; i < r.first + r.count; ++i) {
+            const float* m = instanceData[i].model;
+            nearest = std::min(nearest, glm::length(Vec3(m[12], m[13], m[14]) - eye));
+        }
+        keyed.push_back({nearest, r});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < runs.size(); ++i) runs[i] = keyed[i].second;
+}
+
 Renderer::Impl::View Renderer::Impl::viewOf(Camera& cam, int W, int H) {
     View v;
     v.vx = static_cast<int>(std::lround(cam.viewport.x * W));
@@ -173,15 +191,18 @@ void Renderer::Impl::buildDrawLists(Camera* shadowCamera, int W, int H) {
         const float pixelsAtOne = sv.vh * 0.5f * sv.proj[1][1];
         const Vec3 eye = shadowCamera->object().position();
         std::vector<Pick> moving;
-        casterModels.clear();
+        casterPlaces.clear();
         casterKey.assign(&lightViewProj[0][0], &lightViewProj[0][0] + 16);
         stillKey.assign(casterKey.begin(), casterKey.end());
         for (size_t i = 0; i < opaque.size(); ++i) {
             const MeshItem& it = opaque[i];
             if (!it.mr->castShadows || !inside(planes, it)) continue;
-            casterModels[it.mr] = it.model;
-            const auto last = lastCasterModels.find(it.mr);
-            const bool still = last != lastCasterModels.end() && last->second == it.model;
+            const auto last = lastCasterPlaces.find(it.mr);
+            const int held = last != lastCasterPlaces.end() && last->second.model == it.model
+                                 ? std::min(last->second.framesHeld + 1, kCasterStillFrames)
+                                 : 0;
+            casterPlaces[it.mr] = {it.model, held};
+            const bool still = held >= kCasterStillFrames;
             // A step coarser than the camera sees it, and no finer than the
             // map's own texels can show.
             const int detail = std::max(std::min(detailFor(it, eye, pixelsAtOne) + 1, kDetailLevels - 1),
@@ -190,11 +211,11 @@ void Renderer::Impl::buildDrawLists(Camera* shadowCamera, int W, int H) {
             appendCaster(casterKey, it, detail);
             if (still) appendCaster(stillKey, it, detail);
         }
-        lastCasterModels.swap(casterModels);
+        lastCasterPlaces.swap(casterPlaces);
         appendRuns(opaque, picks, stillCasterRuns, true);
         appendRuns(opaque, moving, movingCasterRuns, true);
     } else {
-        lastCasterModels.clear();
+        lastCasterPlaces.clear();
     }
     for (size_t c = 0; c < cameras.size(); ++c) {
         const View v = viewOf(*cameras[c], W, H);
@@ -205,7 +226,12 @@ void Renderer::Impl::buildDrawLists(Camera* shadowCamera, int W, int H) {
         for (size_t i = 0; i < opaque.size(); ++i)
             if (drawnBy(opaque[i], cameras[c]) && inside(planes, opaque[i]))
                 picks.push_back({i, detailFor(opaque[i], eye, pixelsAtOne)});
+        // Near to far within each run as well (the runs' sort keeps this order).
+        std::stable_sort(picks.begin(), picks.end(), [&](const Pick& a, const Pick& b) {
+            return glm::length(opaque[a.item].centre - eye) < glm::length(opaque[b.item].centre - eye);
+        });
         appendRuns(opaque, picks, cameraDraws[c].opaque);
+        nearFirst(cameraDraws[c].opaque, eye);
         // Transparent meshes far to near, one at a time.
         std::vector<std::pair<float, size_t>> far;
         for (size_t i = 0; i < transparent.size(); ++i)

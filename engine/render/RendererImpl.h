@@ -39,6 +39,12 @@ class Gui;
 namespace fl::render {
 
 constexpr int kShadowSize = 1024;
+// How much wider the shadow map's region is than the view it must cover.
+constexpr float kShadowSlack = 1.1f;
+// A caster joins the kept map of still ones once it has held its place this
+// many frames: parts that pause between steps of a motion stay with the
+// moving ones instead of redrawing the kept map every other frame.
+constexpr int kCasterStillFrames = 10;
 
 struct Instance {
     float model[16];
@@ -142,7 +148,11 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     };
     // Shadow casters that stood still since the last frame, and the rest.
     std::vector<Run> stillCasterRuns, movingCasterRuns;
-    std::unordered_map<const MeshRenderer*, Mat4> casterModels, lastCasterModels;
+    struct CasterPlace {
+        Mat4 model;
+        int framesHeld = 0;
+    };
+    std::unordered_map<const MeshRenderer*, CasterPlace> casterPlaces, lastCasterPlaces;
     std::vector<CameraDraw> cameraDraws;  // parallel to cameras
     std::vector<Camera*> cameras;
     std::vector<MeshItem> opaque, transparent;
@@ -192,6 +202,11 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     std::vector<float> casterKey, shownCasterKey;  // every caster, in scene order; what the map shows
     std::vector<float> stillKey, stillMapKey;      // the still casters; what the still map shows
     Mat4 lastLightViewProj{0};
+    struct ShadowRegion {
+        Vec3 centre{0};
+        float radius = 0;
+        Vec3 travel{0};
+    } shadowRegion;  // where the map was last placed
 
     // GpuCache.cpp
     GpuMesh& meshFor(int kind, int roundKey, int detail);
@@ -222,6 +237,7 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     // (of one mesh only for the shadow map: shapeOnly).
     void appendRuns(const std::vector<MeshItem>& items, std::vector<Pick>& picks, std::vector<Run>& out,
                     bool shapeOnly = false);
+    void nearFirst(std::vector<Run>& runs, const Vec3& eye);
     static View viewOf(Camera& cam, int W, int H);
     // Culls and sorts for the shadow map and every camera, then uploads all
     // the instances at once.

@@ -32,8 +32,16 @@ void Renderer::Impl::setupLight(Camera* shadowCamera, float aspect) {
     const float tanHalf = std::tan(glm::radians(shadowCamera->fieldOfView) * 0.5f);
     const float farHalfDiag = dist * tanHalf * std::sqrt(1 + aspect * aspect);
     const float mid = std::min(dist, (dist * dist + farHalfDiag * farHalfDiag) / (2 * dist));
-    const Vec3 centre = camPos + fwd * mid;
-    const float radius = std::sqrt((dist - mid) * (dist - mid) + farHalfDiag * farHalfDiag);
+    const Vec3 viewCentre = camPos + fwd * mid;
+    const float viewRadius = std::sqrt((dist - mid) * (dist - mid) + farHalfDiag * farHalfDiag);
+    // The map covers a little more than the view needs and stays put while
+    // the view's sphere is inside it, so a camera that turns or sways a
+    // little keeps the map of the casters that stand still.
+    const float radius = viewRadius * kShadowSlack;
+    if (shadowRegion.radius != radius || shadowRegion.travel != travel ||
+        glm::length(viewCentre - shadowRegion.centre) > radius - viewRadius)
+        shadowRegion = {viewCentre, radius, travel};
+    const Vec3 centre = shadowRegion.centre;
     const Vec3 up = std::abs(travel.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     Mat4 view = glm::lookAtRH(centre - travel * radius * 2.0f, centre, up);
     // Snap to whole texels so that shadow edges do not crawl as the camera moves.

@@ -178,6 +178,8 @@ TEST_F(RenderTest, WhileOneCasterMovesOnlyItIsDrawnOverTheKeptMapOfTheStillOnes)
     ASSERT_GT(lit, 2 * floorAt(first, -3));
     ASSERT_GT(lit, 2 * floorAt(first, 1));
 
+    // A caster counts as still once it has held its place for a few frames.
+    rt_.frames(12);
     // Step by step to the right: the still roof goes into a map of its own
     // once, then each frame draws only the mover over a copy of it.
     std::vector<int> drawn;
@@ -193,6 +195,45 @@ TEST_F(RenderTest, WhileOneCasterMovesOnlyItIsDrawnOverTheKeptMapOfTheStillOnes)
     EXPECT_GT(lit, 2 * floorAt(moved, 4)) << "the mover's shadow follows it";
     EXPECT_NEAR(floorAt(moved, 1), lit, 30) << "and leaves its old place lit";
     EXPECT_NEAR(floorAt(moved, 5), lit, 30) << "and the floor beyond stays lit";
+}
+
+// Parts of a motion that pause every other frame stay with the moving
+// casters: the kept map of the still ones is drawn once, not each time a
+// part pauses.
+TEST_F(RenderTest, CastersThatPauseBetweenStepsDoNotRedrawTheKeptMap) {
+    draw(scene(
+        {R"({"name": "Cam", "tag": "MainCamera", "position": [0, 10, 0], "rotation": [90, 0, 0], "components": [{"class": "Camera", "clear": "color"}]})",
+         R"({"name": "Sun", "rotation": [60, 0, 0], "components": [{"class": "Light", "shadowDistance": 20}]})",
+         R"({"name": "Still", "position": [-3, 3, 0], "scale": [1.5, 0.2, 1.5], "components": [{"class": "MeshRenderer"}]})",
+         R"({"name": "Mover", "position": [1, 3, 0], "scale": [1.5, 0.2, 1.5], "components": [{"class": "MeshRenderer"}]})",
+         R"({"name": "Stepper", "position": [3, 3, 0], "scale": [1.5, 0.2, 1.5], "components": [{"class": "MeshRenderer"}]})"}));
+    rt_.frames(12);  // all three settle
+    std::vector<int> drawn;
+    for (int frame = 1; frame <= 8; ++frame) {
+        rt_->find("Mover")->setPosition({1 + 0.1f * frame, 3, 0});
+        if (frame % 2 == 1) rt_->find("Stepper")->setPosition({3 + 0.1f * frame, 3, 0});
+        rt_.frames(1);
+        drawn.push_back(renderer_->stats().shadowCastersDrawn);
+    }
+    // The first frame puts the still roof in its kept map; after it only the
+    // mover and the stepper are drawn, whether the stepper moved or not.
+    EXPECT_EQ(drawn, (std::vector<int>{3, 2, 2, 2, 2, 2, 2, 2}));
+}
+
+// The map's region has room around the view: a camera that turns a little
+// keeps the map, one that turns far places it anew.
+TEST_F(RenderTest, ASmallTurnOfTheCameraKeepsTheShadowMap) {
+    draw(scene(
+        {R"({"name": "Cam", "tag": "MainCamera", "position": [0, 10, 0], "rotation": [90, 0, 0], "components": [{"class": "Camera", "clear": "color"}]})",
+         R"({"name": "Sun", "rotation": [60, 0, 0], "components": [{"class": "Light", "shadowDistance": 20}]})",
+         R"({"name": "Roof", "position": [-2, 3, 0], "scale": [1.5, 0.2, 1.5], "components": [{"class": "MeshRenderer"}]})"}));
+    SceneObject* cam = rt_->find("Cam");
+    cam->setRotation(eulerDegrees({88, 0, 0}));
+    rt_.frames(1);
+    EXPECT_FALSE(renderer_->stats().shadowMapDrawn) << "two degrees";
+    cam->setRotation(eulerDegrees({30, 0, 0}));
+    rt_.frames(1);
+    EXPECT_TRUE(renderer_->stats().shadowMapDrawn) << "sixty degrees";
 }
 
 // A caster close to the camera but only a few texels wide in a shadow map
