@@ -1,15 +1,20 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Runtime.h"
 
 namespace fl {
 
 namespace {
+// Searched from the back: objects go in reverse order of their making
+// (children last made first), so a scene's teardown finds each at or near
+// the end of long lists such as the untagged objects', instead of walking
+// thousands for every object.
 void eraseOne(std::vector<SceneObject*>& list, SceneObject* obj) {
-    auto it = std::find(list.begin(), list.end(), obj);
-    if (it != list.end()) list.erase(it);
+    auto it = std::find(list.rbegin(), list.rend(), obj);
+    if (it != list.rend()) list.erase(std::next(it).base());
 }
 }  // namespace
 

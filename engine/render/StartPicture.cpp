@@ -2,40 +2,71 @@
 
 #include <algorithm>
 
-#include "engine/render/GL.h"
+#include "engine/render/RendererImpl.h"
 #include "engine/render/StbLibs.h"
 
 namespace fl::render {
 
-bool showStartPicture(const std::filesystem::path& png, int drawableWidth, int drawableHeight) {
+namespace {
+// One triangle over the viewport, its texture coordinates read upside down
+// because the picture's first row is its top.
+const char* const kPictureVertex = R"GLSL(
+out vec2 vUV;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vUV = vec2(p.x * 0.5 + 0.5, 0.5 - p.y * 0.5);
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)GLSL";
+
+const char* const kPictureFragment = R"GLSL(
+in vec2 vUV;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(texture(uTexture, vUV).rgb, 1.0); }
+)GLSL";
+}  // namespace
+
+bool showStartPicture(const std::filesystem::path& png, int drawableWidth, int drawableHeight,
+                      shaders::Dialect dialect) {
     int w = 0, h = 0, n = 0;
     uint8_t* px = stbi_load(png.string().c_str(), &w, &h, &n, 4);
     if (!px) return false;
-    GLuint tex = 0, fbo = 0;
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    Program program;
+    std::string error;
+    if (!link(program, kPictureVertex, kPictureFragment, dialect, error)) {
+        stbi_image_free(px);
+        return false;
+    }
+    const GLuint tex = makeTexture(w, h, px, false, false);
     stbi_image_free(px);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-    const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth, drawableHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (complete) {
-        const float scale = std::min(static_cast<float>(drawableWidth) / static_cast<float>(w),
-                                     static_cast<float>(drawableHeight) / static_cast<float>(h));
-        const int dw = static_cast<int>(static_cast<float>(w) * scale), dh = static_cast<int>(static_cast<float>(h) * scale);
-        const int x = (drawableWidth - dw) / 2, y = (drawableHeight - dh) / 2;
-        // The image's first row is its top: read it upside down onto the window.
-        glBlitFramebuffer(0, h, w, 0, x, y, x + dw, y + dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &fbo);
+    const float scale = std::min(static_cast<float>(drawableWidth) / static_cast<float>(w),
+                                 static_cast<float>(drawableHeight) / static_cast<float>(h));
+    const int dw = static_cast<int>(static_cast<float>(w) * scale), dh = static_cast<int>(static_cast<float>(h) * scale);
+    glViewport((drawableWidth - dw) / 2, (drawableHeight - dh) / 2, dw, dh);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(program.id);
+    program.i("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDeleteVertexArrays(1, &vao);
     glDeleteTextures(1, &tex);
-    return complete;
+    glDeleteProgram(program.id);
+    return true;
 }
 
 }  // namespace fl::render

@@ -1,13 +1,18 @@
 #pragma once
 // A picture on the window the moment it opens, before the renderer's
-// shaders are built (which takes most of a second in software GL): copied
-// straight to the window by a framebuffer blit, no shader needed.
+// shaders are built. It is drawn with a program of its own that software GL
+// keeps in its shader cache; a scaled framebuffer blit would build a blit
+// shader anew on every start.
 #include <filesystem>
+
+#include "engine/render/Shaders.h"
 
 namespace fl::render {
 
 // Draws the PNG over the whole drawable area, keeping its shape (black
-// bars where the window's shape differs). False when it cannot be read.
-bool showStartPicture(const std::filesystem::path& png, int drawableWidth, int drawableHeight);
+// bars where the window's shape differs). False when it cannot be read or
+// drawn.
+bool showStartPicture(const std::filesystem::path& png, int drawableWidth, int drawableHeight,
+                      shaders::Dialect dialect = shaders::Dialect::Desktop330);
 
 }  // namespace fl::render

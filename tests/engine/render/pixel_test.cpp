@@ -593,13 +593,17 @@ TEST_F(RenderTest, GuiLabelDrawsInItsRectangleFromTheTopLeft) {
 namespace fl::test {
 namespace {
 
-// The start picture goes onto the window before any shader exists: whole,
-// in its own shape, with black bars where the window's shape differs.
+// The start picture goes onto the window before the renderer's shaders
+// exist: whole, upright, in its own shape, with black bars where the
+// window's shape differs.
 TEST_F(RenderTest, TheStartPictureFillsTheWindowInItsOwnShape) {
-    // 2:1, red on the left half and blue on the right, into a 320x200 window:
-    // 320x160 of picture between bars of 20 pixels.
-    const std::vector<uint8_t> px = {255, 0, 0, 255, 0, 0, 255, 255};
-    writeTexture("start", 2, 1, px);
+    // 2:1, red and blue over green and white, into a 320x200 window: 320x160
+    // of picture between bars of 20 pixels.
+    const std::vector<uint8_t> px = {
+        255, 0, 0, 255, 255, 0, 0, 255, 0,   0,   255, 255, 0,   0,   255, 255,  // red, blue
+        0, 255, 0, 255, 0, 255, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255,  // green, white
+    };
+    writeTexture("start", 4, 2, px);
     ASSERT_TRUE(render::showStartPicture(rt_.contentDir() / "textures" / "start.png", kWidth, kHeight));
     glReadBuffer(GL_BACK);
     auto at = [](int x, int y) {
@@ -607,8 +611,11 @@ TEST_F(RenderTest, TheStartPictureFillsTheWindowInItsOwnShape) {
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
         return Rgba{p[0], p[1], p[2], p[3]};
     };
-    EXPECT_TRUE(near(at(40, 100), {255, 0, 0, 255}, 8)) << at(40, 100);
-    EXPECT_TRUE(near(at(280, 100), {0, 0, 255, 255}, 8)) << at(280, 100);
+    // Window rows count up from the bottom.
+    EXPECT_TRUE(near(at(80, 140), {255, 0, 0, 255}, 8)) << "top left " << at(80, 140);
+    EXPECT_TRUE(near(at(240, 140), {0, 0, 255, 255}, 8)) << "top right " << at(240, 140);
+    EXPECT_TRUE(near(at(80, 60), {0, 255, 0, 255}, 8)) << "bottom left " << at(80, 60);
+    EXPECT_TRUE(near(at(240, 60), {255, 255, 255, 255}, 8)) << "bottom right " << at(240, 60);
     EXPECT_TRUE(near(at(160, 5), {0, 0, 0, 255}, 8)) << "a bar below: " << at(160, 5);
     EXPECT_TRUE(near(at(160, 195), {0, 0, 0, 255}, 8)) << "a bar above: " << at(160, 195);
     EXPECT_FALSE(render::showStartPicture(rt_.contentDir() / "textures" / "missing.png", kWidth, kHeight));
