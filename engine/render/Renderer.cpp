@@ -27,21 +27,39 @@ Renderer::~Renderer() {
         glDeleteBuffers(1, &g.vbo);
         glDeleteBuffers(1, &g.ebo);
     }
-    std::set<GLuint> texs{m.white, m.checker, m.dot, m.shadowTex, m.stillTex};
+    std::set<GLuint> texs{m.white, m.checker, m.dot, m.shadowTex, m.stillTex, m.sceneColor};
     for (auto& [n, t] : m.textures) texs.insert(t);
     for (auto& [a, t] : m.atlasTextures) texs.insert(t.first);
     for (GLuint t : texs)
         if (t) glDeleteTextures(1, &t);
     GLuint bufs[] = {m.instanceVbo, m.spriteVbo, m.skyVbo};
     glDeleteBuffers(3, bufs);
-    GLuint vaos[] = {m.spriteVao, m.skyVao};
-    glDeleteVertexArrays(2, vaos);
+    GLuint vaos[] = {m.spriteVao, m.skyVao, m.pictureVao};
+    glDeleteVertexArrays(3, vaos);
     for (GLuint fbo : {m.frameFbo, m.sceneFbo, m.shadowFbo, m.stillFbo})
         if (fbo) glDeleteFramebuffers(1, &fbo);
-    GLuint rbs[] = {m.frameColor, m.frameDepth, m.sceneColor, m.sceneDepth};
-    glDeleteRenderbuffers(4, rbs);
-    for (GLuint p : {m.mesh.id, m.unlit.id, m.meshPlain.id, m.unlitPlain.id, m.shadow.id, m.sky.id, m.sprite.id})
+    GLuint rbs[] = {m.frameColor, m.frameDepth, m.sceneDepth};
+    glDeleteRenderbuffers(3, rbs);
+    for (GLuint p : {m.mesh.id, m.unlit.id, m.meshPlain.id, m.unlitPlain.id, m.shadow.id, m.sky.id, m.sprite.id,
+                     m.picture.id})
         if (p) glDeleteProgram(p);
+}
+
+void Renderer::Impl::drawSceneUp(GLuint target, int W, int H) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, W, H);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(picture.id);
+    picture.i("uTexture", 0);
+    picture.vec2("uUVScale", 1, 1);
+    picture.vec2("uUVOffset", 0, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glBindVertexArray(pictureVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 bool Renderer::init(std::string& error, shaders::Dialect dialect) {
@@ -54,10 +72,12 @@ bool Renderer::init(std::string& error, shaders::Dialect dialect) {
         !link(m.unlitPlain, kMeshVertex, kMeshUnlitFragment, dialect, error, kUntexturedDefine) ||
         !link(m.shadow, kShadowVertex, kShadowFragment, dialect, error) ||
         !link(m.sky, kSkyVertex, kSkyFragment, dialect, error) ||
-        !link(m.sprite, kSpriteVertex, kSpriteFragment, dialect, error))
+        !link(m.sprite, kSpriteVertex, kSpriteFragment, dialect, error) ||
+        !link(m.picture, kPictureVertex, kPictureFragment, dialect, error))
         return false;
 
     glGenBuffers(1, &m.instanceVbo);
+    glGenVertexArrays(1, &m.pictureVao);
     glGenVertexArrays(1, &m.spriteVao);
     glBindVertexArray(m.spriteVao);
     glGenBuffers(1, &m.spriteVbo);
@@ -155,14 +175,7 @@ void Renderer::render(Runtime& rt) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (size_t c = 0; c < m.cameras.size(); ++c) m.drawCamera(*m.cameras[c], m.cameraDraws[c], sw, sh);
-    if (scaled) {
-        glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.sceneFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
-        glViewport(0, 0, W, H);
-    }
+    if (scaled) m.drawSceneUp(target, W, H);
     const GuiLayer* gui = rt.subsystem<GuiLayer>();
     m.drawOverlays(W, H, gui ? &gui->gui() : nullptr);
     glBindVertexArray(0);

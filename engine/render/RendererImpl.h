@@ -101,17 +101,18 @@ bool makeShadowTarget(GLuint& fbo, GLuint& tex);
 inline void copyMat(float* out, const Mat4& m) { std::memcpy(out, &m[0][0], 16 * sizeof(float)); }
 
 struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop330;
-    Program mesh, unlit, shadow, sky, sprite;
+    Program mesh, unlit, shadow, sky, sprite, picture;
     Program meshPlain, unlitPlain;  // the same for meshes with no texture
     std::map<std::tuple<int, int, int>, GpuMesh> meshes;  // kind, roundness, detail
     GLuint instanceVbo = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
     GLuint skyVao = 0, skyVbo = 0;
+    GLuint pictureVao = 0;  // no attributes: the picture's corners come from the vertex index
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     int frameW = 0, frameH = 0;
     // The 3D pass below full resolution (render scale under 1), copied up
     // into the frame before the screen images and texts are drawn over it.
-    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;  // the colour a texture, drawn up
     int sceneW = 0, sceneH = 0;
     GLuint shadowFbo = 0, shadowTex = 0;  // the map the camera passes read
     GLuint stillFbo = 0, stillTex = 0;    // only the casters that stand still
@@ -218,6 +219,8 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     GLuint atlasTexture(const FontAtlas& a);
     void ensureFrame(int w, int h);
     void ensureScene(int w, int h);
+    // The 3D pass below full resolution drawn, filtered, over the whole target.
+    void drawSceneUp(GLuint target, int W, int H);
 
 
     // DrawLists.cpp

@@ -231,6 +231,27 @@ void main() {
 }
 )GLSL";
 
+// A texture over the whole viewport in one triangle: the start picture,
+// and the 3D pass drawn below full resolution brought up to the window.
+// Software GL would build a blit shader for a scaled copy on every start.
+const char* const kPictureVertex = R"GLSL(
+uniform vec2 uUVScale;   // the viewport's 0..1 to texture coordinates
+uniform vec2 uUVOffset;
+out vec2 vUV;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vUV = (p * 0.5 + 0.5) * uUVScale + uUVOffset;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)GLSL";
+
+const char* const kPictureFragment = R"GLSL(
+in vec2 vUV;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(texture(uTexture, vUV).rgb, 1.0); }
+)GLSL";
+
 // Screen images, texts, world texts and particles: textured, coloured quads
 // (glyph atlases carry their coverage in alpha).
 const char* const kSpriteVertex = R"GLSL(

@@ -27,5 +27,7 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
+extern const char* const kPictureVertex;  // a texture over the viewport
+extern const char* const kPictureFragment;
 
 }  // namespace fl::render::shaders

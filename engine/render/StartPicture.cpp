@@ -7,26 +7,6 @@
 
 namespace fl::render {
 
-namespace {
-// One triangle over the viewport, its texture coordinates read upside down
-// because the picture's first row is its top.
-const char* const kPictureVertex = R"GLSL(
-out vec2 vUV;
-void main() {
-    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    vUV = vec2(p.x * 0.5 + 0.5, 0.5 - p.y * 0.5);
-    gl_Position = vec4(p, 0.0, 1.0);
-}
-)GLSL";
-
-const char* const kPictureFragment = R"GLSL(
-in vec2 vUV;
-uniform sampler2D uTexture;
-layout(location = 0) out vec4 fragColor;
-void main() { fragColor = vec4(texture(uTexture, vUV).rgb, 1.0); }
-)GLSL";
-}  // namespace
-
 bool showStartPicture(const std::filesystem::path& png, int drawableWidth, int drawableHeight,
                       shaders::Dialect dialect) {
     int w = 0, h = 0, n = 0;
@@ -34,7 +14,7 @@ bool showStartPicture(const std::filesystem::path& png, int drawableWidth, int d
     if (!px) return false;
     Program program;
     std::string error;
-    if (!link(program, kPictureVertex, kPictureFragment, dialect, error)) {
+    if (!link(program, shaders::kPictureVertex, shaders::kPictureFragment, dialect, error)) {
         stbi_image_free(px);
         return false;
     }
@@ -57,6 +37,9 @@ bool showStartPicture(const std::filesystem::path& png, int drawableWidth, int d
     glDisable(GL_CULL_FACE);
     glUseProgram(program.id);
     program.i("uTexture", 0);
+    // The picture's first row is its top.
+    program.vec2("uUVScale", 1, -1);
+    program.vec2("uUVOffset", 0, 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(vao);
