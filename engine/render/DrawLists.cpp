@@ -191,6 +191,7 @@ void Renderer::Impl::buildDrawLists(Camera* shadowCamera, int W, int H) {
         const float pixelsAtOne = sv.vh * 0.5f * sv.proj[1][1];
         const Vec3 eye = shadowCamera->object().position();
         std::vector<Pick> moving;
+        movingTexels = {};
         casterPlaces.clear();
         casterKey.assign(&lightViewProj[0][0], &lightViewProj[0][0] + 16);
         stillKey.assign(casterKey.begin(), casterKey.end());
@@ -208,6 +209,7 @@ void Renderer::Impl::buildDrawLists(Camera* shadowCamera, int W, int H) {
             const int detail = std::max(std::min(detailFor(it, eye, pixelsAtOne) + 1, kDetailLevels - 1),
                                         detailForRadius(it, it.radius * shadowTexelsPerMetre));
             (still ? picks : moving).push_back({i, detail});
+            if (!still) movingTexels.add(casterTexels(it));
             appendCaster(casterKey, it, detail);
             if (still) appendCaster(stillKey, it, detail);
         }

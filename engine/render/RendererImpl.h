@@ -202,6 +202,13 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     // ones drawn over it.
     std::vector<float> casterKey, shownCasterKey;  // every caster, in scene order; what the map shows
     std::vector<float> stillKey, stillMapKey;      // the still casters; what the still map shows
+    // Texels of the map the moving casters cover, this frame and the last:
+    // only those are copied back from the still map before they are drawn.
+    struct TexelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 past the end
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+        void add(const TexelRect& o);
+    } movingTexels, lastMovingTexels;
     Mat4 lastLightViewProj{0};
     struct ShadowRegion {
         Vec3 centre{0};
@@ -251,6 +258,7 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     void setupLight(Camera* shadowCamera, float aspect);
     // Brings the map up to date; the caster instances drawn (0: it held).
     int updateShadowMap();
+    TexelRect casterTexels(const MeshItem& it) const;
     static void appendCaster(std::vector<float>& key, const MeshItem& it, int detail);
     void drawCasters(GLuint fbo, const std::vector<Run>& runs, bool clear);
 

@@ -78,6 +78,26 @@ bool makeShadowTarget(GLuint& fbo, GLuint& tex) {
     return status == GL_FRAMEBUFFER_COMPLETE;
 }
 
+void Renderer::Impl::TexelRect::add(const TexelRect& o) {
+    if (o.empty()) return;
+    if (empty()) {
+        *this = o;
+        return;
+    }
+    x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0), x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
+}
+
+// The square of texels a caster can darken: its sphere seen along the
+// light, and a texel over for the filtered lookups.
+Renderer::Impl::TexelRect Renderer::Impl::casterTexels(const MeshItem& it) const {
+    const Vec4 p = lightViewProj * Vec4(it.centre, 1);
+    const float cx = (p.x * 0.5f + 0.5f) * kShadowSize, cy = (p.y * 0.5f + 0.5f) * kShadowSize;
+    const float r = it.radius * shadowTexelsPerMetre + 2;
+    auto clampTo = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(kShadowSize))); };
+    return {clampTo(std::floor(cx - r)), clampTo(std::floor(cy - r)), clampTo(std::ceil(cx + r)),
+            clampTo(std::ceil(cy + r))};
+}
+
 void Renderer::Impl::appendCaster(std::vector<float>& key, const MeshItem& it, int detail) {
     key.push_back(static_cast<float>((it.meshKey * 1000 + it.roundKey) * 10 + detail));
     key.insert(key.end(), it.instance.model, it.instance.model + 16);
@@ -118,15 +138,23 @@ int Renderer::Impl::updateShadowMap() {
         return count(stillCasterRuns) + count(movingCasterRuns);
     }
     int drawn = 0;
+    // Outside what the moving casters covered last frame and cover now, the
+    // map still holds the still map's copy.
+    TexelRect copy = movingTexels;
+    copy.add(lastMovingTexels);
     if (stillMapKey != stillKey) {
         drawCasters(stillFbo, stillCasterRuns, true);
         stillMapKey = stillKey;
         drawn += count(stillCasterRuns);
+        copy = {0, 0, kShadowSize, kShadowSize};
     }
+    lastMovingTexels = movingTexels;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
     glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    if (!copy.empty())
+        glBlitFramebuffer(copy.x0, copy.y0, copy.x1, copy.y1, copy.x0, copy.y0, copy.x1, copy.y1, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
     drawCasters(shadowFbo, movingCasterRuns, false);
     return drawn + count(movingCasterRuns);
 }

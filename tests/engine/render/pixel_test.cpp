@@ -193,8 +193,41 @@ TEST_F(RenderTest, WhileOneCasterMovesOnlyItIsDrawnOverTheKeptMapOfTheStillOnes)
     ASSERT_TRUE(renderer_->readPixels(moved.rgba, moved.width, moved.height));
     EXPECT_GT(lit, 2 * floorAt(moved, -3)) << "the still roof keeps its shadow";
     EXPECT_GT(lit, 2 * floorAt(moved, 4)) << "the mover's shadow follows it";
-    EXPECT_NEAR(floorAt(moved, 1), lit, 30) << "and leaves its old place lit";
+    for (float x : {1.0f, 2.0f, 3.0f}) EXPECT_NEAR(floorAt(moved, x), lit, 30) << "and leaves its old place lit: " << x;
     EXPECT_NEAR(floorAt(moved, 5), lit, 30) << "and the floor beyond stays lit";
+}
+
+// A mover's part of the map is put back from the kept map of the still
+// casters before it is drawn again: wherever it was, its old shadow goes.
+TEST_F(RenderTest, AMoverLeavesNoShadowWhereItWas) {
+    draw(scene(
+        {R"({"name": "Cam", "tag": "MainCamera", "position": [0, 10, 0], "rotation": [90, 0, 0], "components": [{"class": "Camera", "clear": "color"}]})",
+         R"({"name": "Sun", "rotation": [60, 0, 0], "components": [{"class": "Light", "shadowDistance": 20}]})",
+         R"({"name": "Env", "components": [{"class": "Environment", "ambient": 0.2, "fogEnd": 0}]})",
+         R"({"name": "Floor", "scale": [40, 1, 40], "components": [{"class": "MeshRenderer", "mesh": "plane", "castShadows": false}]})",
+         R"({"name": "Still", "position": [-3, 3, 2], "scale": [1.5, 0.2, 1.5], "components": [{"class": "MeshRenderer"}]})",
+         R"({"name": "Mover", "position": [-3, 3, -2], "scale": [1.5, 0.2, 1.5], "components": [{"class": "MeshRenderer"}]})"}));
+    Camera* cam = Camera::main(rt_.rt());
+    ASSERT_TRUE(cam);
+    // Where a roof at (x, 3, z) throws its shadow.
+    auto under = [&](float x, float z) {
+        Frame f;
+        EXPECT_TRUE(renderer_->readPixels(f.rgba, f.width, f.height));
+        const Vec3 s = cam->worldToScreenPoint({x, 0, z + 1.7f}, kWidth, kHeight);
+        const Rgba c = f.at(static_cast<int>(s.x), static_cast<int>(s.y));
+        return c.r + c.g + c.b;
+    };
+    const int lit = under(3, 0);
+    rt_.frames(12);  // both settle into the kept map
+    for (Vec3 at : {Vec3(3, 3, -2), Vec3(3, 3, 2), Vec3(0, 3, 0)}) {
+        rt_->find("Mover")->setPosition(at);
+        rt_.frames(1);
+    }
+    EXPECT_GT(lit, 2 * under(0, 0)) << "the mover's shadow is where it is";
+    EXPECT_GT(lit, 2 * under(-3, 2)) << "the still roof keeps its shadow";
+    EXPECT_NEAR(under(-3, -2), lit, 30) << "where it stood";
+    EXPECT_NEAR(under(3, -2), lit, 30) << "two frames ago";
+    EXPECT_NEAR(under(3, 2), lit, 30) << "the frame before";
 }
 
 // Parts of a motion that pause every other frame stay with the moving
