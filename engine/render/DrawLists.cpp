@@ -39,7 +39,6 @@ void Renderer::Impl::gather(Runtime& r) {
     environment = nullptr;
     size_t order = 0;
     auto visit = [&](SceneObject& o) {
-        if (!o.activeInHierarchy() || o.destroyPending()) return;
         for (auto& cp : o.components()) {
             Component* c = cp.get();
             if (!c->enabled()) continue;
@@ -78,8 +77,16 @@ void Renderer::Impl::gather(Runtime& r) {
             }
         }
     };
-    if (r.scene()) r.scene()->forEachObject(visit);
-    r.persistentScene().forEachObject(visit);
+    // Down the hierarchy, past inactive branches without a look inside:
+    // most of a play scene's objects wait switched off.
+    auto walk = [&](auto& self, SceneObject& o) -> void {
+        if (!o.activeInHierarchy()) return;
+        if (!o.destroyPending()) visit(o);
+        for (SceneObject* c : o.children()) self(self, *c);
+    };
+    if (r.scene())
+        for (SceneObject* root : r.scene()->roots()) walk(walk, *root);
+    for (SceneObject* root : r.persistentScene().roots()) walk(walk, *root);
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     std::stable_sort(overlays.begin(), overlays.end(), [](const Overlay& a, const Overlay& b) {
         return a.z != b.z ? a.z < b.z : a.order < b.order;
