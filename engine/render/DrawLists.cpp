@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <tuple>
 
@@ -157,17 +156,14 @@ void Renderer::Impl::appendRuns(const std::vector<MeshItem>& items, std::vector<
 }
 
 // Opaque runs near to far, so the depth test spares the shading of what
-// nearer meshes already cover. A run counts at its nearest instance.
+// nearer meshes already cover. A run counts at its nearest instance, which
+// is its first: the picks come in near to far.
 void Renderer::Impl::nearFirst(std::vector<Run>& runs, const Vec3& eye) {
     std::vector<std::pair<float, Run>> keyed;
     keyed.reserve(runs.size());
     for (const Run& r : runs) {
-        float nearest = std::numeric_limits<float>::max();
-        for (size_t i = r.first; i < r.first + r.count; ++i) {
-            const float* m = instanceData[i].model;
-            nearest = std::min(nearest, glm::length(Vec3(m[12], m[13], m[14]) - eye));
-        }
-        keyed.push_back({nearest, r});
+        const float* m = instanceData[r.first].model;
+        keyed.push_back({glm::length(Vec3(m[12], m[13], m[14]) - eye), r});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < runs.size(); ++i) runs[i] = keyed[i].second;
@@ -234,11 +230,9 @@ void Renderer::Impl::buildDrawLists(Camera* shadowCamera, int W, int H) {
         picks.clear();
         for (size_t i = 0; i < opaque.size(); ++i)
             if (drawnBy(opaque[i], cameras[c]) && inside(planes, opaque[i]))
-                picks.push_back({i, detailFor(opaque[i], eye, pixelsAtOne)});
+                picks.push_back({i, detailFor(opaque[i], eye, pixelsAtOne), glm::length(opaque[i].centre - eye)});
         // Near to far within each run as well (the runs' sort keeps this order).
-        std::stable_sort(picks.begin(), picks.end(), [&](const Pick& a, const Pick& b) {
-            return glm::length(opaque[a.item].centre - eye) < glm::length(opaque[b.item].centre - eye);
-        });
+        std::stable_sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) { return a.distance < b.distance; });
         appendRuns(opaque, picks, cameraDraws[c].opaque);
         nearFirst(cameraDraws[c].opaque, eye);
         // Transparent meshes far to near, one at a time.

@@ -167,31 +167,23 @@ GLuint Renderer::Impl::atlasTexture(const FontAtlas& a) {
 
 namespace {
 // An offscreen colour and depth target of the given size, made or resized.
-// A sampled target's colour is a texture, so that it can be drawn.
-void sizeTarget(GLuint& fbo, GLuint& color, GLuint& depth, int& tw, int& th, int w, int h, bool sampled) {
+// The colour is a texture, so that the 3D pass below full resolution can be
+// drawn up from it.
+void sizeTarget(GLuint& fbo, GLuint& color, GLuint& depth, int& tw, int& th, int w, int h) {
     if (fbo && tw == w && th == h) return;
     if (!fbo) {
         glGenFramebuffers(1, &fbo);
-        if (sampled)
-            glGenTextures(1, &color);
-        else
-            glGenRenderbuffers(1, &color);
+        glGenTextures(1, &color);
         glGenRenderbuffers(1, &depth);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    if (sampled) {
-        glBindTexture(GL_TEXTURE_2D, color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    } else {
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    }
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
@@ -200,12 +192,8 @@ void sizeTarget(GLuint& fbo, GLuint& color, GLuint& depth, int& tw, int& th, int
 }
 }  // namespace
 
-void Renderer::Impl::ensureFrame(int w, int h) {
-    sizeTarget(frameFbo, frameColor, frameDepth, frameW, frameH, w, h, false);
-}
+void Renderer::Impl::ensureFrame(int w, int h) { sizeTarget(frameFbo, frameColor, frameDepth, frameW, frameH, w, h); }
 
-void Renderer::Impl::ensureScene(int w, int h) {
-    sizeTarget(sceneFbo, sceneColor, sceneDepth, sceneW, sceneH, w, h, true);
-}
+void Renderer::Impl::ensureScene(int w, int h) { sizeTarget(sceneFbo, sceneColor, sceneDepth, sceneW, sceneH, w, h); }
 
 }  // namespace fl::render

@@ -27,7 +27,7 @@ Renderer::~Renderer() {
         glDeleteBuffers(1, &g.vbo);
         glDeleteBuffers(1, &g.ebo);
     }
-    std::set<GLuint> texs{m.white, m.checker, m.dot, m.shadowTex, m.stillTex, m.sceneColor};
+    std::set<GLuint> texs{m.white, m.checker, m.dot, m.shadowTex, m.stillTex, m.frameColor, m.sceneColor};
     for (auto& [n, t] : m.textures) texs.insert(t);
     for (auto& [a, t] : m.atlasTextures) texs.insert(t.first);
     for (GLuint t : texs)
@@ -38,28 +38,32 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(3, vaos);
     for (GLuint fbo : {m.frameFbo, m.sceneFbo, m.shadowFbo, m.stillFbo})
         if (fbo) glDeleteFramebuffers(1, &fbo);
-    GLuint rbs[] = {m.frameColor, m.frameDepth, m.sceneDepth};
-    glDeleteRenderbuffers(3, rbs);
+    GLuint rbs[] = {m.frameDepth, m.sceneDepth};
+    glDeleteRenderbuffers(2, rbs);
     for (GLuint p : {m.mesh.id, m.unlit.id, m.meshPlain.id, m.unlitPlain.id, m.shadow.id, m.sky.id, m.sprite.id,
                      m.picture.id})
         if (p) glDeleteProgram(p);
 }
 
-void Renderer::Impl::drawSceneUp(GLuint target, int W, int H) {
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, W, H);
+void drawPicture(Program& picture, GLuint vao, GLuint texture, bool topRowFirst) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glUseProgram(picture.id);
     picture.i("uTexture", 0);
-    picture.vec2("uUVScale", 1, 1);
-    picture.vec2("uUVOffset", 0, 0);
+    picture.vec2("uUVScale", 1, topRowFirst ? -1.0f : 1.0f);
+    picture.vec2("uUVOffset", 0, topRowFirst ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sceneColor);
-    glBindVertexArray(pictureVao);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void Renderer::Impl::drawSceneUp(GLuint target, int W, int H) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, W, H);
+    drawPicture(picture, pictureVao, sceneColor, false);
 }
 
 bool Renderer::init(std::string& error, shaders::Dialect dialect) {

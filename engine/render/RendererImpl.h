@@ -95,6 +95,10 @@ GLuint compile(GLenum type, const std::string& src, std::string& error);
 bool link(Program& prog, const char* vs, const char* fs, shaders::Dialect d, std::string& error,
           const char* fsDefines = "");
 GLuint makeTexture(int w, int h, const uint8_t* rgba, bool mipmaps, bool nearest);
+// Draws the texture over the whole viewport with a program linked from
+// kPictureVertex/kPictureFragment; `topRowFirst` for images whose first row
+// is their top (Renderer.cpp).
+void drawPicture(Program& picture, GLuint vao, GLuint texture, bool topRowFirst);
 // A depth texture for the sun's shadows with its framebuffer (ShadowPass.cpp).
 bool makeShadowTarget(GLuint& fbo, GLuint& tex);
 
@@ -112,7 +116,7 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     int frameW = 0, frameH = 0;
     // The 3D pass below full resolution (render scale under 1), copied up
     // into the frame before the screen images and texts are drawn over it.
-    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;  // the colour a texture, drawn up
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneW = 0, sceneH = 0;
     GLuint shadowFbo = 0, shadowTex = 0;  // the map the camera passes read
     GLuint stillFbo = 0, stillTex = 0;    // only the casters that stand still
@@ -189,6 +193,7 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     struct Pick {
         size_t item;
         int detail;
+        float distance = 0;  // from the camera (camera passes only)
     };
 
     struct View {

@@ -32,18 +32,7 @@ bool showStartPicture(const std::filesystem::path& png, int drawableWidth, int d
                                  static_cast<float>(drawableHeight) / static_cast<float>(h));
     const int dw = static_cast<int>(static_cast<float>(w) * scale), dh = static_cast<int>(static_cast<float>(h) * scale);
     glViewport((drawableWidth - dw) / 2, (drawableHeight - dh) / 2, dw, dh);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(program.id);
-    program.i("uTexture", 0);
-    // The picture's first row is its top.
-    program.vec2("uUVScale", 1, -1);
-    program.vec2("uUVOffset", 0, 1);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glBindVertexArray(vao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    drawPicture(program, vao, tex, true);
     glBindVertexArray(0);
     glUseProgram(0);
     glDeleteVertexArrays(1, &vao);

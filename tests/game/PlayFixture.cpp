@@ -133,12 +133,14 @@ fl::ScreenImage& Play::image(const std::string& name) { return *find(name)->getC
 fl::ScreenText& Play::text(const std::string& name) { return *find(name)->getComponent<fl::ScreenText>(); }
 fl::AudioSource& Play::source(const std::string& name) { return *find(name)->getComponent<fl::AudioSource>(); }
 
-int Play::played(const std::string& clip) {
-    const auto& all = rt().events().events();
+int soundsSince(fl::Runtime& rt, size_t from, const std::string& clip) {
+    const auto& all = rt.events().events();
     int n = 0;
-    for (size_t i = eventsAtLoad_; i < all.size(); ++i) n += all[i].kind == "sound" && all[i].name == clip;
+    for (size_t i = from; i < all.size(); ++i) n += all[i].kind == "sound" && all[i].name == clip;
     return n;
 }
+
+int Play::played(const std::string& clip) { return soundsSince(rt(), eventsAtLoad_, clip); }
 
 std::vector<fl::SceneObject*> Play::flying() {
     std::vector<fl::SceneObject*> out;

@@ -54,6 +54,9 @@ private:
     std::deque<Event> events_;
 };
 
+// How many times the clip started in the run's events from index `from` on.
+int soundsSince(fl::Runtime& rt, size_t from, const std::string& clip);
+
 class Play {
 public:
     // A fresh run: every run-state field back to its initial value.

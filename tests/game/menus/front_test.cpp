@@ -193,13 +193,6 @@ TEST(Splash, StaysInAnyOtherScene) {
     EXPECT_EQ(r.height, 600);
 }
 
-int soundsSince(fl::Runtime& rt, size_t from, const std::string& clip) {
-    const auto& all = rt.events().events();
-    int n = 0;
-    for (size_t i = from; i < all.size(); ++i) n += all[i].kind == "sound" && all[i].name == clip;
-    return n;
-}
-
 TEST(MenuScenes, PlayTheMenuTuneTwoSecondsInAndEverySevenAfter) {
     // The start card is left out: it opens the title menu after 3 s, which would cut the tune.
     for (const char* scene : {"menunew", "selectlevel_oro", "settingsnew", "menupage", "chapters", "upgrade"}) {
