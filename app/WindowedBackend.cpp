@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <future>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -298,6 +299,10 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
         wo.y = remembered.y;
     }
     wo.vsync = envFlag("FLETCHER_VSYNC", true);
+    // The splash is read while the window and its GL driver start.
+    std::future<render::TextureImage> splash;
+    if (auto path = rt.content().find("textures", "splash", ".png"))
+        splash = std::async(std::launch::async, [file = *path] { return render::readTextureImage(file, false); });
     std::string error;
     auto window = platform::Window::open(wo, error);
     if (!window) {
@@ -306,9 +311,9 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     }
     // Something on the window at once: the splash, while the shaders build.
     long long splashAt = 0;
-    if (auto splash = rt.content().find("textures", "splash", ".png")) {
+    if (splash.valid()) {
         const auto g = window->geometry();
-        if (render::showStartPicture(*splash, g.drawableWidth, g.drawableHeight)) {
+        if (render::showStartPicture(splash.get(), g.drawableWidth, g.drawableHeight)) {
             window->swap();
             splashAt = unixNow();
         }

@@ -36,6 +36,7 @@ void Renderer::Impl::gather(Runtime& r) {
     overlays.clear();
     light = nullptr;
     environment = nullptr;
+    texturesToLoad.clear();
     size_t order = 0;
     auto visit = [&](SceneObject& o) {
         for (auto& cp : o.components()) {
@@ -48,7 +49,8 @@ void Renderer::Impl::gather(Runtime& r) {
                     k == PrimitiveKind::RoundedBox
                         ? static_cast<int>(std::lround(std::clamp(m->roundness, 0.01f, 0.5f) * 100))
                         : 0;
-                MeshItem item{m, o.localToWorld(), static_cast<int>(k), roundKey, texture(m->texture)};
+                MeshItem item{m, o.localToWorld(), static_cast<int>(k), roundKey,
+                              loadedTexture(m->texture, texturesToLoad)};
                 item.owner = ownerCamera(o);
                 // The primitive fits the unit cube (the capsule is two tall):
                 // the sphere around the transformed cube holds it.
@@ -62,13 +64,17 @@ void Renderer::Impl::gather(Runtime& r) {
             } else if (auto* cam = dynamic_cast<Camera*>(c)) {
                 cameras.push_back(cam);
             } else if (auto* im = dynamic_cast<ScreenImage*>(c)) {
+                loadedTexture(im->texture, texturesToLoad);
                 overlays.push_back({im->position.z, order++, im, nullptr});
             } else if (auto* st = dynamic_cast<ScreenText*>(c)) {
                 overlays.push_back({st->position.z, order++, nullptr, st});
             } else if (auto* wt = dynamic_cast<WorldText*>(c)) {
                 worldTexts.push_back(wt);
             } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
-                if (!ps->particles().empty()) particles.push_back(ps);
+                if (!ps->particles().empty()) {
+                    particles.push_back(ps);
+                    loadedTexture(ps->texture, texturesToLoad);
+                }
             } else if (auto* l = dynamic_cast<Light*>(c)) {
                 if (!light) light = l;
             } else if (auto* e = dynamic_cast<Environment*>(c)) {
@@ -86,6 +92,13 @@ void Renderer::Impl::gather(Runtime& r) {
     if (r.scene())
         for (SceneObject* root : r.scene()->roots()) walk(walk, *root);
     for (SceneObject* root : r.persistentScene().roots()) walk(walk, *root);
+    // A new scene's textures are read together, side by side.
+    if (!texturesToLoad.empty()) {
+        loadTextures(texturesToLoad);
+        for (auto* items : {&opaque, &transparent})
+            for (MeshItem& it : *items)
+                if (!it.texture) it.texture = texture(it.mr->texture);
+    }
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     std::stable_sort(overlays.begin(), overlays.end(), [](const Overlay& a, const Overlay& b) {
         return a.z != b.z ? a.z < b.z : a.order < b.order;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/Log.h"
 // Private copies: other tools link their own stb_truetype.
@@ -31,9 +32,13 @@ constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2013, 2}, {0x2018, 4}, {0x2
                              {0x20AC, 1}, {0x2190, 4}, {0x2605, 2}, {0xFFFD, 1}};
 
 std::vector<unsigned char> readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
+    std::ifstream in(p, std::ios::binary | std::ios::ate);
     if (!in) return {};
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    // One read: byte by byte through stream iterators costs milliseconds at start-up.
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return {};
+    return bytes;
 }
 
 }  // namespace
@@ -213,18 +218,45 @@ bool FontCache::load() {
     return true;
 }
 
+namespace {
+int clampedSize(int pixelSize) { return std::clamp(pixelSize, 4, 400); }
+}  // namespace
+
 const FontAtlas* FontCache::atlas(bool bold, int pixelSize) {
     if (!load()) return nullptr;
-    pixelSize = std::clamp(pixelSize, 4, 400);
+    pixelSize = clampedSize(pixelSize);
     auto& slot = atlases_[{bold, pixelSize}];
     if (!slot) {
         slot = std::make_unique<FontAtlas>();
         if (!slot->build(bold ? bold_ : regular_, pixelSize)) {
             log::warn("text: could not build a ", pixelSize, " px atlas");
-            return nullptr;
+            failed_.insert({bold, pixelSize});
         }
     }
-    return slot.get();
+    return failed_.count({bold, pixelSize}) ? nullptr : slot.get();
+}
+
+void FontCache::prepare(const std::vector<std::pair<bool, int>>& styles) {
+    if (!load()) return;
+    std::vector<std::pair<bool, int>> missing;
+    for (auto [bold, size] : styles) {
+        const std::pair<bool, int> key{bold, clampedSize(size)};
+        if (!atlases_.count(key) && std::find(missing.begin(), missing.end(), key) == missing.end())
+            missing.push_back(key);
+    }
+    if (missing.size() < 2) return;  // one is built where it is first asked for
+    std::vector<std::unique_ptr<FontAtlas>> made(missing.size());
+    std::vector<char> built(missing.size(), 0);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < missing.size(); ++i)
+        threads.emplace_back([&, i] {
+            made[i] = std::make_unique<FontAtlas>();
+            built[i] = made[i]->build(missing[i].first ? bold_ : regular_, missing[i].second);
+        });
+    for (auto& t : threads) t.join();
+    // An atlas that failed is left for atlas() to try again and report.
+    for (size_t i = 0; i < missing.size(); ++i)
+        if (built[i]) atlases_[missing[i]] = std::move(made[i]);
 }
 
 }  // namespace fl::render

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,11 +70,15 @@ public:
     bool load();
     // nullptr when the fonts are not loaded.
     const FontAtlas* atlas(bool bold, int pixelSize);
+    // Builds the atlases of these styles (bold, pixel size) that are not
+    // built yet side by side, one thread each: a new screen's texts at once.
+    void prepare(const std::vector<std::pair<bool, int>>& styles);
 
 private:
     std::vector<unsigned char> regular_, bold_;
     bool tried_ = false;
     std::map<std::pair<bool, int>, std::unique_ptr<FontAtlas>> atlases_;
+    std::set<std::pair<bool, int>> failed_;  // reported once, then left out
 };
 
 }  // namespace fl::render

@@ -2,11 +2,13 @@
 // and the off-screen frame.
 #include "engine/render/RendererImpl.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Mipmaps.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/StbLibs.h"
+#include "engine/render/TextureImage.h"
 
 namespace fl::render {
 
@@ -54,35 +56,44 @@ bool link(Program& prog, const char* vs, const char* fs, shaders::Dialect d, std
 }
 
 namespace {
-// A repeating 2D texture of one or four bytes a texel, left bound.
-GLuint uploadTexture(GLint internalFormat, GLenum format, int w, int h, const uint8_t* px, bool mipmaps,
-                     bool nearest) {
+// A repeating 2D texture of one or four bytes a texel with the levels
+// below it (none: not mipmapped), left bound.
+GLuint uploadLevels(GLint internalFormat, GLenum format, int w, int h, const uint8_t* px,
+                    const std::vector<MipLevel>& mips, bool nearest) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, px);
-    if (mipmaps) {
-        const int channels = format == GL_RED ? 1 : 4;
-        GLint level = 1;
-        for (const MipLevel& m : mipChain(px, w, h, channels))
-            glTexImage2D(GL_TEXTURE_2D, level++, internalFormat, m.width, m.height, 0, format, GL_UNSIGNED_BYTE,
-                         m.texels.data());
-    }
+    GLint level = 1;
+    for (const MipLevel& m : mips)
+        glTexImage2D(GL_TEXTURE_2D, level++, internalFormat, m.width, m.height, 0, format, GL_UNSIGNED_BYTE,
+                     m.texels.data());
     // Bilinear from the nearest level: the blend between two levels costs
     // software GL a tenth of a 1080p frame and does not show on these
     // textures.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    nearest ? GL_NEAREST : mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+                    nearest ? GL_NEAREST : mips.empty() ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     return t;
 }
+
+GLuint uploadTexture(GLint internalFormat, GLenum format, int w, int h, const uint8_t* px, bool mipmaps,
+                     bool nearest) {
+    const int channels = format == GL_RED ? 1 : 4;
+    return uploadLevels(internalFormat, format, w, h, px, mipmaps ? mipChain(px, w, h, channels) : std::vector<MipLevel>{},
+                        nearest);
+}
 }  // namespace
 
 GLuint makeTexture(int w, int h, const uint8_t* rgba, bool mipmaps, bool nearest) {
     return uploadTexture(GL_RGBA8, GL_RGBA, w, h, rgba, mipmaps, nearest);
+}
+
+GLuint makeTexture(const TextureImage& image, bool nearest) {
+    return uploadLevels(GL_RGBA8, GL_RGBA, image.width, image.height, image.rgba.data(), image.mips, nearest);
 }
 
 GpuMesh& Renderer::Impl::meshFor(int kind, int roundKey, int detail) {
@@ -131,21 +142,37 @@ GLuint Renderer::Impl::texture(const std::string& name) {
     if (name.empty()) return white;
     auto it = textures.find(name);
     if (it != textures.end()) return it->second;
-    GLuint t = 0;
-    if (auto path = rt->content().find("textures", name, ".png")) {
-        int w = 0, h = 0, n = 0;
-        if (uint8_t* px = stbi_load(path->string().c_str(), &w, &h, &n, 4)) {
-            t = makeTexture(w, h, px, true, false);
-            stbi_image_free(px);
+    loadTextures({name});
+    return textures[name];
+}
+
+GLuint Renderer::Impl::loadedTexture(const std::string& name, std::vector<std::string>& toLoad) const {
+    if (name.empty()) return white;
+    auto it = textures.find(name);
+    if (it != textures.end()) return it->second;
+    if (std::find(toLoad.begin(), toLoad.end(), name) == toLoad.end()) toLoad.push_back(name);
+    return 0;
+}
+
+// The files are read side by side (a new scene's textures together at its
+// first frame); a missing one draws as a checkerboard.
+void Renderer::Impl::loadTextures(const std::vector<std::string>& names) {
+    std::vector<std::filesystem::path> files;
+    std::vector<const std::string*> found;
+    for (const std::string& name : names)
+        if (auto path = rt->content().find("textures", name, ".png")) {
+            files.push_back(*path);
+            found.push_back(&name);
         }
-    }
-    if (!t) {
+    std::vector<TextureImage> images = readTextureImages(files, true);
+    for (size_t i = 0; i < found.size(); ++i)
+        if (images[i].ok()) textures[*found[i]] = makeTexture(images[i], false);
+    for (const std::string& name : names) {
+        if (textures.count(name)) continue;
         log::warn("texture \"", name, "\" not found; drawing a checkerboard");
         missing->insert(name);
-        t = checker;
+        textures[name] = checker;
     }
-    textures[name] = t;
-    return t;
 }
 
 // Atlases keep one byte of coverage a texel and are read as white with

@@ -67,6 +67,18 @@ void Renderer::Impl::textQuads(const FontAtlas& atlas, const std::vector<std::st
     }
 }
 
+void Renderer::Impl::prepareFonts(const Gui* gui) {
+    textStyles.clear();
+    for (const Overlay& o : overlays)
+        if (o.text && !o.text->text.empty()) textStyles.emplace_back(o.text->bold, o.text->fontSize);
+    for (const WorldText* wt : worldTexts)
+        if (!wt->text.empty()) textStyles.emplace_back(wt->bold, wt->fontSize);
+    if (gui)
+        for (const GuiLabel& l : gui->labels())
+            if (!l.text.empty()) textStyles.emplace_back(l.style.bold, l.style.fontSize);
+    fonts.prepare(textStyles);
+}
+
 void Renderer::Impl::drawOverlays(int W, int H, const Gui* gui) {
     glViewport(0, 0, W, H);
     glDisable(GL_SCISSOR_TEST);

@@ -144,6 +144,8 @@ void Renderer::render(Runtime& rt) {
     if (!lastToWindow_) m.ensureFrame(W, H);
     const GLuint target = lastToWindow_ ? 0 : m.frameFbo;
     m.gather(rt);
+    const GuiLayer* gui = rt.subsystem<GuiLayer>();
+    m.prepareFonts(gui ? &gui->gui() : nullptr);
     stats_.meshes = static_cast<int>(m.opaque.size() + m.transparent.size());
 
     Camera* shadowCam = Camera::main(rt);
@@ -180,7 +182,6 @@ void Renderer::render(Runtime& rt) {
     }
     for (size_t c = 0; c < m.cameras.size(); ++c) m.drawCamera(*m.cameras[c], m.cameraDraws[c], sw, sh);
     if (scaled) m.drawSceneUp(target, W, H);
-    const GuiLayer* gui = rt.subsystem<GuiLayer>();
     m.drawOverlays(W, H, gui ? &gui->gui() : nullptr);
     glBindVertexArray(0);
 }

@@ -21,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/TextureImage.h"
 #include "engine/ui/ScreenText.h"
 
 namespace fl {
@@ -95,6 +96,7 @@ GLuint compile(GLenum type, const std::string& src, std::string& error);
 bool link(Program& prog, const char* vs, const char* fs, shaders::Dialect d, std::string& error,
           const char* fsDefines = "");
 GLuint makeTexture(int w, int h, const uint8_t* rgba, bool mipmaps, bool nearest);
+GLuint makeTexture(const TextureImage& image, bool nearest);
 // Draws the texture over the whole viewport with a program linked from
 // kPictureVertex/kPictureFragment; `topRowFirst` for images whose first row
 // is their top (Renderer.cpp).
@@ -162,6 +164,8 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     std::vector<Camera*> cameras;
     std::vector<MeshItem> opaque, transparent;
     std::vector<ParticleSystem*> particles;
+    std::vector<std::string> texturesToLoad;  // met by this frame's gathering, not loaded yet
+    std::vector<std::pair<bool, int>> textStyles;  // bold, pixel size: this frame's texts
     std::vector<WorldText*> worldTexts;
     struct Overlay {
         float z;
@@ -225,6 +229,9 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     GpuMesh& meshFor(int kind, int roundKey, int detail);
     void pointInstances(size_t first);
     GLuint texture(const std::string& name);
+    // The texture when it is loaded; else 0, with the name added to `toLoad`.
+    GLuint loadedTexture(const std::string& name, std::vector<std::string>& toLoad) const;
+    void loadTextures(const std::vector<std::string>& names);
     // Atlases are white with the coverage in alpha and sampled like every
     // other texture, so that text, images and particles share one shader
     // variant (software GL compiles one per texture format and filter).
@@ -289,6 +296,8 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     void textQuads(const FontAtlas& atlas, const std::vector<std::string>& lines, float x, float topY,
                    TextAnchor anchor, float boxWidth, const Vec4& color);
     void drawOverlays(int W, int H, const Gui* gui);
+    // The glyph atlases this frame's texts need, the missing ones built together.
+    void prepareFonts(const Gui* gui);
 };
 
 }  // namespace fl::render

@@ -3,23 +3,21 @@
 #include <algorithm>
 
 #include "engine/render/RendererImpl.h"
-#include "engine/render/StbLibs.h"
 
 namespace fl::render {
 
 bool showStartPicture(const std::filesystem::path& png, int drawableWidth, int drawableHeight,
                       shaders::Dialect dialect) {
-    int w = 0, h = 0, n = 0;
-    uint8_t* px = stbi_load(png.string().c_str(), &w, &h, &n, 4);
-    if (!px) return false;
+    return showStartPicture(readTextureImage(png, false), drawableWidth, drawableHeight, dialect);
+}
+
+bool showStartPicture(const TextureImage& picture, int drawableWidth, int drawableHeight, shaders::Dialect dialect) {
+    if (!picture.ok()) return false;
     Program program;
     std::string error;
-    if (!link(program, shaders::kPictureVertex, shaders::kPictureFragment, dialect, error)) {
-        stbi_image_free(px);
-        return false;
-    }
-    const GLuint tex = makeTexture(w, h, px, false, false);
-    stbi_image_free(px);
+    if (!link(program, shaders::kPictureVertex, shaders::kPictureFragment, dialect, error)) return false;
+    const int w = picture.width, h = picture.height;
+    const GLuint tex = makeTexture(picture, false);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     GLuint vao = 0;

@@ -6,12 +6,15 @@
 #include <filesystem>
 
 #include "engine/render/Shaders.h"
+#include "engine/render/TextureImage.h"
 
 namespace fl::render {
 
-// Draws the PNG over the whole drawable area, keeping its shape (black
-// bars where the window's shape differs). False when it cannot be read or
-// drawn.
+// Draws the picture over the whole drawable area, keeping its shape (black
+// bars where the window's shape differs). False when it was not read or
+// cannot be drawn.
+bool showStartPicture(const TextureImage& picture, int drawableWidth, int drawableHeight,
+                      shaders::Dialect dialect = shaders::Dialect::Desktop330);
 bool showStartPicture(const std::filesystem::path& png, int drawableWidth, int drawableHeight,
                       shaders::Dialect dialect = shaders::Dialect::Desktop330);
 

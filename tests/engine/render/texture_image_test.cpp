@@ -1,0 +1,64 @@
+// Texture images read from PNG files, one at a time and in batches read
+// side by side: the same pixels and levels either way, in the order asked.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureImage.h"
+#include "tests/support/TestRuntime.h"
+
+namespace fl::render {
+namespace {
+
+std::vector<uint8_t> pattern(int w, int h, int seed) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>((i * 7 + seed * 31) ^ (i >> 5));
+    return px;
+}
+
+TEST(TextureImages, ABatchReadsEveryFileInOrderAsOneReadWould) {
+    test::TempDir dir;
+    struct File {
+        std::string name;
+        int w, h;  // 0: not a PNG written by us
+    };
+    const std::vector<File> files{{"a.png", 64, 32}, {"missing.png", 0, 0}, {"b.png", 5, 3},
+                                  {"text.png", 0, 0}, {"c.png", 1, 1},       {"d.png", 128, 128}};
+    std::vector<std::filesystem::path> paths;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const auto path = dir.path() / files[i].name;
+        paths.push_back(path);
+        if (files[i].w) {
+            ASSERT_TRUE(writePng(path.string(), pattern(files[i].w, files[i].h, int(i)), files[i].w, files[i].h));
+        }
+    }
+    std::ofstream(dir.path() / "text.png") << "not an image";
+
+    const std::vector<TextureImage> batch = readTextureImages(paths, true);
+    ASSERT_EQ(batch.size(), files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].name);
+        const TextureImage& got = batch[i];
+        if (!files[i].w) {
+            EXPECT_FALSE(got.ok());
+            continue;
+        }
+        ASSERT_TRUE(got.ok());
+        EXPECT_EQ(got.width, files[i].w);
+        EXPECT_EQ(got.height, files[i].h);
+        EXPECT_EQ(got.rgba, pattern(files[i].w, files[i].h, int(i)));
+        const TextureImage one = readTextureImage(paths[i], true);
+        ASSERT_EQ(got.mips.size(), one.mips.size());
+        for (size_t l = 0; l < one.mips.size(); ++l) EXPECT_EQ(got.mips[l].texels, one.mips[l].texels) << "level " << l + 1;
+        // Down to 1x1, unless the image is one texel already.
+        if (files[i].w > 1) {
+            EXPECT_EQ(got.mips.back().width * got.mips.back().height, 1);
+        }
+    }
+    EXPECT_TRUE(readTextureImage(paths[0], false).mips.empty());
+    EXPECT_TRUE(readTextureImages({}, true).empty());
+}
+
+}  // namespace
+}  // namespace fl::render
