@@ -130,6 +130,19 @@ int run(const std::vector<std::string>& args) {
     rt.setScreenSize(options.screenWidth, options.screenHeight);
     applySaved(rt.store(), options.saved);
 
+    // The first scene's file is read while the window opens.
+    std::string first;
+    try {
+        rt.loadBuildList();
+        first = !options.scene.empty() ? options.scene
+                : rt.buildList().empty() ? std::string() : rt.buildList().front();
+        if (first.empty()) throw LoadError("content/scenes/build.json: the build list is empty");
+    } catch (const LoadError& e) {
+        std::fprintf(stderr, "fletcher: %s\n", e.what());
+        return 1;
+    }
+    rt.loader().prefetchScene(first);
+
     std::unique_ptr<Backend> backend;
     if (options.headless) backend = std::make_unique<HeadlessBackend>(options.fps);
     else backend = makeWindowedBackend(options, rt);
@@ -168,10 +181,6 @@ int run(const std::vector<std::string>& args) {
     rt.setInput(recorder ? static_cast<InputSource*>(&*recorder) : &input);
 
     try {
-        rt.loadBuildList();
-        const std::string first = !options.scene.empty() ? options.scene
-                                  : rt.buildList().empty() ? std::string() : rt.buildList().front();
-        if (first.empty()) throw LoadError("content/scenes/build.json: the build list is empty");
         rt.loadSceneNow(first);
     } catch (const LoadError& e) {
         std::fprintf(stderr, "fletcher: %s\n", e.what());

@@ -56,10 +56,26 @@ std::vector<std::string> SceneLoader::readBuildList() {
     return out;
 }
 
+void SceneLoader::prefetchScene(const std::string& name) {
+    if (prefetched_.count(name)) return;
+    auto path = content_.find("scenes", name, ".json");
+    if (!path) return;
+    prefetched_.emplace(name, std::async(std::launch::async, [file = *path] {
+                            return readJsonFile(file, displayPath(file));
+                        }));
+}
+
 void SceneLoader::buildScene(const std::string& name, Scene& scene) {
     auto path = content_.find("scenes", name, ".json");
     if (!path) throw LoadError("scene \"" + name + "\": no such scene file in content/scenes");
-    const nlohmann::json j = readJson(*path);
+    nlohmann::json j;
+    if (auto it = prefetched_.find(name); it != prefetched_.end()) {
+        std::future<nlohmann::json> reading = std::move(it->second);
+        prefetched_.erase(it);
+        j = reading.get();  // rethrows the reading's LoadError
+    } else {
+        j = readJson(*path);
+    }
     const std::string file = displayPath(*path);
     if (!j.is_object()) throw LoadError(file + ": expected an object with \"objects\"");
     for (auto it = j.begin(); it != j.end(); ++it)

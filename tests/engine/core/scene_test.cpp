@@ -245,6 +245,35 @@ TEST_F(Scenes, MalformedFilesNameTheFileObjectAndFieldAndKeepTheOldScene) {
     EXPECT_NE(lines[0].find("ghost"), std::string::npos);
 }
 
+// The first scene is read on a worker while the window opens: it builds as
+// a file read at load does, is read once, and its errors wait for the build.
+TEST_F(Scenes, ASceneReadAheadBuildsAsOneReadAtLoadAndKeepsItsErrorsForTheBuild) {
+    t.writeScene("Ahead", R"({"objects": [{"name": "A", "children": [{"name": "B"}]}]})");
+    t->loader().prefetchScene("Ahead");
+    t->loadSceneNow("Ahead");
+    EXPECT_NE(t->find("A/B"), nullptr);
+    t.writeScene("Ahead", R"({"objects": [{"name": "C"}]})");
+    t->loadSceneNow("Ahead");
+    EXPECT_NE(t->find("C"), nullptr) << "a second load reads the file as it is then";
+    EXPECT_EQ(t->find("A"), nullptr);
+
+    t.writeScene("Bad", R"({"objects": [)");
+    t->loader().prefetchScene("Bad");
+    try {
+        t->loadSceneNow("Bad");
+        ADD_FAILURE() << "loaded";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("Bad.json: not valid JSON"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(t->loadedSceneName(), "Ahead");
+    EXPECT_NE(t->find("C"), nullptr);
+    // Nothing is read ahead for names that are not scenes; their loads fail as ever.
+    t->loader().prefetchScene("Nope");
+    t->loader().prefetchScene("../Ahead");
+    EXPECT_THROW(t->loadSceneNow("Nope"), LoadError);
+    EXPECT_THROW(t->loadSceneNow("../Ahead"), LoadError);
+}
+
 TEST_F(Scenes, BuildListErrorsNameTheEntry) {
     t.write("scenes", "build", R"({"scenes": ["A", 3]})");
     try {
