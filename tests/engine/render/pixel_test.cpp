@@ -505,6 +505,35 @@ TEST_F(RenderTest, ScreenImagesDrawOverTheScene) {
     EXPECT_TRUE(near(f.at(kWidth / 2, kHeight / 2), {255, 255, 255, 255}, 1)) << f.at(kWidth / 2, kHeight / 2);
 }
 
+// A new scene's textures are read together at its first frame: each still
+// lands on its own mesh or image, and a missing one is still reported.
+TEST_F(RenderTest, ASceneTexturesReadTogetherEachLandWhereTheyAreShown) {
+    writeSolidTexture("red", {220, 0, 0, 255});
+    writeSolidTexture("green", {0, 220, 0, 255});
+    writeSolidTexture("blue", {0, 0, 220, 255});
+    writeSolidTexture("yellow", {220, 220, 0, 255});
+    auto wall = [](const std::string& name, float x, const std::string& texture) {
+        return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(x) +
+               R"(, 0, 2], "scale": [0.9, 2, 1], "components": [{"class": "MeshRenderer", "texture": ")" + texture +
+               R"(", "lit": false}]})";
+    };
+    std::vector<std::string> warnings;
+    auto previous = log::setSink([&](log::Level level, const std::string& line) {
+        if (level == log::Level::Warning) warnings.push_back(line);
+    });
+    const Frame f = draw(scene({camera(R"("fieldOfView": 60)"), wall("L", -1, "red"), wall("M", 0, "green"),
+                                wall("R", 1, "blue"), wall("Far", 3, "not_there"),
+                                image("Badge", R"("texture": "yellow", "position": [0, 0, 0], "inset": [0, 0, 30, 30])")}));
+    log::setSink(previous);
+    const int y = kHeight / 2;
+    EXPECT_TRUE(near(f.at(kWidth / 2 - 55, y), {220, 0, 0, 255}, 3)) << f.at(kWidth / 2 - 55, y);
+    EXPECT_TRUE(near(f.at(kWidth / 2, y), {0, 220, 0, 255}, 3)) << f.at(kWidth / 2, y);
+    EXPECT_TRUE(near(f.at(kWidth / 2 + 55, y), {0, 0, 220, 255}, 3)) << f.at(kWidth / 2 + 55, y);
+    EXPECT_TRUE(near(f.at(10, 10), {220, 220, 0, 255}, 3)) << f.at(10, 10);
+    EXPECT_EQ(renderer_->missingTextures(), std::set<std::string>{"not_there"});
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
 TEST_F(RenderTest, MissingTextureDrawsACheckerboardAndLogsItsNameOnce) {
     std::vector<std::string> warnings;
     auto previous = log::setSink([&](log::Level level, const std::string& line) {
