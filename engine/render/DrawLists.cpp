@@ -139,10 +139,7 @@ int Renderer::Impl::detailFor(const MeshItem& it, const Vec3& eye, float pixelsA
 }
 
 int Renderer::Impl::detailForRadius(const MeshItem& it, float px) {
-    const auto k = static_cast<PrimitiveKind>(it.meshKey);
-    if (k == PrimitiveKind::Box || k == PrimitiveKind::Plane) return 0;
-    // Up to 5 pixels in radius, eight sides look round.
-    return px > 60 ? 0 : px > 18 ? 1 : px > 5 ? 2 : 3;
+    return detailForPixels(static_cast<PrimitiveKind>(it.meshKey), px);
 }
 
 // Appends the picks' instances, grouped into runs of one mesh and texture.

@@ -109,13 +109,32 @@ std::vector<ProfilePoint> hemisphere(float yCentre, bool top, int rings, float v
 
 }  // namespace
 
+namespace {
+constexpr std::array<int, kDetailLevels> kSegmentsAt{32, 24, 16, 12, 8};  // multiples of 4: full width on both axes
+constexpr float kMostOutlineError = 1.15f;
+}  // namespace
+
+int roundSegments(int detail) { return kSegmentsAt[std::clamp(detail, 0, kDetailLevels - 1)]; }
+
+float outlineError(int detail, float radiusPixels) {
+    // A polygon of n sides strays from its circle by r (1 - cos(pi / n)).
+    return radiusPixels * (1.0f - std::cos(kPi / static_cast<float>(roundSegments(detail))));
+}
+
+int detailForPixels(PrimitiveKind kind, float radiusPixels) {
+    if (kind == PrimitiveKind::Box || kind == PrimitiveKind::Plane) return 0;
+    int detail = kDetailLevels - 1;
+    while (detail > 0 && outlineError(detail, radiusPixels) > kMostOutlineError) --detail;
+    return detail;
+}
+
 MeshData makePrimitive(PrimitiveKind kind, float roundness, int detail) {
     MeshData m;
     detail = std::clamp(detail, 0, kDetailLevels - 1);
     // Round shapes lose segments as they shrink on the screen.
-    const int kSegments = std::array{32, 16, 12, 8}[detail];  // multiples of 4: full width on both axes
-    const int rings = std::array{8, 4, 3, 2}[detail];
-    const int roundSteps = std::array{8, 4, 2, 2}[detail];  // fewer leaves the faces short of the bounds
+    const int kSegments = roundSegments(detail);
+    const int rings = kSegments / 4;  // the same step up and round
+    const int roundSteps = std::array{8, 8, 4, 4, 2}[detail];  // fewer leaves the faces short of the bounds
     switch (kind) {
     case PrimitiveKind::Box:
         cube(m, 1, [](const Vec3& p, const Vec3& n, Vertex& v) {

@@ -69,5 +69,34 @@ TEST(PrimitiveMesh, RoundShapesGetCoarserWithDetail) {
     }
 }
 
+// Each round thing gets the coarsest level whose outline keeps within about
+// a pixel of the true shape: no finer (triangles for nothing), no coarser.
+TEST(PrimitiveMesh, DetailIsTheCoarsestWhoseOutlineKeepsWithinAPixel) {
+    for (float px : {0.5f, 4.0f, 14.0f, 16.0f, 30.0f, 40.0f, 59.0f, 61.0f, 100.0f, 140.0f, 400.0f, 3000.0f}) {
+        SCOPED_TRACE(testing::Message() << px << " px");
+        const int d = detailForPixels(PrimitiveKind::Sphere, px);
+        ASSERT_GE(d, 0);
+        ASSERT_LT(d, kDetailLevels);
+        if (d > 0) {
+            EXPECT_LE(outlineError(d, px), 1.15f);
+        }
+        if (d < kDetailLevels - 1) {
+            EXPECT_GT(outlineError(d + 1, px), 1.15f);
+        }
+        EXPECT_EQ(detailForPixels(PrimitiveKind::Capsule, px), d);
+        EXPECT_EQ(detailForPixels(PrimitiveKind::Box, px), 0);
+        EXPECT_EQ(detailForPixels(PrimitiveKind::Plane, px), 0);
+    }
+    // Eight sides for a small ball, the full 32 only for a big one.
+    EXPECT_EQ(roundSegments(detailForPixels(PrimitiveKind::Sphere, 10)), 8);
+    EXPECT_EQ(roundSegments(detailForPixels(PrimitiveKind::Sphere, 200)), 32);
+    // The sides at each level are what the mesh is built with.
+    for (int d = 0; d < kDetailLevels; ++d) {
+        const MeshData m = makePrimitive(PrimitiveKind::Cylinder, 0.2f, d);
+        // A cylinder: a side of two triangles a segment and two caps of one a segment.
+        EXPECT_EQ(m.indices.size() / 3, static_cast<size_t>(4 * roundSegments(d))) << d;
+    }
+}
+
 }  // namespace
 }  // namespace fl::render
