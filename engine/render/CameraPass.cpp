@@ -41,9 +41,32 @@ void Renderer::Impl::meshUniforms(Program& p, const Mat4& viewProj, const Vec3& 
     p.vec3("uCameraPos", camPos);
 }
 
-void Renderer::Impl::drawMeshRuns(const std::vector<Run>& runs) {
+namespace {
+// An opaque pass of more triangles than this is handed to software GL's
+// rasterizer threads in two halves, so that they fill the first half's
+// pixels while this thread still sets up the second's. Below it the
+// overlap gains less than the second half's reload of the tiles costs.
+constexpr long kTrianglesToSplit = 20000;
+}  // namespace
+
+long Renderer::Impl::runTriangles(const Run& r) {
+    return static_cast<long>(meshFor(r.meshKey, r.roundKey, r.detail).indexCount / 3) * static_cast<long>(r.count);
+}
+
+void Renderer::Impl::drawMeshRuns(const std::vector<Run>& runs, bool split) {
+    long total = 0;
+    if (split)
+        for (const Run& r : runs) total += runTriangles(r);
+    long sent = 0;
+    bool flushed = total <= kTrianglesToSplit;
     GLuint current = 0;
     for (const Run& r : runs) {
+        if (!flushed && sent * 2 >= total) {
+            glFlush();
+            flushed = true;
+            ++stats->passesSplit;
+        }
+        if (!flushed) sent += runTriangles(r);
         const bool plain = r.texture == white;
         const GLuint program = r.lit ? (plain ? meshPlain.id : mesh.id) : (plain ? unlitPlain.id : unlit.id);
         if (program != current) glUseProgram(current = program);
@@ -109,7 +132,7 @@ void Renderer::Impl::drawCamera(Camera& cam, const CameraDraw& draw, int W, int 
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glActiveTexture(GL_TEXTURE0);
-    drawMeshRuns(draw.opaque);
+    drawMeshRuns(draw.opaque, true);
 
     if (cam.clear == CameraClear::Sky) drawSky(proj, view);
 
@@ -120,7 +143,7 @@ void Renderer::Impl::drawCamera(Camera& cam, const CameraDraw& draw, int W, int 
         glDepthMask(GL_FALSE);
         // The sky pass turned culling off.
         glEnable(GL_CULL_FACE);
-        drawMeshRuns(draw.transparent);
+        drawMeshRuns(draw.transparent, false);
     }
 
     // World texts and particles: camera-facing quads.

@@ -1,6 +1,7 @@
 // Rendered frames read back pixel by pixel: meshes, cameras, screen images,
 // texts and the missing-texture checkerboard.
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <string>
 #include <vector>
@@ -718,6 +719,30 @@ TEST_F(RenderTest, AtHalfScaleTheSceneIsDrawnSmallerAndScreenImagesStayExact) {
 // scale it covers half as many and gets the coarser mesh full scale would
 // give it at twice the distance. (It casts no shadow, so only the camera's
 // triangles count, however the shadow map is kept from frame to frame.)
+// A pass of many triangles goes to the rasterizer in two halves; a small
+// one goes whole. Either way it is all drawn.
+TEST_F(RenderTest, OnlyABigOpaquePassIsSplitInTwo) {
+    // Big round things one behind another, near enough to be fine meshes;
+    // three shapes make three runs, and the pass is split between runs.
+    auto balls = [](int n) {
+        std::vector<std::string> objects{camera()};
+        for (int i = 0; i < n; ++i)
+            objects.push_back(R"({"name": "B)" + std::to_string(i) + R"(", "position": [0, 0, )" +
+                              std::to_string(2.2f + 0.02f * i) + R"(], "scale": [2, 2, 2], "components": [{"class": "MeshRenderer", "mesh": ")" +
+                              std::array{"sphere", "capsule", "cylinder"}[i % 3] +
+                              R"(", "castShadows": false, "lit": false, "color": [1, 0.5, 0, 1]}]})");
+        return scene(objects);
+    };
+    const Rgba orange{255, 128, 0, 255};
+    const Frame few = draw(balls(3));
+    EXPECT_EQ(renderer_->stats().passesSplit, 0);
+    EXPECT_TRUE(near(few.at(kWidth / 2, kHeight / 2), orange, 2)) << few.at(kWidth / 2, kHeight / 2);
+    const Frame many = draw(balls(40));
+    ASSERT_GT(renderer_->stats().triangles, 20000) << "enough to split";
+    EXPECT_EQ(renderer_->stats().passesSplit, 1);
+    EXPECT_EQ(many.rgba, few.rgba) << "the nearest ball hides the rest, split or not";
+}
+
 TEST_F(RenderTest, DetailFollowsTheRenderScale) {
     auto trianglesAt = [&](float scale, float z) {
         renderer_->setRenderScale(scale);
