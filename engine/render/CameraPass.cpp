@@ -42,11 +42,12 @@ void Renderer::Impl::meshUniforms(Program& p, const Mat4& viewProj, const Vec3& 
 }
 
 namespace {
-// An opaque pass of more triangles than this is handed to software GL's
-// rasterizer threads in two halves, so that they fill the first half's
-// pixels while this thread still sets up the second's. Below it the
-// overlap gains less than the second half's reload of the tiles costs.
-constexpr long kTrianglesToSplit = 20000;
+// A big opaque pass goes to software GL's rasterizer threads in pieces of
+// about this many triangles (at most three), so that they fill the pixels
+// of one piece while this thread still sets up the next. Below two pieces'
+// worth the overlap gains less than the reload of the tiles costs a piece.
+constexpr long kTrianglesAPiece = 10000;
+constexpr long kMostPieces = 3;
 }  // namespace
 
 long Renderer::Impl::runTriangles(const Run& r) {
@@ -57,16 +58,17 @@ void Renderer::Impl::drawMeshRuns(const std::vector<Run>& runs, bool split) {
     long total = 0;
     if (split)
         for (const Run& r : runs) total += runTriangles(r);
-    long sent = 0;
-    bool flushed = total <= kTrianglesToSplit;
+    const long pieces = std::clamp(total / kTrianglesAPiece, 1L, kMostPieces);
+    long sent = 0, piece = 1;  // the piece being sent
     GLuint current = 0;
     for (const Run& r : runs) {
-        if (!flushed && sent * 2 >= total) {
+        // Between runs: a run is one draw call.
+        if (piece < pieces && sent * pieces >= total * piece) {
             glFlush();
-            flushed = true;
+            ++piece;
             ++stats->passesSplit;
         }
-        if (!flushed) sent += runTriangles(r);
+        if (piece < pieces) sent += runTriangles(r);
         const bool plain = r.texture == white;
         const GLuint program = r.lit ? (plain ? meshPlain.id : mesh.id) : (plain ? unlitPlain.id : unlit.id);
         if (program != current) glUseProgram(current = program);

@@ -30,7 +30,7 @@ struct RenderStats {
     long triangles = 0;      // mesh triangles sent in every pass
     bool shadowMapDrawn = false;  // false when the last frame's map still held
     int shadowCastersDrawn = 0;   // caster instances drawn into the shadow maps
-    int passesSplit = 0;          // opaque passes handed to the rasterizer in two halves
+    int passesSplit = 0;          // splits of opaque passes handed to the rasterizer in pieces
     int meshes = 0;
     int cameras = 0;
     int sceneWidth = 0, sceneHeight = 0;  // the 3D pass's pixels (the render scale's)

@@ -279,7 +279,7 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     void drawRun(const Run& r);
     void meshUniforms(Program& p, const Mat4& viewProj, const Vec3& camPos);
     // Draws runs with the lit or unlit program as each needs.
-    // `split`: a big pass goes to the rasterizer in two halves (CameraPass.cpp).
+    // `split`: a big pass goes to the rasterizer in pieces (CameraPass.cpp).
     void drawMeshRuns(const std::vector<Run>& runs, bool split);
     long runTriangles(const Run& r);
     void drawSky(const Mat4& proj, const Mat4& view);

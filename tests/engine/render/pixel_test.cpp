@@ -719,9 +719,9 @@ TEST_F(RenderTest, AtHalfScaleTheSceneIsDrawnSmallerAndScreenImagesStayExact) {
 // scale it covers half as many and gets the coarser mesh full scale would
 // give it at twice the distance. (It casts no shadow, so only the camera's
 // triangles count, however the shadow map is kept from frame to frame.)
-// A pass of many triangles goes to the rasterizer in two halves; a small
-// one goes whole. Either way it is all drawn.
-TEST_F(RenderTest, OnlyABigOpaquePassIsSplitInTwo) {
+// A pass of many triangles goes to the rasterizer in pieces; a small one
+// goes whole. Either way it is all drawn.
+TEST_F(RenderTest, OnlyABigOpaquePassIsSplit) {
     // Big round things one behind another, near enough to be fine meshes;
     // three shapes make three runs, and the pass is split between runs.
     auto balls = [](int n) {
@@ -739,7 +739,8 @@ TEST_F(RenderTest, OnlyABigOpaquePassIsSplitInTwo) {
     EXPECT_TRUE(near(few.at(kWidth / 2, kHeight / 2), orange, 2)) << few.at(kWidth / 2, kHeight / 2);
     const Frame many = draw(balls(40));
     ASSERT_GT(renderer_->stats().triangles, 20000) << "enough to split";
-    EXPECT_EQ(renderer_->stats().passesSplit, 1);
+    EXPECT_GE(renderer_->stats().passesSplit, 1);
+    EXPECT_LE(renderer_->stats().passesSplit, 2) << "three pieces at most";
     EXPECT_EQ(many.rgba, few.rgba) << "the nearest ball hides the rest, split or not";
 }
 
