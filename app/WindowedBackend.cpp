@@ -301,8 +301,11 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     wo.vsync = envFlag("FLETCHER_VSYNC", true);
     // The splash is read while the window and its GL driver start.
     std::future<render::TextureImage> splash;
-    if (auto path = rt.content().find("textures", "splash", ".png"))
-        splash = std::async(std::launch::async, [file = *path] { return render::readTextureImage(file, false); });
+    if (auto path = rt.content().find("textures", "splash", ".png")) {
+        // With no thread to be had, it is read when the window is open.
+        const auto policy = std::launch::async | std::launch::deferred;
+        splash = std::async(policy, [file = *path] { return render::readTextureImage(file, false); });
+    }
     std::string error;
     auto window = platform::Window::open(wo, error);
     if (!window) {

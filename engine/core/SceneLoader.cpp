@@ -60,9 +60,9 @@ void SceneLoader::prefetchScene(const std::string& name) {
     if (prefetched_.count(name)) return;
     auto path = content_.find("scenes", name, ".json");
     if (!path) return;
-    prefetched_.emplace(name, std::async(std::launch::async, [file = *path] {
-                            return readJsonFile(file, displayPath(file));
-                        }));
+    // With no thread to be had, the file is read when the scene is built.
+    const auto policy = std::launch::async | std::launch::deferred;
+    prefetched_.emplace(name, std::async(policy, [file = *path] { return readJsonFile(file, displayPath(file)); }));
 }
 
 void SceneLoader::buildScene(const std::string& name, Scene& scene) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -248,13 +249,17 @@ void FontCache::prepare(const std::vector<std::pair<bool, int>>& styles) {
     std::vector<std::unique_ptr<FontAtlas>> made(missing.size());
     std::vector<char> built(missing.size(), 0);
     std::vector<std::thread> threads;
-    for (size_t i = 0; i < missing.size(); ++i)
-        threads.emplace_back([&, i] {
-            made[i] = std::make_unique<FontAtlas>();
-            built[i] = made[i]->build(missing[i].first ? bold_ : regular_, missing[i].second);
-        });
+    try {
+        for (size_t i = 0; i < missing.size(); ++i)
+            threads.emplace_back([&, i] {
+                made[i] = std::make_unique<FontAtlas>();
+                built[i] = made[i]->build(missing[i].first ? bold_ : regular_, missing[i].second);
+            });
+    } catch (const std::system_error&) {
+        // No more threads to be had: the rest are built where first asked for.
+    }
     for (auto& t : threads) t.join();
-    // An atlas that failed is left for atlas() to try again and report.
+    // An atlas that failed (or was not begun) is left for atlas() to build and report.
     for (size_t i = 0; i < missing.size(); ++i)
         if (built[i]) atlases_[missing[i]] = std::move(made[i]);
 }

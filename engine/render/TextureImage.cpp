@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 
 #include "engine/render/StbLibs.h"
@@ -29,7 +30,11 @@ std::vector<TextureImage> readTextureImages(const std::vector<std::filesystem::p
     };
     const size_t wanted = std::min<size_t>(pngs.size(), std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> threads;
-    for (size_t t = 1; t < wanted; ++t) threads.emplace_back(work);
+    try {
+        for (size_t t = 1; t < wanted; ++t) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those started and this one share the files.
+    }
     work();  // this thread is one of them
     for (auto& t : threads) t.join();
     return images;
