@@ -21,6 +21,7 @@
 #include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/platform/Window.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "game/ads/PrivacyOpen.h"
@@ -141,12 +142,19 @@ int run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "fletcher: %s\n", e.what());
         return 1;
     }
+    // SDL's video start may fork a helper: it comes before the first worker thread.
+    if (!options.headless) {
+        std::string videoError;
+        platform::Window::startVideo(videoError);  // a failure is reported when the window is opened
+    }
     rt.loader().prefetchScene(first);
 
     std::unique_ptr<Backend> backend;
     if (options.headless) backend = std::make_unique<HeadlessBackend>(options.fps);
     else backend = makeWindowedBackend(options, rt);
     if (!backend) return 1;
+    // Opening the audio device may fork a sound server: no worker thread then.
+    rt.loader().awaitPrefetches();
     installSubsystems(rt, options, *backend);
     rt.setHost(std::make_unique<DesktopHost>(rt.events(), !options.headless));
     rt.setSetting(game::ads::PrivacyOpen::kSetting,

@@ -65,6 +65,10 @@ void SceneLoader::prefetchScene(const std::string& name) {
     prefetched_.emplace(name, std::async(policy, [file = *path] { return readJsonFile(file, displayPath(file)); }));
 }
 
+void SceneLoader::awaitPrefetches() {
+    for (auto& [name, reading] : prefetched_) reading.wait();
+}
+
 void SceneLoader::buildScene(const std::string& name, Scene& scene) {
     auto path = content_.find("scenes", name, ".json");
     if (!path) throw LoadError("scene \"" + name + "\": no such scene file in content/scenes");

@@ -38,6 +38,9 @@ public:
     // buildScene of it finds the file parsed (the first scene while the
     // window opens). Errors wait for buildScene to report them.
     void prefetchScene(const std::string& name);
+    // Waits until the files being read ahead are read (they stay for their
+    // builds): before a step that may fork, such as opening the audio device.
+    void awaitPrefetches();
 
 private:
     const nlohmann::json& templateJson(const std::string& name);

@@ -2,15 +2,22 @@
 
 namespace fl::platform {
 
-std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error) {
+bool Window::startVideo(std::string& error) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     // Touches arrive as touch events; the mouse events SDL makes from them
     // are marked and dropped by the pointer, and no touches from the mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error) {
+    // Started once, whether here or ahead; the window's end stops it.
+    if (!startVideo(error)) return nullptr;
     SDL_GL_ResetAttributes();
     if (o.gles) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

@@ -25,6 +25,11 @@ class Window {
 public:
     // nullptr with the reason when there is no display or no GL 3.3.
     static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+    // Starts SDL's video ahead of open(). It may fork a D-Bus helper, and a
+    // child forked while another thread holds a lock (the sanitizers'
+    // allocator's) can hang before its exec: call it before any worker
+    // thread starts. False with the reason when there is no display.
+    static bool startVideo(std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
