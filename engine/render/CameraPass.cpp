@@ -59,16 +59,16 @@ void Renderer::Impl::drawMeshRuns(const std::vector<Run>& runs, bool split) {
     if (split)
         for (const Run& r : runs) total += runTriangles(r);
     const long pieces = std::clamp(total / kTrianglesAPiece, 1L, kMostPieces);
-    long sent = 0, piece = 1;  // the piece being sent
+    const long before = stats->triangles;  // drawRun counts what it sends
+    long piece = 1;                         // the piece being sent
     GLuint current = 0;
     for (const Run& r : runs) {
         // Between runs: a run is one draw call.
-        if (piece < pieces && sent * pieces >= total * piece) {
+        if (piece < pieces && (stats->triangles - before) * pieces >= total * piece) {
             glFlush();
             ++piece;
             ++stats->passesSplit;
         }
-        if (piece < pieces) sent += runTriangles(r);
         const bool plain = r.texture == white;
         const GLuint program = r.lit ? (plain ? meshPlain.id : mesh.id) : (plain ? unlitPlain.id : unlit.id);
         if (program != current) glUseProgram(current = program);

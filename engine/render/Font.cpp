@@ -229,7 +229,7 @@ const FontAtlas* FontCache::atlas(bool bold, int pixelSize) {
     auto& slot = atlases_[{bold, pixelSize}];
     if (!slot) {
         slot = std::make_unique<FontAtlas>();
-        if (!slot->build(bold ? bold_ : regular_, pixelSize)) {
+        if (!slot->build(ttf(bold), pixelSize)) {
             log::warn("text: could not build a ", pixelSize, " px atlas");
             failed_.insert({bold, pixelSize});
         }
@@ -253,7 +253,7 @@ void FontCache::prepare(const std::vector<std::pair<bool, int>>& styles) {
         for (size_t i = 0; i < missing.size(); ++i)
             threads.emplace_back([&, i] {
                 made[i] = std::make_unique<FontAtlas>();
-                built[i] = made[i]->build(missing[i].first ? bold_ : regular_, missing[i].second);
+                built[i] = made[i]->build(ttf(missing[i].first), missing[i].second);
             });
     } catch (const std::system_error&) {
         // No more threads to be had: the rest are built where first asked for.

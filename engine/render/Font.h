@@ -75,6 +75,7 @@ public:
     void prepare(const std::vector<std::pair<bool, int>>& styles);
 
 private:
+    const std::vector<unsigned char>& ttf(bool bold) const { return bold ? bold_ : regular_; }
     std::vector<unsigned char> regular_, bold_;
     bool tried_ = false;
     std::map<std::pair<bool, int>, std::unique_ptr<FontAtlas>> atlases_;
