@@ -4,7 +4,6 @@ ifeq ($(SAN),1)
 BUILD_DIR ?= build-san
 CMAKE_FLAGS += -DFLETCHER_SANITIZE=ON
 BUILD_TYPE = Debug
-TEST_FLAGS = --rerun-tracer-crashes
 else ifeq ($(COMPILER),clang)
 BUILD_DIR ?= build-clang
 else
@@ -42,7 +41,7 @@ play: build
 	$(BUILD_DIR)/fletcher $(PLAY_ARGS) $(ARGS)
 
 test: build
-	scripts/run-tests $(BUILD_DIR) $(TEST_FLAGS) -j$(JOBS) --timeout 600
+	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS) --timeout 600
 
 bench: build
 	scripts/bench $(BUILD_DIR)
