@@ -12,6 +12,15 @@ std::string withVersion(const char* body, Dialect dialect, const char* defines) 
 
 // Per instance: the model matrix (columns), the normal matrix (columns), the
 // colour, emission + lit flag, texture repeat.
+//
+// Shared inputs: software GL (llvmpipe) builds a program's triangle set-up
+// code for the exact set of inputs its fragment shader reads, a few
+// milliseconds of the first frame for each new set. So the unlit programs
+// read every output of this shader, whole, as the lit textured one does:
+// what they do not need they add times uNothing, a uniform never set and so
+// 0 (GL starts uniforms at 0), which no compiler can fold away. The plain
+// lit program keeps a set of its own: it shades most pixels, and reading
+// texture coordinates there would cost every frame more than the one build.
 const char* const kMeshVertex = R"GLSL(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -74,6 +83,7 @@ uniform vec3 uGround;
 uniform float uAmbient;
 uniform vec2 uFog;         // start, end; end <= start: none
 uniform vec3 uCameraPos;
+uniform float uNothing;    // never set: 0 (see kMeshVertex's note on shared inputs)
 
 layout(location = 0) out vec4 fragColor;
 
@@ -148,14 +158,17 @@ void main() {
 // sides of a branch.
 const char* const kMeshUnlitFragment = R"GLSL(
 in vec3 vWorld;
+in vec3 vNormal;
 in vec2 vUV;
 flat in vec4 vColor;
 flat in vec4 vEmissionLit;
+in vec4 vShadow;
 
 uniform sampler2D uTexture;
 uniform vec3 uSkyHorizon;
 uniform vec2 uFog;         // start, end; end <= start: none
 uniform vec3 uCameraPos;
+uniform float uNothing;    // never set: 0 (see kMeshVertex's note on shared inputs)
 
 layout(location = 0) out vec4 fragColor;
 
@@ -171,6 +184,12 @@ void main() {
         color = mix(color, uSkyHorizon, f * f * (3.0 - 2.0 * f));
     }
     fragColor = vec4(color, base.a);
+    fragColor += uNothing * (vNormal.x + vNormal.y + vNormal.z + vEmissionLit.w + vShadow.x + vShadow.y + vShadow.z +
+                             vShadow.w
+#ifdef UNTEXTURED
+                             + vUV.x + vUV.y
+#endif
+                            );
 }
 )GLSL";
 
