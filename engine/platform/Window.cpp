@@ -1,6 +1,35 @@
 #include "engine/platform/Window.h"
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 namespace fl::platform {
+
+namespace {
+// When SDL opens its input method, Xlib (or xkbcommon) parses the locale's
+// whole compose table, thousands of lines: about 10 ms of every start. The
+// game reads no typed text, so while the video starts the table is an empty
+// one; then the variable is put back, so that a program the game opens (the
+// browser) keeps the player's table.
+class EmptyComposeTable {
+public:
+    EmptyComposeTable() {
+        if (const char* v = std::getenv(kVariable)) saved_ = v;
+        setenv(kVariable, "/dev/null", 1);
+    }
+    ~EmptyComposeTable() {
+        if (saved_) setenv(kVariable, saved_->c_str(), 1);
+        else unsetenv(kVariable);
+    }
+    EmptyComposeTable(const EmptyComposeTable&) = delete;
+    EmptyComposeTable& operator=(const EmptyComposeTable&) = delete;
+
+private:
+    static constexpr const char* kVariable = "XCOMPOSEFILE";
+    std::optional<std::string> saved_;
+};
+}  // namespace
 
 bool Window::startVideo(std::string& error) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -8,6 +37,8 @@ bool Window::startVideo(std::string& error) {
     // are marked and dropped by the pointer, and no touches from the mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The environment is changed only here, before the game starts a thread.
+    const EmptyComposeTable noCompose;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
         return false;

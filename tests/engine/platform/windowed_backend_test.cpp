@@ -6,6 +6,7 @@
 
 #include "app/Backend.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Window.h"
 #include "tests/engine/render/GlTestSupport.h"
 
 namespace fl::test {
@@ -54,6 +55,28 @@ protected:
     TestRuntime rt_;
     SDL_Window* window_ = nullptr;
 };
+
+// The start skips the compose table for itself alone: once the video runs,
+// the variable is as the player had it (a browser the game opens reads it),
+// set or not.
+TEST_F(WindowedBackendTest, VideoStartLeavesTheComposeTableVariableAsItFoundIt) {
+    for (const char* before : {"/home/player/.XCompose", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(before ? before : "unset");
+        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (before) setenv("XCOMPOSEFILE", before, 1);
+        else unsetenv("XCOMPOSEFILE");
+        std::string error;
+        ASSERT_TRUE(platform::Window::startVideo(error)) << error;
+        const char* after = std::getenv("XCOMPOSEFILE");
+        if (before) {
+            ASSERT_NE(after, nullptr);
+            EXPECT_STREQ(after, before);
+        } else {
+            EXPECT_EQ(after, nullptr) << after;
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
 TEST_F(WindowedBackendTest, ScreenIsTheDrawableSizeOfAResizableWindow) {
     auto backend = open(640, 360);
