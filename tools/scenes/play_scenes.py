@@ -143,14 +143,12 @@ def meadow(seed):
             {"class": "Collider", "shape": "box", "size": [1, 2, 1], "center": [0, -1, 0]},
         ]),
     ]
-    # Rolling hills beyond the range.
-    for i in range(9):
-        x = rnd.uniform(90, 200)
-        z = rnd.uniform(-160, 160)
-        r = rnd.uniform(30, 60)
-        things.append(part(f"Hill{i}", "sphere", (x, -r * 0.55, z), (r * 2, r * 0.9, r * 2),
-                           (0.36 + rnd.uniform(-0.04, 0.04), 0.56 + rnd.uniform(-0.05, 0.03), 0.26, 1),
-                           texture="grass", tex_scale=(12, 12), shadows=False, gloss=0))
+    # Nine hills once stood here, wholly below the ground (their tops at
+    # -0.1 r, under the grass): never seen, yet a quarter of a play frame's
+    # triangles. Their random draws stay, so that all after them stands where
+    # it stood.
+    for _ in range(9 * 5):
+        rnd.random()
     # Trees scattered around the edges of the range, none in the line of fire.
     for i in range(22):
         x, z = apple_levels.off_the_range(rnd, (-10, 80), (-45, 45), 9, 0.08)
