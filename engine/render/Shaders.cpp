@@ -83,7 +83,6 @@ uniform vec3 uGround;
 uniform float uAmbient;
 uniform vec2 uFog;         // start, end; end <= start: none
 uniform vec3 uCameraPos;
-uniform float uNothing;    // never set: 0 (see kMeshVertex's note on shared inputs)
 
 layout(location = 0) out vec4 fragColor;
 
