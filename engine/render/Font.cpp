@@ -4,10 +4,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <system_error>
-#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Parallel.h"
 // Private copies: other tools link their own stb_truetype.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -248,18 +247,11 @@ void FontCache::prepare(const std::vector<std::pair<bool, int>>& styles) {
     if (missing.size() < 2) return;  // one is built where it is first asked for
     std::vector<std::unique_ptr<FontAtlas>> made(missing.size());
     std::vector<char> built(missing.size(), 0);
-    std::vector<std::thread> threads;
-    try {
-        for (size_t i = 0; i < missing.size(); ++i)
-            threads.emplace_back([&, i] {
-                made[i] = std::make_unique<FontAtlas>();
-                built[i] = made[i]->build(ttf(missing[i].first), missing[i].second);
-            });
-    } catch (const std::system_error&) {
-        // No more threads to be had: the rest are built where first asked for.
-    }
-    for (auto& t : threads) t.join();
-    // An atlas that failed (or was not begun) is left for atlas() to build and report.
+    forEachInParallel(missing.size(), [&](size_t i) {
+        made[i] = std::make_unique<FontAtlas>();
+        built[i] = made[i]->build(ttf(missing[i].first), missing[i].second);
+    });
+    // An atlas that failed is left for atlas() to try again and report.
     for (size_t i = 0; i < missing.size(); ++i)
         if (built[i]) atlases_[missing[i]] = std::move(made[i]);
 }

@@ -71,7 +71,7 @@ public:
     // nullptr when the fonts are not loaded.
     const FontAtlas* atlas(bool bold, int pixelSize);
     // Builds the atlases of these styles (bold, pixel size) that are not
-    // built yet side by side, one thread each: a new screen's texts at once.
+    // built yet side by side: a new screen's texts at once.
     void prepare(const std::vector<std::pair<bool, int>>& styles);
 
 private:

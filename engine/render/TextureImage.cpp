@@ -1,10 +1,6 @@
 #include "engine/render/TextureImage.h"
 
-#include <algorithm>
-#include <atomic>
-#include <system_error>
-#include <thread>
-
+#include "engine/core/Parallel.h"
 #include "engine/render/StbLibs.h"
 
 namespace fl::render {
@@ -24,19 +20,7 @@ TextureImage readTextureImage(const std::filesystem::path& png, bool mipmaps) {
 
 std::vector<TextureImage> readTextureImages(const std::vector<std::filesystem::path>& pngs, bool mipmaps) {
     std::vector<TextureImage> images(pngs.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next++) < pngs.size();) images[i] = readTextureImage(pngs[i], mipmaps);
-    };
-    const size_t wanted = std::min<size_t>(pngs.size(), std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> threads;
-    try {
-        for (size_t t = 1; t < wanted; ++t) threads.emplace_back(work);
-    } catch (const std::system_error&) {
-        // No more threads to be had: those started and this one share the files.
-    }
-    work();  // this thread is one of them
-    for (auto& t : threads) t.join();
+    forEachInParallel(pngs.size(), [&](size_t i) { images[i] = readTextureImage(pngs[i], mipmaps); });
     return images;
 }
 

@@ -145,8 +145,8 @@ def meadow(seed):
     ]
     # Nine hills once stood here, wholly below the ground (their tops at
     # -0.1 r, under the grass): never seen, yet a quarter of a play frame's
-    # triangles. Their random draws stay, so that all after them stands where
-    # it stood.
+    # triangles. Their random draws (five a hill: x, z, size and two colour
+    # shifts) stay, so that all after them stands where it stood.
     for _ in range(9 * 5):
         rnd.random()
     # Trees scattered around the edges of the range, none in the line of fire.
