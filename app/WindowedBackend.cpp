@@ -299,12 +299,22 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
         wo.y = remembered.y;
     }
     wo.vsync = envFlag("FLETCHER_VSYNC", true);
-    // The splash is read while the window and its GL driver start.
-    std::future<render::TextureImage> splash;
+    // The splash is read, and fitted to the window it expects, while the
+    // window and its GL driver start.
+    struct Splash {
+        render::TextureImage image;
+        render::StartPicture fitted;
+    };
+    std::future<Splash> splash;
     if (auto path = rt.content().find("textures", "splash", ".png")) {
         // With no thread to be had, it is read when the window is open.
         const auto policy = std::launch::async | std::launch::deferred;
-        splash = std::async(policy, [file = *path] { return render::readTextureImage(file, false); });
+        const int w = wo.fullscreen ? 0 : wo.width, h = wo.fullscreen ? 0 : wo.height;
+        splash = std::async(policy, [file = *path, w, h] {
+            Splash s{render::readTextureImage(file, false), {}};
+            s.fitted = render::fitStartPicture(s.image, w, h);
+            return s;
+        });
     }
     std::string error;
     auto window = platform::Window::open(wo, error);
@@ -316,7 +326,12 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     long long splashAt = 0;
     if (splash.valid()) {
         const auto g = window->geometry();
-        if (render::showStartPicture(splash.get(), g.drawableWidth, g.drawableHeight)) {
+        Splash s = splash.get();
+        // Fitted again if the window came out another size (full screen, a
+        // high-density display).
+        if (!s.fitted.fits(g.drawableWidth, g.drawableHeight))
+            s.fitted = render::fitStartPicture(s.image, g.drawableWidth, g.drawableHeight);
+        if (render::showStartPicture(s.fitted)) {
             window->swap();
             splashAt = unixNow();
         }
