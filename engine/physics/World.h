@@ -54,8 +54,18 @@ struct Contact {
     Vec3 normalOnB;  // from b toward a
 };
 
+// Bullet's default pools hold 4,096 contact manifolds and 4,096 pair
+// algorithms, 4.4 MiB written through at start; a play scene has tens of
+// touching pairs. Past the pools Bullet allocates from the heap.
+inline btDefaultCollisionConstructionInfo collisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct World {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{collisionPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
