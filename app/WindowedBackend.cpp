@@ -309,8 +309,7 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     if (auto path = rt.content().find("textures", "splash", ".png")) {
         // With no thread to be had, it is read when the window is open.
         const auto policy = std::launch::async | std::launch::deferred;
-        const int w = wo.fullscreen ? 0 : wo.width, h = wo.fullscreen ? 0 : wo.height;
-        splash = std::async(policy, [file = *path, w, h] {
+        splash = std::async(policy, [file = *path, w = wo.width, h = wo.height] {
             Splash s{render::readTextureImage(file, false), {}};
             s.fitted = render::fitStartPicture(s.image, w, h);
             return s;
@@ -325,12 +324,16 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     // Something on the window at once: the splash, while the shaders build.
     long long splashAt = 0;
     if (splash.valid()) {
-        const auto g = window->geometry();
         Splash s = splash.get();
-        // Fitted again if the window came out another size (full screen, a
-        // high-density display).
-        if (!s.fitted.fits(g.drawableWidth, g.drawableHeight))
-            s.fitted = render::fitStartPicture(s.image, g.drawableWidth, g.drawableHeight);
+        // Fitted again if the window came out another size (a high-density
+        // display, a window manager that made it full screen at once).
+        auto [w, h] = render::firstDrawableSize();
+        if (w <= 0 || h <= 0) {
+            const auto g = window->geometry();
+            w = g.drawableWidth;
+            h = g.drawableHeight;
+        }
+        if (!s.fitted.fits(w, h)) s.fitted = render::fitStartPicture(s.image, w, h);
         if (render::showStartPicture(s.fitted)) {
             window->swap();
             splashAt = unixNow();

@@ -92,6 +92,13 @@ StartPicture fitStartPicture(const TextureImage& picture, int drawableWidth, int
     return s;
 }
 
+std::pair<int, int> firstDrawableSize() {
+    // A context's first viewport is its window's size when first made current.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    return {viewport[2], viewport[3]};
+}
+
 bool showStartPicture(const StartPicture& picture) {
     if (!picture.ok()) return false;
     GLuint tex = 0, fbo = 0;

@@ -6,6 +6,7 @@
 // scaled blit would first build a shader (tens of milliseconds).
 #include <cstdint>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Shaders.h"
@@ -27,6 +28,12 @@ struct StartPicture {
 // Empty (ok() false) for an empty picture or area.
 StartPicture fitStartPicture(const TextureImage& picture, int drawableWidth, int drawableHeight,
                              shaders::Dialect dialect = shaders::Dialect::Desktop330);
+
+// The window's drawable as GL first saw it, in pixels. A full-screen window
+// is asked for at its windowed size and resized after (by the window
+// manager, or by SDL when there is none); until then SDL already reports
+// the full-screen size, and a picture fitted to that would be cut.
+std::pair<int, int> firstDrawableSize();
 
 // Draws the fitted picture onto the window's back buffer, black bars where
 // the window's shape differs. False when it cannot be drawn.
