@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/BareX11.h"
+
 namespace fl::platform {
 
 namespace {
@@ -74,6 +76,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    if (o.fullscreen) placeWithoutWindowManager(w->window_, {});
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         error = std::string(o.gles ? "OpenGL ES 3.0" : "OpenGL 3.3") + " context: " + SDL_GetError();
@@ -106,7 +109,9 @@ bool Window::swapWaitsForDisplay() const { return SDL_GL_GetSwapInterval() != 0;
 
 void Window::setFullscreen(bool on) {
     if (on && !fullscreen_) windowed_ = windowedPlacement();
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    fullscreen_ = on;
+    placeWithoutWindowManager(window_, {windowed_.x, windowed_.y, windowed_.width, windowed_.height});
 }
 
 Window::Placement Window::windowedPlacement() const {

@@ -6,7 +6,9 @@
 
 #include "app/Backend.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/BareX11.h"
 #include "engine/platform/Window.h"
+#include "tests/engine/platform/XWindowSize.h"
 #include "tests/engine/render/GlTestSupport.h"
 
 namespace fl::test {
@@ -128,6 +130,29 @@ TEST_F(WindowedBackendTest, StartsFullscreenWhenAsked) {
     ASSERT_TRUE(backend);
     EXPECT_TRUE(fullscreen());
 }
+
+#ifdef FLETCHER_X11
+std::pair<int, int> sdlSize(SDL_Window* window) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return {w, h};
+}
+
+// With no window manager nobody answers a full-screen request: the window
+// is resized by hand, both ways, so that it is the size SDL reports.
+TEST_F(WindowedBackendTest, OnABareXServerTheWindowReallyGoesFullScreenAndBack) {
+    auto backend = open(640, 360, true);
+    ASSERT_TRUE(backend);
+    if (platform::windowManagerRuns(window_)) GTEST_SKIP() << "a window manager places windows on this display";
+    EXPECT_NE(sdlSize(window_), std::make_pair(640, 360));
+    EXPECT_EQ(xWindowSize(window_), sdlSize(window_));
+    pushKey(SDLK_F11);
+    ASSERT_TRUE(backend->pump(rt_.rt()));
+    ASSERT_FALSE(fullscreen());
+    EXPECT_EQ(sdlSize(window_), std::make_pair(640, 360));
+    EXPECT_EQ(xWindowSize(window_), std::make_pair(640, 360));
+}
+#endif
 
 struct SuspendCase {
     const char* name;

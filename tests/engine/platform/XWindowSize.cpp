@@ -1,0 +1,24 @@
+#include "tests/engine/platform/XWindowSize.h"
+
+#ifdef FLETCHER_X11
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#endif
+
+namespace fl::test {
+
+std::pair<int, int> xWindowSize(SDL_Window* window) {
+#ifdef FLETCHER_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {0, 0};
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) return {0, 0};
+    return {a.width, a.height};
+#else
+    (void)window;
+    return {0, 0};
+#endif
+}
+
+}  // namespace fl::test

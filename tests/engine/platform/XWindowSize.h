@@ -1,0 +1,13 @@
+#pragma once
+// The X window's own size, which is what frames are cut to (SDL may report
+// another). Kept apart: Xlib's macros would clash with the test framework's.
+#include <utility>
+
+#include <SDL.h>
+
+namespace fl::test {
+
+// {0, 0} when the window is not on X.
+std::pair<int, int> xWindowSize(SDL_Window* window);
+
+}  // namespace fl::test
