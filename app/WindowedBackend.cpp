@@ -325,8 +325,8 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     long long splashAt = 0;
     if (splash.valid()) {
         Splash s = splash.get();
-        // Fitted again if the window came out another size (a high-density
-        // display, a window manager that made it full screen at once).
+        // Fitted again if the window came out another size (full screen on
+        // a server with no window manager, a high-density display).
         auto [w, h] = render::firstDrawableSize();
         if (w <= 0 || h <= 0) {
             const auto g = window->geometry();

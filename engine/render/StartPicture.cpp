@@ -135,13 +135,9 @@ bool showStartPicture(const StartPicture& picture) {
     return complete;
 }
 
-bool showStartPicture(const TextureImage& picture, int drawableWidth, int drawableHeight, shaders::Dialect dialect) {
-    return showStartPicture(fitStartPicture(picture, drawableWidth, drawableHeight, dialect));
-}
-
 bool showStartPicture(const std::filesystem::path& png, int drawableWidth, int drawableHeight,
                       shaders::Dialect dialect) {
-    return showStartPicture(readTextureImage(png, false), drawableWidth, drawableHeight, dialect);
+    return showStartPicture(fitStartPicture(readTextureImage(png, false), drawableWidth, drawableHeight, dialect));
 }
 
 }  // namespace fl::render

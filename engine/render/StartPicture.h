@@ -30,16 +30,15 @@ StartPicture fitStartPicture(const TextureImage& picture, int drawableWidth, int
                              shaders::Dialect dialect = shaders::Dialect::Desktop330);
 
 // The window's drawable as GL first saw it, in pixels. A full-screen window
-// is asked for at its windowed size and resized after (by the window
-// manager, or by SDL when there is none); until then SDL already reports
-// the full-screen size, and a picture fitted to that would be cut.
+// is asked for at its windowed size and resized after, by the window
+// manager; until then SDL already reports the full-screen size, and a
+// picture fitted to that would be cut.
 std::pair<int, int> firstDrawableSize();
 
 // Draws the fitted picture onto the window's back buffer, black bars where
 // the window's shape differs. False when it cannot be drawn.
 bool showStartPicture(const StartPicture& picture);
-bool showStartPicture(const TextureImage& picture, int drawableWidth, int drawableHeight,
-                      shaders::Dialect dialect = shaders::Dialect::Desktop330);
+// Reads, fits and draws it in one go.
 bool showStartPicture(const std::filesystem::path& png, int drawableWidth, int drawableHeight,
                       shaders::Dialect dialect = shaders::Dialect::Desktop330);
 
