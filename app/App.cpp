@@ -4,6 +4,8 @@
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <future>
+#include <memory>
 #include <optional>
 
 #include "app/Backend.h"
@@ -20,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/platform/Window.h"
 #include "engine/store/MemoryStore.h"
@@ -147,14 +150,23 @@ int run(const std::vector<std::string>& args) {
         std::string videoError;
         platform::Window::startVideo(videoError);  // a failure is reported when the window is opened
     }
-    rt.loader().prefetchScene(first);
+    // The first scene's objects are made on a worker while the window opens
+    // and the GL driver loads; nothing else makes objects until it is joined.
+    std::future<std::unique_ptr<Scene>> building =
+        std::async(std::launch::async | std::launch::deferred, [&rt, &first] { return rt.buildSceneAhead(first); });
 
     std::unique_ptr<Backend> backend;
     if (options.headless) backend = std::make_unique<HeadlessBackend>(options.fps);
     else backend = makeWindowedBackend(options, rt);
     if (!backend) return 1;
     // Opening the audio device may fork a sound server: no worker thread then.
-    rt.loader().awaitPrefetches();
+    std::unique_ptr<Scene> firstScene;
+    try {
+        firstScene = building.get();
+    } catch (const LoadError& e) {
+        std::fprintf(stderr, "fletcher: %s\n", e.what());
+        return 1;
+    }
     installSubsystems(rt, options, *backend);
     rt.setHost(std::make_unique<DesktopHost>(rt.events(), !options.headless));
     rt.setSetting(game::ads::PrivacyOpen::kSetting,
@@ -189,7 +201,7 @@ int run(const std::vector<std::string>& args) {
     rt.setInput(recorder ? static_cast<InputSource*>(&*recorder) : &input);
 
     try {
-        rt.loadSceneNow(first);
+        rt.loadBuiltScene(std::move(firstScene));
     } catch (const LoadError& e) {
         std::fprintf(stderr, "fletcher: %s\n", e.what());
         return 1;

@@ -423,9 +423,16 @@ void Runtime::replaceScene(std::unique_ptr<Scene> next, const std::string& name)
     finishBuild();
 }
 
-void Runtime::loadSceneNow(const std::string& name) {
+void Runtime::loadSceneNow(const std::string& name) { loadBuiltScene(buildSceneAhead(name)); }
+
+std::unique_ptr<Scene> Runtime::buildSceneAhead(const std::string& name) {
     if (!ContentPaths::isSafeName(name)) throw LoadError("scene \"" + name + "\": not a content name");
-    replaceScene(buildScene(name), name);
+    return buildScene(name);
+}
+
+void Runtime::loadBuiltScene(std::unique_ptr<Scene> built) {
+    const std::string name = built->name();
+    replaceScene(std::move(built), name);
 }
 
 void Runtime::performPendingLoad() {

@@ -107,6 +107,13 @@ public:
     // Now, replacing the loaded scene; throws LoadError and keeps the old
     // scene when the file is bad.
     void loadSceneNow(const std::string& name);
+    // The same in two steps, so that the first scene can be built on a worker
+    // while the window opens: buildSceneAhead makes its objects (no hook runs
+    // and nothing is live; throws LoadError), loadBuiltScene then replaces
+    // the loaded scene with it on the main thread. Nothing else may make or
+    // destroy objects in between, and a built scene must be loaded.
+    std::unique_ptr<Scene> buildSceneAhead(const std::string& name);
+    void loadBuiltScene(std::unique_ptr<Scene> built);
     const std::string& loadedSceneName() const { return loadedName_; }
     // Scenes loaded so far: tells a reload of the same scene from staying in it.
     uint64_t sceneLoads() const { return sceneLoads_; }

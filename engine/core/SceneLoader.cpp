@@ -56,30 +56,10 @@ std::vector<std::string> SceneLoader::readBuildList() {
     return out;
 }
 
-void SceneLoader::prefetchScene(const std::string& name) {
-    if (prefetched_.count(name)) return;
-    auto path = content_.find("scenes", name, ".json");
-    if (!path) return;
-    // With no thread to be had, the file is read when the scene is built.
-    const auto policy = std::launch::async | std::launch::deferred;
-    prefetched_.emplace(name, std::async(policy, [file = *path] { return readJsonFile(file, displayPath(file)); }));
-}
-
-void SceneLoader::awaitPrefetches() {
-    for (auto& [name, reading] : prefetched_) reading.wait();
-}
-
 void SceneLoader::buildScene(const std::string& name, Scene& scene) {
     auto path = content_.find("scenes", name, ".json");
     if (!path) throw LoadError("scene \"" + name + "\": no such scene file in content/scenes");
-    nlohmann::json j;
-    if (auto it = prefetched_.find(name); it != prefetched_.end()) {
-        std::future<nlohmann::json> reading = std::move(it->second);
-        prefetched_.erase(it);
-        j = reading.get();  // rethrows the reading's LoadError
-    } else {
-        j = readJson(*path);
-    }
+    const nlohmann::json j = readJson(*path);
     const std::string file = displayPath(*path);
     if (!j.is_object()) throw LoadError(file + ": expected an object with \"objects\"");
     for (auto it = j.begin(); it != j.end(); ++it)

@@ -9,7 +9,6 @@
 // References to objects are paths: in a scene from the scene's roots, in a
 // template from the template's root ("." is the root itself).
 #include <filesystem>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -34,13 +33,6 @@ public:
     SceneObject& buildTemplate(const std::string& name, Scene& scene, SceneObject* parent = nullptr);
     std::vector<std::string> readBuildList();
     bool sceneExists(const std::string& name) const;
-    // Starts reading the scene's file on a worker thread, so that a later
-    // buildScene of it finds the file parsed (the first scene while the
-    // window opens). Errors wait for buildScene to report them.
-    void prefetchScene(const std::string& name);
-    // Waits until the files being read ahead are read (they stay for their
-    // builds): before a step that may fork, such as opening the audio device.
-    void awaitPrefetches();
 
 private:
     const nlohmann::json& templateJson(const std::string& name);
@@ -55,7 +47,6 @@ private:
     Runtime& runtime_;
     const ContentPaths& content_;
     StringMap<nlohmann::json> templates_;
-    StringMap<std::future<nlohmann::json>> prefetched_;
 };
 
 }  // namespace fl

@@ -1,9 +1,13 @@
 // Scenes, templates, lookups, persistent objects and load errors.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <memory>
+
 #include "engine/ui/ScreenText.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/ui/ScreenImage.h"
 #include "tests/engine/core/Probe.h"
@@ -245,33 +249,37 @@ TEST_F(Scenes, MalformedFilesNameTheFileObjectAndFieldAndKeepTheOldScene) {
     EXPECT_NE(lines[0].find("ghost"), std::string::npos);
 }
 
-// The first scene is read on a worker while the window opens: it builds as
-// a file read at load does, is read once, and its errors wait for the build.
-TEST_F(Scenes, ASceneReadAheadBuildsAsOneReadAtLoadAndKeepsItsErrorsForTheBuild) {
-    t.writeScene("Ahead", R"({"objects": [{"name": "A", "children": [{"name": "B"}]}]})");
-    t->loader().prefetchScene("Ahead");
-    t->loadSceneNow("Ahead");
-    EXPECT_NE(t->find("A/B"), nullptr);
-    t.writeScene("Ahead", R"({"objects": [{"name": "C"}]})");
-    t->loadSceneNow("Ahead");
-    EXPECT_NE(t->find("C"), nullptr) << "a second load reads the file as it is then";
-    EXPECT_EQ(t->find("A"), nullptr);
-
-    t.writeScene("Bad", R"({"objects": [)");
-    t->loader().prefetchScene("Bad");
-    try {
-        t->loadSceneNow("Bad");
-        ADD_FAILURE() << "loaded";
-    } catch (const LoadError& e) {
-        EXPECT_NE(std::string(e.what()).find("Bad.json: not valid JSON"), std::string::npos) << e.what();
-    }
+// The first scene is built on a worker while the window opens: nothing of it
+// runs until it is loaded on the main thread, and then it runs as a scene
+// loaded in one step does. Its errors come from the build and keep the old scene.
+TEST_F(Scenes, ASceneBuiltAheadOnAWorkerRunsNothingUntilLoaded) {
+    t.writeScene("Ahead", R"({"objects": [{"name": "A", "components": [{"class": "Probe", "label": "A"}],
+        "children": [{"name": "B", "components": [{"class": "ProbeEarly", "label": "B"}]}]}]})");
+    t.loadScene(R"({"objects": [{"name": "Old"}]})");
+    journal().clear();
+    std::unique_ptr<Scene> built = std::async(std::launch::async, [&] { return t->buildSceneAhead("Ahead"); }).get();
+    ASSERT_NE(built, nullptr);
+    EXPECT_TRUE(journal().empty()) << "no hook runs while it is built";
+    EXPECT_EQ(t->loadedSceneName(), "Test");
+    EXPECT_NE(t->find("Old"), nullptr);
+    t->loadBuiltScene(std::move(built));
     EXPECT_EQ(t->loadedSceneName(), "Ahead");
-    EXPECT_NE(t->find("C"), nullptr);
-    // Nothing is read ahead for names that are not scenes; their loads fail as ever.
-    t->loader().prefetchScene("Nope");
-    t->loader().prefetchScene("../Ahead");
-    EXPECT_THROW(t->loadSceneNow("Nope"), LoadError);
-    EXPECT_THROW(t->loadSceneNow("../Ahead"), LoadError);
+    EXPECT_EQ(t->find("Old"), nullptr);
+    ASSERT_NE(t->find("A/B"), nullptr);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"created:B", "created:A"})) << "in execution order";
+    t.frames(1);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"created:B", "created:A", "started:B", "started:A", "update:B",
+                                                   "update:A"}));
+    // Later components go live at once again: the build is finished.
+    EXPECT_TRUE(t->find("A")->addComponent<Probe>().hasCreated());
+
+    t.writeScene("Bad", R"({"objects": [{"name": "X", "components": [{"class": "Nope"}]}]})");
+    for (const char* name : {"Bad", "Nope", "../Ahead"}) {
+        EXPECT_THROW(std::async(std::launch::async, [&] { return t->buildSceneAhead(name); }).get(), LoadError)
+            << name;
+        EXPECT_EQ(t->loadedSceneName(), "Ahead") << name;
+    }
+    EXPECT_TRUE(t->find("A")->addComponent<Probe>().hasCreated()) << "a failed build leaves nothing waiting";
 }
 
 TEST_F(Scenes, BuildListErrorsNameTheEntry) {
