@@ -27,6 +27,7 @@
 #include "engine/platform/PointerInput.h"
 #include "engine/platform/DriverLeaks.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowPicture.h"
 #include "engine/render/GL.h"
 #include "engine/render/RenderScaleGovernor.h"
 #include "engine/render/Renderer.h"
@@ -66,6 +67,20 @@ long long unixNow() {
         .count();
 }
 
+// The fitted picture as a window takes it: rows counted from the top.
+platform::WindowPixels windowPixels(render::StartPicture fitted) {
+    platform::WindowPixels p;
+    if (!fitted.ok() || !fitted.bgra) return p;
+    p.windowWidth = fitted.drawableWidth;
+    p.windowHeight = fitted.drawableHeight;
+    p.x = fitted.x;
+    p.y = fitted.drawableHeight - fitted.y - fitted.height;
+    p.width = fitted.width;
+    p.height = fitted.height;
+    p.bgrx = std::move(fitted.pixels);
+    return p;
+}
+
 bool envFlag(const char* name, bool fallback) {
     const char* v = std::getenv(name);
     if (!v || !*v) return fallback;
@@ -90,6 +105,9 @@ public:
 
     // When the splash reached the window (frame stats), if it did.
     void splashShownAt(long long unixNs) { splashUnixNs_ = unixNs; }
+    // A splash still going onto the window off this thread: it must be
+    // there before the first frame is.
+    void splashGoingOn(std::unique_ptr<platform::WindowPicture> picture) { splash_ = std::move(picture); }
 
     // The window's place is remembered at the end of a player's run; a
     // scripted run, or one told its size or mode, leaves the memory alone.
@@ -173,6 +191,10 @@ public:
             // The frame's whole cost, the drawing finished, before the wait for the display.
             glFinish();
             cost = std::chrono::duration<double>(Clock::now() - lastFrame_).count();
+        }
+        if (splash_) {
+            splashUnixNs_ = splash_->finish();
+            splash_.reset();
         }
         window_->swap();
         const Clock::time_point previous = lastPresent_;
@@ -281,6 +303,7 @@ private:
     uint64_t frames_ = 0;
     long long firstFrameUnixNs_ = 0;
     long long splashUnixNs_ = 0;
+    std::unique_ptr<platform::WindowPicture> splash_;
 };
 
 }  // namespace
@@ -322,21 +345,32 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
         return nullptr;
     }
     // Something on the window at once: the splash, while the shaders build.
+    // On X a worker puts it there, fitted to the window as the server has
+    // it; elsewhere GL draws it here.
     long long splashAt = 0;
+    std::unique_ptr<platform::WindowPicture> splashGoingOn;
     if (splash.valid()) {
-        Splash s = splash.get();
-        // Fitted again if the window came out another size (full screen on
-        // a server with no window manager, a high-density display).
-        auto [w, h] = render::firstDrawableSize();
-        if (w <= 0 || h <= 0) {
-            const auto g = window->geometry();
-            w = g.drawableWidth;
-            h = g.drawableHeight;
-        }
-        if (!s.fitted.fits(w, h)) s.fitted = render::fitStartPicture(s.image, w, h);
-        if (render::showStartPicture(s.fitted)) {
-            window->swap();
-            splashAt = unixNow();
+        auto pending = std::make_shared<std::future<Splash>>(std::move(splash));
+        splashGoingOn = platform::WindowPicture::start(window->sdl(), [pending](int w, int h) {
+            Splash s = pending->get();
+            if (!s.fitted.fits(w, h)) s.fitted = render::fitStartPicture(s.image, w, h);
+            return windowPixels(std::move(s.fitted));
+        });
+        if (!splashGoingOn) {
+            Splash s = pending->get();
+            // Fitted again if the window came out another size (full screen on
+            // a server with no window manager, a high-density display).
+            auto [w, h] = render::firstDrawableSize();
+            if (w <= 0 || h <= 0) {
+                const auto g = window->geometry();
+                w = g.drawableWidth;
+                h = g.drawableHeight;
+            }
+            if (!s.fitted.fits(w, h)) s.fitted = render::fitStartPicture(s.image, w, h);
+            if (render::showStartPicture(s.fitted)) {
+                window->swap();
+                splashAt = unixNow();
+            }
         }
     }
     auto renderer = std::make_shared<render::Renderer>();
@@ -351,6 +385,7 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
                                                      options.fpsGiven ? 1.0 / options.fps : 0.0, scripted);
     backend->useRenderScale(options.renderScale, options.renderScaleAuto);
     backend->splashShownAt(splashAt);
+    backend->splashGoingOn(std::move(splashGoingOn));
     backend->resized(rt);
     if (!scripted && !options.screenGiven && !options.fullscreenGiven) backend->rememberPlacementIn(settingsPath);
     return backend;

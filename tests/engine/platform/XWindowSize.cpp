@@ -3,6 +3,7 @@
 #ifdef FLETCHER_X11
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #endif
 
 namespace fl::test {
@@ -18,6 +19,22 @@ std::pair<int, int> xWindowSize(SDL_Window* window) {
 #else
     (void)window;
     return {0, 0};
+#endif
+}
+
+long xWindowPixel(SDL_Window* window, int x, int y) {
+#ifdef FLETCHER_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+    XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return -1;
+    const long pixel = static_cast<long>(XGetPixel(image, 0, 0) & 0xffffff);
+    XDestroyImage(image);
+    return pixel;
+#else
+    (void)window, (void)x, (void)y;
+    return -1;
 #endif
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The X window's own size, which is what frames are cut to (SDL may report
-// another). Kept apart: Xlib's macros would clash with the test framework's.
+// another), and what it shows. Kept apart: Xlib's macros would clash with
+// the test framework's.
 #include <utility>
 
 #include <SDL.h>
@@ -9,5 +10,8 @@ namespace fl::test {
 
 // {0, 0} when the window is not on X.
 std::pair<int, int> xWindowSize(SDL_Window* window);
+// The pixel the window shows at (x, y) from its top left, as 0xRRGGBB; -1
+// when the window is not on X.
+long xWindowPixel(SDL_Window* window, int x, int y);
 
 }  // namespace fl::test
