@@ -105,9 +105,6 @@ public:
 
     // When the splash reached the window (frame stats), if it did.
     void splashShownAt(long long unixNs) { splashUnixNs_ = unixNs; }
-    // A splash still going onto the window off this thread: it must be
-    // there before the first frame is.
-    void splashGoingOn(std::unique_ptr<platform::WindowPicture> picture) { splash_ = std::move(picture); }
 
     // The window's place is remembered at the end of a player's run; a
     // scripted run, or one told its size or mode, leaves the memory alone.
@@ -191,10 +188,6 @@ public:
             // The frame's whole cost, the drawing finished, before the wait for the display.
             glFinish();
             cost = std::chrono::duration<double>(Clock::now() - lastFrame_).count();
-        }
-        if (splash_) {
-            splashUnixNs_ = splash_->finish();
-            splash_.reset();
         }
         window_->swap();
         const Clock::time_point previous = lastPresent_;
@@ -303,7 +296,6 @@ private:
     uint64_t frames_ = 0;
     long long firstFrameUnixNs_ = 0;
     long long splashUnixNs_ = 0;
-    std::unique_ptr<platform::WindowPicture> splash_;
 };
 
 }  // namespace
@@ -374,7 +366,11 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
         }
     }
     auto renderer = std::make_shared<render::Renderer>();
-    if (!renderer->init(error)) {
+    const bool rendererReady = renderer->init(error);
+    // Its worker ends here, before the first frame can draw over the picture
+    // and before the audio device opens (which may fork a sound server).
+    if (splashGoingOn) splashAt = splashGoingOn->finish();
+    if (!rendererReady) {
         log::error("renderer: ", error);
         return nullptr;
     }
@@ -385,7 +381,6 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
                                                      options.fpsGiven ? 1.0 / options.fps : 0.0, scripted);
     backend->useRenderScale(options.renderScale, options.renderScaleAuto);
     backend->splashShownAt(splashAt);
-    backend->splashGoingOn(std::move(splashGoingOn));
     backend->resized(rt);
     if (!scripted && !options.screenGiven && !options.fullscreenGiven) backend->rememberPlacementIn(settingsPath);
     return backend;
