@@ -217,6 +217,7 @@ int run(const std::vector<std::string>& args) {
     if (!options.screenshot.empty() && !backend->screenshot(rt, options.screenshot))
         log::warn("screenshot ", options.screenshot, ": not available in this run");
     if (!options.dump.empty() && !writeDump(rt, options.dump)) return 1;
+    backend->processEnding();
     return 0;
 }
 

@@ -29,6 +29,9 @@ public:
     // The desktop keys pressed since the last call ("escape", "p", "m", "f11", "f12").
     virtual std::vector<std::string> takeKeys() { return {}; }
     virtual void toggleFullscreen(Runtime& rt) {}
+    // The process ends soon after this backend: what only the system takes
+    // back then anyway (a GL context, a window) may be left to it.
+    virtual void processEnding() {}
 };
 
 class HeadlessBackend : public Backend {

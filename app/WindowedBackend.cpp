@@ -129,9 +129,19 @@ public:
                          frames_ > 10 ? (lastCpu_ - tenthCpu_) * 1000.0 / static_cast<double>(frames_ - 10) : 0.0,
                          percentile(intervals_, 0.95), overBudget(intervals_, frameBudget() * 1000.0));
         }
+        if (processEnding_) {
+            // Tearing software GL's context down takes a quit about 10 ms of
+            // freeing; the system frees it all at once as the process ends.
+            // Held from a static, so leak checks count it as reachable.
+            static auto* leftToTheSystem = new std::pair<std::shared_ptr<render::Renderer>,
+                                                         std::unique_ptr<platform::Window>>();
+            *leftToTheSystem = {std::move(renderer_), std::move(window_)};
+            return;
+        }
         renderer_.reset();  // GL objects go while the context is current
         window_.reset();
     }
+    void processEnding() override { processEnding_ = true; }
 
     bool pump(Runtime& rt) override {
         SDL_Event e;
@@ -290,6 +300,7 @@ private:
     bool fullscreenAsked_ = false;  // F11: the window's own business, handled at once
     bool minimised_ = false, unfocused_ = false;
     bool started_ = false, resumed_ = false;
+    bool processEnding_ = false;
     Clock::time_point lastFrame_, lastPresent_, tenth_;
     double tenthCpu_ = 0, lastCpu_ = 0;  // main-thread CPU at the tenth and the last present
     std::vector<float> intervals_;       // ms between presents after the tenth (frame stats only)

@@ -229,6 +229,24 @@ TEST_F(WindowedBackendTest, ClosingTheWindowEndsTheLoop) {
     EXPECT_FALSE(backend->pump(rt_.rt()));
 }
 
+// At the end of the process the GL context and the window are left to the
+// system (their teardown is a slow part of a quit); before that, or without
+// the word, the backend takes them down with it.
+TEST_F(WindowedBackendTest, AtTheProcessEndTheWindowAndContextAreLeftToTheSystem) {
+    auto backend = open();
+    ASSERT_TRUE(backend);
+    const Uint32 id = SDL_GetWindowID(window_);
+    backend.reset();
+    EXPECT_EQ(SDL_GetWindowFromID(id), nullptr) << "an ordinary end closes the window";
+    backend = open();
+    ASSERT_TRUE(backend);
+    const Uint32 kept = SDL_GetWindowID(window_);
+    backend->processEnding();
+    backend.reset();
+    EXPECT_NE(SDL_GetWindowFromID(kept), nullptr);
+    EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
+}
+
 TEST_F(WindowedBackendTest, FrameCapSpacesFrames) {
     app::Options o;
     o.screenWidth = 320;
