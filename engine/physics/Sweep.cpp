@@ -43,8 +43,22 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         if (solidCaster && owner && obj == owner->body.get() && !owner->kinematic &&
             stepLength(*owner) > kStillFraction * length)
             return false;
-        return world.filter.needBroadphaseCollision(proxy, self.body->getBroadphaseHandle());
+        if (!world.filter.needBroadphaseCollision(proxy, self.body->getBroadphaseHandle())) return false;
+        // Solids that touched when the step began are the solver's (as in
+        // Bullet's own continuous collision): every hit on one would be
+        // dropped as touching or sliding, after a costly cast.
+        return !(solidCaster && obj->hasContactResponse() && touching(proxy));
     }
+    bool touching(btBroadphaseProxy* proxy) const {
+        btBroadphasePair* pair = world.dynamics->getPairCache()->findPair(self.body->getBroadphaseHandle(), proxy);
+        if (!pair || !pair->m_algorithm) return false;
+        manifolds.resize(0);
+        pair->m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i)
+            if (manifolds[i]->getNumContacts() > 0) return true;
+        return false;
+    }
+    mutable btManifoldArray manifolds;
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderRec* other = world.colliderOf(r.m_hitCollisionObject, index);
