@@ -283,6 +283,27 @@ TEST_P(PhysicsFastArrow, HitsAndShovesAThinLooseBody) {
     EXPECT_LT(glm::dot(arrow.position() - slab.position(), direction()), 0.0f);  // still in front of it
 }
 
+// A fast body's sweep leaves the solids it already touches to the solver: a
+// ball resting on the face of a thin wall and then thrown hard at it still
+// stops there, at any speed an arrow flies.
+TEST_F(PhysicsTest, ABodyTouchingAThinWallAndThrownAtItStaysInFront) {
+    for (float speed : {20.0f, 125.0f, 250.0f}) {
+        SceneObject& wall = object("wall", {0, 0, 1});
+        box(wall, {3, 3, 0.1f});
+        SceneObject& ball = object("ball", {0, 0, 1 - 0.05f - 0.1f});
+        sphere(ball, 0.1f);
+        RigidBody& b = body(ball, 1, false);
+        steps(2);  // at rest against the face
+        b.setVelocity({0, 0, speed});
+        for (int i = 0; i < 10; ++i) {
+            steps(1);
+            EXPECT_LT(ball.position().z, 1.0f) << speed << " m/s, step " << i;
+        }
+        t->destroyNow(wall);
+        t->destroyNow(ball);
+        steps(1);
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(SpeedsAndAngles, PhysicsFastArrow, ::testing::ValuesIn(arrowCases()), arrowCaseName);
 
