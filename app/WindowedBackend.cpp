@@ -67,6 +67,12 @@ long long unixNow() {
         .count();
 }
 
+// The splash as read and fitted ahead, for a window of the size it expects.
+struct Splash {
+    render::TextureImage image;
+    render::StartPicture fitted;
+};
+
 // The fitted picture as a window takes it: rows counted from the top.
 platform::WindowPixels windowPixels(render::StartPicture fitted) {
     platform::WindowPixels p;
@@ -79,6 +85,36 @@ platform::WindowPixels windowPixels(render::StartPicture fitted) {
     p.height = fitted.height;
     p.bgrx = std::move(fitted.pixels);
     return p;
+}
+
+// On X a worker puts the splash on the window, fitted to the window as the
+// server has it (to be finished before anything else draws there); elsewhere
+// GL draws it here, and `shownAt` says when.
+std::unique_ptr<platform::WindowPicture> startSplash(platform::Window& window, std::future<Splash> splash,
+                                                     long long& shownAt) {
+    if (!splash.valid()) return nullptr;
+    auto pending = std::make_shared<std::future<Splash>>(std::move(splash));
+    auto going = platform::WindowPicture::start(window.sdl(), [pending](int w, int h) {
+        Splash s = pending->get();
+        if (!s.fitted.fits(w, h)) s.fitted = render::fitStartPicture(s.image, w, h);
+        return windowPixels(std::move(s.fitted));
+    });
+    if (going) return going;
+    Splash s = pending->get();
+    // Fitted again if the window came out another size (full screen on a
+    // server with no window manager, a high-density display).
+    auto [w, h] = render::firstDrawableSize();
+    if (w <= 0 || h <= 0) {
+        const auto g = window.geometry();
+        w = g.drawableWidth;
+        h = g.drawableHeight;
+    }
+    if (!s.fitted.fits(w, h)) s.fitted = render::fitStartPicture(s.image, w, h);
+    if (render::showStartPicture(s.fitted)) {
+        window.swap();
+        shownAt = unixNow();
+    }
+    return nullptr;
 }
 
 bool envFlag(const char* name, bool fallback) {
@@ -327,10 +363,6 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     wo.vsync = envFlag("FLETCHER_VSYNC", true);
     // The splash is read, and fitted to the window it expects, while the
     // window and its GL driver start.
-    struct Splash {
-        render::TextureImage image;
-        render::StartPicture fitted;
-    };
     std::future<Splash> splash;
     if (auto path = rt.content().find("textures", "splash", ".png")) {
         // With no thread to be had, it is read when the window is open.
@@ -348,34 +380,8 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
         return nullptr;
     }
     // Something on the window at once: the splash, while the shaders build.
-    // On X a worker puts it there, fitted to the window as the server has
-    // it; elsewhere GL draws it here.
     long long splashAt = 0;
-    std::unique_ptr<platform::WindowPicture> splashGoingOn;
-    if (splash.valid()) {
-        auto pending = std::make_shared<std::future<Splash>>(std::move(splash));
-        splashGoingOn = platform::WindowPicture::start(window->sdl(), [pending](int w, int h) {
-            Splash s = pending->get();
-            if (!s.fitted.fits(w, h)) s.fitted = render::fitStartPicture(s.image, w, h);
-            return windowPixels(std::move(s.fitted));
-        });
-        if (!splashGoingOn) {
-            Splash s = pending->get();
-            // Fitted again if the window came out another size (full screen on
-            // a server with no window manager, a high-density display).
-            auto [w, h] = render::firstDrawableSize();
-            if (w <= 0 || h <= 0) {
-                const auto g = window->geometry();
-                w = g.drawableWidth;
-                h = g.drawableHeight;
-            }
-            if (!s.fitted.fits(w, h)) s.fitted = render::fitStartPicture(s.image, w, h);
-            if (render::showStartPicture(s.fitted)) {
-                window->swap();
-                splashAt = unixNow();
-            }
-        }
-    }
+    auto splashGoingOn = startSplash(*window, std::move(splash), splashAt);
     auto renderer = std::make_shared<render::Renderer>();
     const bool rendererReady = renderer->init(error);
     // Its worker ends here, before the first frame can draw over the picture
