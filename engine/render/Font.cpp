@@ -71,6 +71,18 @@ bool FontAtlas::build(const std::vector<unsigned char>& ttf, int pixelSize) {
     uint32_t total = 0;
     for (const Range& r : kRanges) total += r.count;
     packed.resize(total);
+    std::vector<stbtt_pack_range> ranges;
+    uint32_t offset = 0;
+    for (const Range& r : kRanges) {
+        stbtt_pack_range pr{};
+        pr.font_size = static_cast<float>(size_);
+        pr.first_unicode_codepoint_in_range = static_cast<int>(r.first);
+        pr.num_chars = static_cast<int>(r.count);
+        pr.chardata_for_range = packed.data() + offset;
+        offset += r.count;
+        ranges.push_back(pr);
+    }
+    std::vector<stbrp_rect> rects(total);
     for (int side = 128; side <= 4096; side *= 2) {
         width_ = side;
         height_ = side;
@@ -78,18 +90,15 @@ bool FontAtlas::build(const std::vector<unsigned char>& ttf, int pixelSize) {
         stbtt_pack_context pc;
         if (!stbtt_PackBegin(&pc, pixels_.data(), width_, height_, 0, 1, nullptr)) return false;
         stbtt_PackSetOversampling(&pc, 1, 1);
-        std::vector<stbtt_pack_range> ranges;
-        uint32_t offset = 0;
-        for (const Range& r : kRanges) {
-            stbtt_pack_range pr{};
-            pr.font_size = static_cast<float>(size_);
-            pr.first_unicode_codepoint_in_range = static_cast<int>(r.first);
-            pr.num_chars = static_cast<int>(r.count);
-            pr.chardata_for_range = packed.data() + offset;
-            offset += r.count;
-            ranges.push_back(pr);
-        }
-        const int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+        // Placed first and drawn only into a square they all fit: drawing
+        // the ones that fit a square too small is wasted.
+        const int count = stbtt_PackFontRangesGatherRects(&pc, &info, ranges.data(), static_cast<int>(ranges.size()),
+                                                          rects.data());
+        stbtt_PackFontRangesPackRects(&pc, rects.data(), count);
+        bool all = true;
+        for (int i = 0; i < count; ++i) all = all && rects[static_cast<size_t>(i)].was_packed;
+        const bool ok = all && stbtt_PackFontRangesRenderIntoRects(&pc, &info, ranges.data(),
+                                                                   static_cast<int>(ranges.size()), rects.data());
         stbtt_PackEnd(&pc);
         if (!ok) continue;
         glyphs_.clear();
@@ -100,9 +109,12 @@ bool FontAtlas::build(const std::vector<unsigned char>& ttf, int pixelSize) {
                 glyphs_[r.first + i] = {p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xadvance};
             }
         kerning_.clear();
+        // Glyph indices looked up once, not twice for each of the 95 x 95 pairs.
+        int index[127] = {};
+        for (uint32_t c = 32; c < 127; ++c) index[c] = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
         for (uint32_t a = 32; a < 127; ++a)
             for (uint32_t b = 32; b < 127; ++b) {
-                const int kv = stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b));
+                const int kv = stbtt_GetGlyphKernAdvance(&info, index[a], index[b]);
                 if (kv) kerning_[(static_cast<uint64_t>(a) << 32) | b] = kv * scale;
             }
         ++version_;
