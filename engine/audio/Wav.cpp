@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+
+#include "engine/core/FileBytes.h"
 
 namespace fl::audio {
 
@@ -90,9 +91,9 @@ Clip parseWav(std::span<const uint8_t> bytes, std::string_view what) {
 }
 
 std::vector<uint8_t> readSoundFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw WavError(file.string() + ": cannot be read");
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto bytes = readFileBytes(file);
+    if (!bytes) throw WavError(file.string() + ": cannot be read");
+    return std::move(*bytes);
 }
 
 Clip loadWav(const std::filesystem::path& file) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Parallel.h"
 // Private copies: other tools link their own stb_truetype.
@@ -31,15 +31,7 @@ struct Range {
 constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2013, 2}, {0x2018, 4}, {0x201C, 4}, {0x2022, 1}, {0x2026, 1},
                              {0x20AC, 1}, {0x2190, 4}, {0x2605, 2}, {0xFFFD, 1}};
 
-std::vector<unsigned char> readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    std::vector<unsigned char> bytes(static_cast<size_t>(in.tellg()));
-    in.seekg(0);
-    // One read: byte by byte through stream iterators costs milliseconds at start-up.
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return {};
-    return bytes;
-}
+std::vector<unsigned char> readFile(const std::filesystem::path& p) { return readFileBytes(p).value_or(std::vector<unsigned char>{}); }
 
 }  // namespace
 
