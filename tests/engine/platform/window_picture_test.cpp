@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 
+#include "engine/platform/DriverLeaks.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowPicture.h"
 #include "tests/engine/platform/XWindowSize.h"
@@ -24,6 +25,7 @@ protected:
         o.height = 100;
         window_ = platform::Window::open(o, error);
         ASSERT_TRUE(window_) << error;
+        platform::keepDriverLibrariesLoaded();  // so that leak reports can name them
         if (xWindowPixel(window_->sdl(), 0, 0) < 0) GTEST_SKIP() << "not an X display";
     }
     std::unique_ptr<platform::Window> window_;
