@@ -78,17 +78,20 @@ bool FontAtlas::build(const std::vector<unsigned char>& ttf, int pixelSize) {
     for (int side = 128; side <= 4096; side *= 2) {
         width_ = side;
         height_ = side;
-        pixels_.assign(static_cast<size_t>(width_) * height_, 0);
+        // Placed first, with no pixels yet, and drawn only into a square they
+        // all fit: clearing and drawing into squares too small is wasted.
         stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, pixels_.data(), width_, height_, 0, 1, nullptr)) return false;
+        if (!stbtt_PackBegin(&pc, nullptr, width_, height_, 0, 1, nullptr)) return false;
         stbtt_PackSetOversampling(&pc, 1, 1);
-        // Placed first and drawn only into a square they all fit: drawing
-        // the ones that fit a square too small is wasted.
         const int count = stbtt_PackFontRangesGatherRects(&pc, &info, ranges.data(), static_cast<int>(ranges.size()),
                                                           rects.data());
         stbtt_PackFontRangesPackRects(&pc, rects.data(), count);
         bool all = true;
         for (int i = 0; i < count; ++i) all = all && rects[static_cast<size_t>(i)].was_packed;
+        if (all) {
+            pixels_.assign(static_cast<size_t>(width_) * height_, 0);
+            pc.pixels = pixels_.data();
+        }
         const bool ok = all && stbtt_PackFontRangesRenderIntoRects(&pc, &info, ranges.data(),
                                                                    static_cast<int>(ranges.size()), rects.data());
         stbtt_PackEnd(&pc);
