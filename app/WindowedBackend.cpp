@@ -24,6 +24,7 @@
 #include "app/WindowSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/UnixTime.h"
 #include "engine/platform/PointerInput.h"
 #include "engine/platform/DriverLeaks.h"
 #include "engine/platform/Window.h"
@@ -62,11 +63,6 @@ double overBudget(const std::vector<float>& v, double budget) {
     return static_cast<double>(over) / static_cast<double>(v.size());
 }
 
-long long unixNow() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 // The splash as read and fitted ahead, for a window of the size it expects.
 struct Splash {
     render::TextureImage image;
@@ -77,8 +73,6 @@ struct Splash {
 platform::WindowPixels windowPixels(render::StartPicture fitted) {
     platform::WindowPixels p;
     if (!fitted.ok() || !fitted.bgra) return p;
-    p.windowWidth = fitted.drawableWidth;
-    p.windowHeight = fitted.drawableHeight;
     p.x = fitted.x;
     p.y = fitted.drawableHeight - fitted.y - fitted.height;
     p.width = fitted.width;
@@ -112,7 +106,7 @@ std::unique_ptr<platform::WindowPicture> startSplash(platform::Window& window, s
     if (!s.fitted.fits(w, h)) s.fitted = render::fitStartPicture(s.image, w, h);
     if (render::showStartPicture(s.fitted)) {
         window.swap();
-        shownAt = unixNow();
+        shownAt = unixNowNs();
     }
     return nullptr;
 }
@@ -247,7 +241,7 @@ public:
             renderer_->setRenderScale(governor_->frameCost(cost));
         }
         if (++frames_ == 1)
-            firstFrameUnixNs_ = unixNow();
+            firstFrameUnixNs_ = unixNowNs();
         if (!stats_) return;
         if (frames_ == 10) tenth_ = lastPresent_, tenthCpu_ = mainThreadCpu();
         lastCpu_ = mainThreadCpu();

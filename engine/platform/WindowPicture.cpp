@@ -1,11 +1,12 @@
 #include "engine/platform/WindowPicture.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <exception>
 #include <system_error>
+
+#include "engine/core/UnixTime.h"
 
 #if defined(FLETCHER_X11) && defined(FLETCHER_XCB)
 #include <SDL_syswm.h>
@@ -18,11 +19,6 @@ namespace fl::platform {
 
 #if defined(FLETCHER_X11) && defined(FLETCHER_XCB)
 namespace {
-
-long long unixNow() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 // Whether the window's pixels are 32 bits, laid out B, G, R, X in memory.
 // GL's visual may be direct colour: its pixels then pass the window's
@@ -82,7 +78,7 @@ long long put(const std::string& displayName, uint32_t window, int width, int he
         std::free(e);
     }
     xcb_disconnect(c);
-    return failed ? 0 : unixNow();
+    return failed ? 0 : unixNowNs();
 }
 
 }  // namespace

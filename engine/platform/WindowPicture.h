@@ -16,10 +16,9 @@
 
 namespace fl::platform {
 
-// Opaque pixels in B, G, R, X byte order, top row first, placed in a window
-// of the given size; what they leave uncovered is black.
+// Opaque pixels in B, G, R, X byte order, top row first, placed in the
+// window; what they leave uncovered is black.
 struct WindowPixels {
-    int windowWidth = 0, windowHeight = 0;
     int x = 0, y = 0, width = 0, height = 0;  // from the top left
     std::vector<uint8_t> bgrx;
     bool ok() const {

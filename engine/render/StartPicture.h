@@ -3,7 +3,9 @@
 // shaders are built. It is fitted to the window on the CPU (off the main
 // thread, while the window opens) and copied on with a framebuffer blit of
 // the same size: software GL does that as a plain copy, where a draw or a
-// scaled blit would first build a shader (tens of milliseconds).
+// scaled blit would first build a shader (tens of milliseconds). Where the
+// window takes pixels straight from the X server, platform::WindowPicture
+// puts the fitted picture there instead, off the main thread.
 #include <cstdint>
 #include <filesystem>
 #include <utility>

@@ -52,7 +52,6 @@ TEST_F(WindowPictureTest, GoesOnTheWindowTheRightWayUpWithBlackBars) {
         auto picture = platform::WindowPicture::start(w, [&](int width, int height) {
             fittedW = width, fittedH = height, fittedOn = std::this_thread::get_id();
             platform::WindowPixels p;
-            p.windowWidth = width, p.windowHeight = height;
             p.width = p.height = height;
             p.x = (width - height) / 2;
             for (int row = 0; row < p.height; ++row)
