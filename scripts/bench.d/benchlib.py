@@ -8,9 +8,15 @@ import time
 
 
 def start_xvfb(size="1920x1080x24"):
-    """Starts Xvfb on a free display; returns (process, ":N")."""
+    """Starts Xvfb on a free display; returns (process, ":N").
+
+    With -noreset the server stays as a desktop's does between programs: by
+    default an X server regenerates itself whenever its last client leaves,
+    and a program started right after waits 35 to 45 ms for that in its
+    first connection, which would be counted as the game's (and the peer's)
+    start."""
     r, w = os.pipe()
-    p = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", size, "-nolisten", "tcp"],
+    p = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", size, "-nolisten", "tcp", "-noreset"],
                          pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(w)
     number = b""
