@@ -19,8 +19,9 @@ std::string withVersion(const char* body, Dialect dialect, const char* defines) 
 // read every output of this shader, whole, as the lit textured one does:
 // what they do not need they add times uNothing, a uniform never set and so
 // 0 (GL starts uniforms at 0), which no compiler can fold away. The plain
-// lit program keeps a set of its own: it shades most pixels, and reading
-// texture coordinates there would cost every frame more than the one build.
+// lit program reads the texture coordinates that way too: two more inputs
+// on the pixels it shades cost frames less than the measure shows (within
+// the noise at 720p and 1080p), and the build 4 to 5 ms of every start.
 const char* const kMeshVertex = R"GLSL(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -83,6 +84,9 @@ uniform vec3 uGround;
 uniform float uAmbient;
 uniform vec2 uFog;         // start, end; end <= start: none
 uniform vec3 uCameraPos;
+#ifdef UNTEXTURED
+uniform float uNothing;
+#endif
 
 layout(location = 0) out vec4 fragColor;
 
@@ -149,6 +153,9 @@ void main() {
     vec3 lin = albedo * (ambient + uSunColor * sun) + uSunColor * spec + toLinear(uSkyHorizon) * rim +
                vEmissionLit.rgb;
     fragColor = vec4(fogged(toDisplay(tonemap(lin * 1.1)), dist), base.a);
+#ifdef UNTEXTURED
+    fragColor += uNothing * (vUV.x + vUV.y);
+#endif
 }
 )GLSL";
 
