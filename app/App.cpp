@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneTextures.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "game/ads/PrivacyOpen.h"
@@ -151,9 +154,18 @@ int run(const std::vector<std::string>& args) {
         platform::Window::startVideo(videoError);  // a failure is reported when the window is opened
     }
     // The first scene's objects are made on a worker while the window opens
-    // and the GL driver loads; nothing else makes objects until it is joined.
-    std::future<std::unique_ptr<Scene>> building =
-        std::async(std::launch::async | std::launch::deferred, [&rt, &first] { return rt.buildSceneAhead(first); });
+    // and the GL driver loads, and the textures it shows are read; nothing
+    // else makes objects until it is joined.
+    struct BuiltAhead {
+        std::unique_ptr<Scene> scene;
+        std::map<std::string, render::TextureImage> textures;
+    };
+    std::future<BuiltAhead> building =
+        std::async(std::launch::async | std::launch::deferred, [&rt, &first, drawn = !options.headless] {
+            BuiltAhead built{rt.buildSceneAhead(first), {}};
+            if (drawn) built.textures = render::readShownTextures(*built.scene, rt.content());
+            return built;
+        });
 
     std::unique_ptr<Backend> backend;
     if (options.headless) backend = std::make_unique<HeadlessBackend>(options.fps);
@@ -162,7 +174,10 @@ int run(const std::vector<std::string>& args) {
     // Opening the audio device may fork a sound server: no worker thread then.
     std::unique_ptr<Scene> firstScene;
     try {
-        firstScene = building.get();
+        BuiltAhead built = building.get();
+        firstScene = std::move(built.scene);
+        if (auto* layer = rt.subsystem<render::RenderLayer>())
+            if (auto renderer = layer->renderer()) renderer->useReadTextures(std::move(built.textures));
     } catch (const LoadError& e) {
         std::fprintf(stderr, "fletcher: %s\n", e.what());
         return 1;

@@ -99,6 +99,7 @@ void Renderer::Impl::gather(Runtime& r) {
             for (MeshItem& it : *items)
                 if (!it.texture) it.texture = texture(it.mr->texture);
     }
+    readAhead.clear();  // what the scene's first frame did not show
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     std::stable_sort(overlays.begin(), overlays.end(), [](const Overlay& a, const Overlay& b) {
         return a.z != b.z ? a.z < b.z : a.order < b.order;

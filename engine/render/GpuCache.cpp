@@ -3,6 +3,7 @@
 #include "engine/render/RendererImpl.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -55,20 +56,47 @@ bool link(Program& prog, const char* vs, const char* fs, shaders::Dialect d, std
     return true;
 }
 
+bool hasTextureStorage(shaders::Dialect d) {
+    if (d == shaders::Dialect::ES300) return true;
+    GLint major = 0, minor = 0, count = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major > 4 || (major == 4 && minor >= 2)) return true;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (name && std::strcmp(name, "GL_ARB_texture_storage") == 0) return true;
+    }
+    return false;
+}
+
 namespace {
 // A repeating 2D texture of one or four bytes a texel with the levels
-// below it (none: not mipmapped), left bound.
-GLuint uploadLevels(GLint internalFormat, GLenum format, int w, int h, const uint8_t* px,
+// below it (none: not mipmapped), left bound. With immutable storage all
+// levels are made at once: level by level, software GL takes twice as long
+// over a scene's textures.
+GLuint uploadLevels(TextureUpload how, GLint internalFormat, GLenum format, int w, int h, const uint8_t* px,
                     const std::vector<MipLevel>& mips, bool nearest) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, px);
+    if (how == TextureUpload::Storage) {
+        glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(1 + mips.size()), static_cast<GLenum>(internalFormat),
+                       w, h);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, GL_UNSIGNED_BYTE, px);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, px);
+    }
     GLint level = 1;
-    for (const MipLevel& m : mips)
-        glTexImage2D(GL_TEXTURE_2D, level++, internalFormat, m.width, m.height, 0, format, GL_UNSIGNED_BYTE,
-                     m.texels.data());
+    for (const MipLevel& m : mips) {
+        if (how == TextureUpload::Storage)
+            glTexSubImage2D(GL_TEXTURE_2D, level++, 0, 0, m.width, m.height, format, GL_UNSIGNED_BYTE,
+                            m.texels.data());
+        else
+            glTexImage2D(GL_TEXTURE_2D, level++, internalFormat, m.width, m.height, 0, format, GL_UNSIGNED_BYTE,
+                         m.texels.data());
+    }
     // Bilinear from the nearest level: the blend between two levels costs
     // software GL a tenth of a 1080p frame and does not show on these
     // textures.
@@ -80,20 +108,20 @@ GLuint uploadLevels(GLint internalFormat, GLenum format, int w, int h, const uin
     return t;
 }
 
-GLuint uploadTexture(GLint internalFormat, GLenum format, int w, int h, const uint8_t* px, bool mipmaps,
-                     bool nearest) {
+GLuint uploadTexture(TextureUpload how, GLint internalFormat, GLenum format, int w, int h, const uint8_t* px,
+                     bool mipmaps, bool nearest) {
     const int channels = format == GL_RED ? 1 : 4;
-    return uploadLevels(internalFormat, format, w, h, px, mipmaps ? mipChain(px, w, h, channels) : std::vector<MipLevel>{},
-                        nearest);
+    return uploadLevels(how, internalFormat, format, w, h, px,
+                        mipmaps ? mipChain(px, w, h, channels) : std::vector<MipLevel>{}, nearest);
 }
 }  // namespace
 
-GLuint makeTexture(int w, int h, const uint8_t* rgba, bool mipmaps, bool nearest) {
-    return uploadTexture(GL_RGBA8, GL_RGBA, w, h, rgba, mipmaps, nearest);
+GLuint makeTexture(TextureUpload how, int w, int h, const uint8_t* rgba, bool mipmaps, bool nearest) {
+    return uploadTexture(how, GL_RGBA8, GL_RGBA, w, h, rgba, mipmaps, nearest);
 }
 
-GLuint makeTexture(const TextureImage& image, bool nearest) {
-    return uploadLevels(GL_RGBA8, GL_RGBA, image.width, image.height, image.rgba.data(), image.mips, nearest);
+GLuint makeTexture(TextureUpload how, const TextureImage& image, bool nearest) {
+    return uploadLevels(how, GL_RGBA8, GL_RGBA, image.width, image.height, image.rgba.data(), image.mips, nearest);
 }
 
 GpuMesh& Renderer::Impl::meshFor(int kind, int roundKey, int detail) {
@@ -159,14 +187,18 @@ GLuint Renderer::Impl::loadedTexture(const std::string& name, std::vector<std::s
 void Renderer::Impl::loadTextures(const std::vector<std::string>& names) {
     std::vector<std::filesystem::path> files;
     std::vector<const std::string*> found;
-    for (const std::string& name : names)
-        if (auto path = rt->content().find("textures", name, ".png")) {
+    for (const std::string& name : names) {
+        if (auto ahead = readAhead.find(name); ahead != readAhead.end()) {
+            textures[name] = makeTexture(textureUpload, ahead->second, false);
+            readAhead.erase(ahead);
+        } else if (auto path = rt->content().find("textures", name, ".png")) {
             files.push_back(*path);
             found.push_back(&name);
         }
+    }
     std::vector<TextureImage> images = readTextureImages(files, true);
     for (size_t i = 0; i < found.size(); ++i)
-        if (images[i].ok()) textures[*found[i]] = makeTexture(images[i], false);
+        if (images[i].ok()) textures[*found[i]] = makeTexture(textureUpload, images[i], false);
     for (const std::string& name : names) {
         if (textures.count(name)) continue;
         log::warn("texture \"", name, "\" not found; drawing a checkerboard");
@@ -182,7 +214,7 @@ GLuint Renderer::Impl::atlasTexture(const FontAtlas& a) {
     auto& slot = atlasTextures[&a];
     if (slot.first && slot.second == a.version()) return slot.first;
     if (slot.first) glDeleteTextures(1, &slot.first);
-    slot.first = uploadTexture(GL_R8, GL_RED, a.width(), a.height(), a.pixels().data(), true, false);
+    slot.first = uploadTexture(textureUpload, GL_R8, GL_RED, a.width(), a.height(), a.pixels().data(), true, false);
     // One swizzle at a time: GLES 3 has no four-at-once form.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);

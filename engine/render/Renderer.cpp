@@ -69,6 +69,7 @@ void Renderer::Impl::drawSceneUp(GLuint target, int W, int H) {
 bool Renderer::init(std::string& error, shaders::Dialect dialect) {
     Impl& m = *impl_;
     m.dialect = dialect;
+    m.textureUpload = hasTextureStorage(dialect) ? TextureUpload::Storage : TextureUpload::LevelByLevel;
     using namespace shaders;
     if (!link(m.mesh, kMeshVertex, kMeshFragment, dialect, error) ||
         !link(m.unlit, kMeshVertex, kMeshUnlitFragment, dialect, error) ||
@@ -104,7 +105,7 @@ bool Renderer::init(std::string& error, shaders::Dialect dialect) {
     glBindVertexArray(0);
 
     const uint8_t whitePx[4] = {255, 255, 255, 255};
-    m.white = makeTexture(1, 1, whitePx, true, false);  // sampled like the scenery's
+    m.white = makeTexture(m.textureUpload, 1, 1, whitePx, true, false);  // sampled like the scenery's
     // Missing textures: loud magenta and near-black squares of 8 texels.
     std::vector<uint8_t> ck(64 * 64 * 4);
     for (int y = 0; y < 64; ++y)
@@ -113,7 +114,7 @@ bool Renderer::init(std::string& error, shaders::Dialect dialect) {
             uint8_t* p = &ck[(y * 64 + x) * 4];
             p[0] = on ? 255 : 20, p[1] = on ? 0 : 20, p[2] = on ? 255 : 20, p[3] = 255;
         }
-    m.checker = makeTexture(64, 64, ck.data(), false, true);
+    m.checker = makeTexture(m.textureUpload, 64, 64, ck.data(), false, true);
     // The particles' default sprite: a soft round dot.
     std::vector<uint8_t> dot(32 * 32 * 4);
     for (int y = 0; y < 32; ++y)
@@ -125,7 +126,7 @@ bool Renderer::init(std::string& error, shaders::Dialect dialect) {
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<uint8_t>(std::lround(std::pow(a, 0.7f) * 255));
         }
-    m.dot = makeTexture(32, 32, dot.data(), true, false);
+    m.dot = makeTexture(m.textureUpload, 32, 32, dot.data(), true, false);
 
     if (!makeShadowTarget(m.shadowFbo, m.shadowTex) || !makeShadowTarget(m.stillFbo, m.stillTex)) {
         error = "the shadow map framebuffer is incomplete";
@@ -189,6 +190,8 @@ void Renderer::render(Runtime& rt) {
 namespace {
 constexpr float kLowestRenderScale = 0.25f;
 }
+
+void Renderer::useReadTextures(std::map<std::string, TextureImage> images) { impl_->readAhead = std::move(images); }
 
 void Renderer::setRenderScale(float scale) {
     renderScale_ = std::isfinite(scale) ? std::clamp(scale, kLowestRenderScale, 1.0f) : 1.0f;

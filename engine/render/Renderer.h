@@ -17,6 +17,7 @@
 #include "engine/render/GL.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/TextureImage.h"
 
 namespace fl {
 class Runtime;
@@ -65,6 +66,11 @@ public:
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     bool writeScreenshot(const std::string& path);
 
+    // Texture images read ahead for the coming scene (readShownTextures):
+    // its first frame uploads these instead of reading their files; what
+    // that frame does not show is dropped with it.
+    void useReadTextures(std::map<std::string, TextureImage> images);
+
     const RenderStats& stats() const { return stats_; }
     // The 3D pass's share of the screen's width and height, 0.25 to 1; the
     // screen images, texts and labels are always drawn at full resolution.
@@ -95,6 +101,7 @@ public:
     void render(Runtime& rt) override {
         if (auto r = renderer_.lock()) r->render(rt);
     }
+    std::shared_ptr<Renderer> renderer() const { return renderer_.lock(); }
 
 private:
     std::weak_ptr<Renderer> renderer_;

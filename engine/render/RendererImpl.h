@@ -95,8 +95,12 @@ struct Program {
 GLuint compile(GLenum type, const std::string& src, std::string& error);
 bool link(Program& prog, const char* vs, const char* fs, shaders::Dialect d, std::string& error,
           const char* fsDefines = "");
-GLuint makeTexture(int w, int h, const uint8_t* rgba, bool mipmaps, bool nearest);
-GLuint makeTexture(const TextureImage& image, bool nearest);
+// How texture levels are made: all at once in immutable storage where the
+// context has it (GLES 3.0, GL 4.2 or ARB_texture_storage), else one by one.
+enum class TextureUpload { Storage, LevelByLevel };
+bool hasTextureStorage(shaders::Dialect d);
+GLuint makeTexture(TextureUpload how, int w, int h, const uint8_t* rgba, bool mipmaps, bool nearest);
+GLuint makeTexture(TextureUpload how, const TextureImage& image, bool nearest);
 // Draws the texture over the whole viewport with a program linked from
 // kPictureVertex/kPictureFragment; `topRowFirst` for images whose first row
 // is their top (Renderer.cpp).
@@ -107,6 +111,7 @@ bool makeShadowTarget(GLuint& fbo, GLuint& tex);
 inline void copyMat(float* out, const Mat4& m) { std::memcpy(out, &m[0][0], 16 * sizeof(float)); }
 
 struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop330;
+    TextureUpload textureUpload = TextureUpload::LevelByLevel;
     Program mesh, unlit, shadow, sky, sprite, picture;
     Program meshPlain, unlitPlain;  // the same for meshes with no texture
     std::map<std::tuple<int, int, int>, GpuMesh> meshes;  // kind, roundness, detail
@@ -165,6 +170,7 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     std::vector<MeshItem> opaque, transparent;
     std::vector<ParticleSystem*> particles;
     std::vector<std::string> texturesToLoad;  // met by this frame's gathering, not loaded yet
+    std::map<std::string, TextureImage> readAhead;  // for the coming scene's first frame
     std::vector<std::pair<bool, int>> textStyles;  // bold, pixel size: this frame's texts
     std::vector<WorldText*> worldTexts;
     struct Overlay {

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/GL.h"
+#include "engine/render/SceneTextures.h"
 #include "tests/engine/render/GlTestSupport.h"
 
 namespace fl::test {
@@ -533,6 +534,44 @@ TEST_F(RenderTest, ASceneTexturesReadTogetherEachLandWhereTheyAreShown) {
     EXPECT_TRUE(near(f.at(10, 10), {220, 220, 0, 255}, 3)) << f.at(10, 10);
     EXPECT_EQ(renderer_->missingTextures(), std::set<std::string>{"not_there"});
     EXPECT_EQ(warnings.size(), 1u);
+}
+
+// The textures a scene shows are read with it, ahead of its first frame,
+// which draws those rather than reading the files again. Inactive branches,
+// switched-off renderers and missing files are left to the frames, and
+// what the first frame does not show is not kept for later ones.
+TEST_F(RenderTest, TexturesReadAheadWithASceneAreWhatItsFirstFrameDraws) {
+    writeSolidTexture("red", {220, 0, 0, 255});
+    writeSolidTexture("blue", {0, 0, 220, 255});
+    writeSolidTexture("grey", {120, 120, 120, 255});
+    auto wall = [](const std::string& name, const std::string& texture, const std::string& extra = "") {
+        return R"({"name": ")" + name + R"(", "position": [0, 0, 2], "scale": [4, 4, 1])" + extra +
+               R"(, "components": [{"class": "MeshRenderer", "texture": ")" + texture + R"(", "lit": false}]})";
+    };
+    rt_.writeScene("Ahead", scene({camera(R"("fieldOfView": 60)"), wall("Shown", "red"),
+                                   wall("Off", "blue", R"(, "active": false)"),
+                                   R"({"name": "Dark", "components": [{"class": "MeshRenderer", "texture": "grey",
+                                       "enabled": false}]})",
+                                   wall("Lost", "not_there", R"(, "position": [0, 0, 9])")}));
+    std::unique_ptr<Scene> built = rt_->buildSceneAhead("Ahead");
+    std::map<std::string, render::TextureImage> read = render::readShownTextures(*built, rt_->content());
+    std::vector<std::string> names;
+    for (const auto& [name, image] : read) names.push_back(name);
+    EXPECT_EQ(names, std::vector<std::string>{"red"});
+
+    // Changed on disk after the read: the first frame draws what was read.
+    writeSolidTexture("red", {0, 220, 0, 255});
+    read.emplace("grey", read.at("red"));  // read ahead, but not shown by the first frame
+    renderer_->useReadTextures(std::move(read));
+    rt_->loadBuiltScene(std::move(built));
+    rt_.frames(1);
+    Frame f;
+    ASSERT_TRUE(renderer_->readPixels(f.rgba, f.width, f.height));
+    EXPECT_TRUE(near(f.at(kWidth / 2, kHeight / 2), {220, 0, 0, 255}, 3)) << f.at(kWidth / 2, kHeight / 2);
+
+    const Frame later = draw(scene({camera(R"("fieldOfView": 60)"), wall("Now", "grey")}));
+    EXPECT_TRUE(near(later.at(kWidth / 2, kHeight / 2), {120, 120, 120, 255}, 3))
+        << later.at(kWidth / 2, kHeight / 2);
 }
 
 TEST_F(RenderTest, MissingTextureDrawsACheckerboardAndLogsItsNameOnce) {
