@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <system_error>
 
 #include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
-#include "engine/core/Parallel.h"
 // Private copies: other tools link their own stb_truetype.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -231,36 +231,38 @@ int clampedSize(int pixelSize) { return std::clamp(pixelSize, 4, 400); }
 
 const FontAtlas* FontCache::atlas(bool bold, int pixelSize) {
     if (!load()) return nullptr;
-    pixelSize = clampedSize(pixelSize);
-    auto& slot = atlases_[{bold, pixelSize}];
-    if (!slot) {
-        slot = std::make_unique<FontAtlas>();
-        if (!slot->build(ttf(bold), pixelSize)) {
-            log::warn("text: could not build a ", pixelSize, " px atlas");
-            failed_.insert({bold, pixelSize});
+    const Style key{bold, clampedSize(pixelSize)};
+    auto& slot = atlases_[key];
+    if (!slot && !failed_.count(key)) {
+        if (auto b = building_.find(key); b != building_.end()) {
+            slot = b->second.get();
+            building_.erase(b);
+        } else {
+            slot = std::make_unique<FontAtlas>();
+            if (!slot->build(ttf(bold), key.second)) slot.reset();
+        }
+        if (!slot) {
+            log::warn("text: could not build a ", key.second, " px atlas");
+            failed_.insert(key);
         }
     }
-    return failed_.count({bold, pixelSize}) ? nullptr : slot.get();
+    return slot.get();
 }
 
-void FontCache::prepare(const std::vector<std::pair<bool, int>>& styles) {
+void FontCache::prepare(const std::vector<Style>& styles) {
     if (!load()) return;
-    std::vector<std::pair<bool, int>> missing;
     for (auto [bold, size] : styles) {
-        const std::pair<bool, int> key{bold, clampedSize(size)};
-        if (!atlases_.count(key) && std::find(missing.begin(), missing.end(), key) == missing.end())
-            missing.push_back(key);
+        const Style key{bold, clampedSize(size)};
+        if (atlases_.count(key) || building_.count(key) || failed_.count(key)) continue;
+        try {
+            building_.emplace(key, std::async(std::launch::async, [&font = ttf(bold), size = key.second] {
+                auto a = std::make_unique<FontAtlas>();
+                return a->build(font, size) ? std::move(a) : nullptr;
+            }));
+        } catch (const std::system_error&) {
+            return;  // no thread to be had: atlas() builds the rest where it is asked for
+        }
     }
-    if (missing.size() < 2) return;  // one is built where it is first asked for
-    std::vector<std::unique_ptr<FontAtlas>> made(missing.size());
-    std::vector<char> built(missing.size(), 0);
-    forEachInParallel(missing.size(), [&](size_t i) {
-        made[i] = std::make_unique<FontAtlas>();
-        built[i] = made[i]->build(ttf(missing[i].first), missing[i].second);
-    });
-    // An atlas that failed is left for atlas() to try again and report.
-    for (size_t i = 0; i < missing.size(); ++i)
-        if (built[i]) atlases_[missing[i]] = std::move(made[i]);
 }
 
 }  // namespace fl::render

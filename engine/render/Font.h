@@ -4,6 +4,7 @@
 // pixels so that text is sharp at every size. CPU-side only; the renderer
 // uploads the atlases.
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -68,18 +69,22 @@ public:
     // Loads DejaVu Sans and DejaVu Sans Bold; false (with one log line) when
     // the font files are missing.
     bool load();
-    // nullptr when the fonts are not loaded.
+    // nullptr when the fonts are not loaded. Waits for the atlas if it is
+    // being built.
     const FontAtlas* atlas(bool bold, int pixelSize);
-    // Builds the atlases of these styles (bold, pixel size) that are not
-    // built yet side by side: a new screen's texts at once.
+    // Starts building the atlases of these styles (bold, pixel size) that
+    // are not built yet, side by side on worker threads: a new screen's
+    // texts build while the frame's 3D passes draw, until atlas() asks.
     void prepare(const std::vector<std::pair<bool, int>>& styles);
 
 private:
+    using Style = std::pair<bool, int>;
     const std::vector<unsigned char>& ttf(bool bold) const { return bold ? bold_ : regular_; }
     std::vector<unsigned char> regular_, bold_;
     bool tried_ = false;
-    std::map<std::pair<bool, int>, std::unique_ptr<FontAtlas>> atlases_;
-    std::set<std::pair<bool, int>> failed_;  // reported once, then left out
+    std::map<Style, std::unique_ptr<FontAtlas>> atlases_;
+    std::map<Style, std::future<std::unique_ptr<FontAtlas>>> building_;  // a failed one yields nullptr
+    std::set<Style> failed_;  // reported once, then left out
 };
 
 }  // namespace fl::render
