@@ -32,10 +32,12 @@ size_t hugePageSize() {
 
 bool setUpHeap() {
 #ifdef __GLIBC__
-    // The worker threads that read images and fonts at start-up would each
-    // keep a malloc arena of their own, resident for the whole run (6 MiB
-    // more at the peak); two arenas serve this game's few threads as fast.
-    mallopt(M_ARENA_MAX, 2);
+    // One arena: the worker threads that read the first scene, its images
+    // and fonts at start-up would otherwise keep arenas of their own, whose
+    // freed blocks stay resident for the whole run (up to 25 MiB with the
+    // huge-page margin below, which keeps every arena's free top); in one,
+    // the main thread's later blocks reuse them. The start is as fast.
+    mallopt(M_ARENA_MAX, 1);
 
     // At start-up the GL driver, its shader compiler and the game fault in
     // some 60 MiB of heap 4 KiB at a time (about 20,000 faults on software
