@@ -12,6 +12,7 @@
 #include "app/Backend.h"
 #include "app/DataFolders.h"
 #include "app/Dump.h"
+#include "app/HeapSetup.h"
 #include "app/autoplay/Autoplayer.h"
 #include "app/DesktopHost.h"
 #include "app/InputChain.h"
@@ -113,6 +114,9 @@ int run(const std::vector<std::string>& args) {
             return 2;
         }
     }
+
+    // Before the first worker thread; huge pages serve the GL driver's start.
+    setUpHeap(!options.headless);
 
     // Caught from here on, so a stop asked for while the store and the first
     // scene load still ends the run cleanly (at frame 0) instead of killing it.

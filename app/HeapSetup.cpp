@@ -30,7 +30,7 @@ size_t hugePageSize() {
 
 }  // namespace
 
-bool setUpHeap() {
+bool setUpHeap(bool hugePages) {
 #ifdef __GLIBC__
     // One arena: the worker threads that read the first scene, its images
     // and fonts at start-up would otherwise keep arenas of their own, whose
@@ -41,12 +41,14 @@ bool setUpHeap() {
 
     // At start-up the GL driver, its shader compiler and the game fault in
     // some 60 MiB of heap 4 KiB at a time (about 20,000 faults on software
-    // GL), and the exit frees it page by page again: 30 ms of a 0.2 s start.
-    // So the heap grows once by a margin that is marked for huge pages, and
-    // large blocks (frame buffers, textures, the driver's caches) come from
-    // it too rather than from maps of their own in small pages. Untouched,
-    // the margin takes no memory.
-    const size_t huge = hugePageSize();
+    // GL), and the exit frees it page by page again: 15 to 30 ms of a 0.2 s
+    // start. So the heap grows once by a margin that is marked for huge
+    // pages, and large blocks (frame buffers, textures, the driver's caches)
+    // come from it too rather than from maps of their own in small pages.
+    // Untouched, the margin takes no memory. Only for a drawn run: a headless
+    // run's heap is some 10 MiB, which 2 MiB pages would round up by a fifth,
+    // and it has no driver to start.
+    const size_t huge = hugePages ? hugePageSize() : 0;
     if (huge == 0) return false;
     constexpr size_t kMargin = size_t{64} << 20;
     if (mallopt(M_MMAP_THRESHOLD, 32 << 20) == 0 || mallopt(M_TOP_PAD, kMargin) == 0) return false;
@@ -57,6 +59,7 @@ bool setUpHeap() {
     auto* from = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(before) + huge - 1) & ~(huge - 1));
     return after > from && madvise(from, static_cast<size_t>(after - from), MADV_HUGEPAGE) == 0;
 #else
+    (void)hugePages;
     return false;
 #endif
 }

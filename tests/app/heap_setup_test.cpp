@@ -50,7 +50,7 @@ long heapHugeKib() {
 
 // In a child process: the setup changes how malloc serves the whole process.
 void allocateAfterSetUp() {
-    if (!setUpHeap()) std::exit(2);
+    if (!setUpHeap(true)) std::exit(2);
     // Kept, 34 MiB in all: more than whatever the heap had free before.
     constexpr size_t kSmall = 64, kCount = 40000, kLarge = size_t{4} << 20;
     for (size_t i = 0; i < kCount; ++i) std::memset(std::malloc(kSmall), 1, kSmall);
