@@ -48,13 +48,20 @@ long heapHugeKib() {
     return kib;
 }
 
+// Written and seen as used, so that no compiler drops the allocation.
+void touch(size_t size) {
+    void* p = std::malloc(size);
+    std::memset(p, 1, size);
+    asm volatile("" : : "r"(p) : "memory");
+}
+
 // In a child process: the setup changes how malloc serves the whole process.
 void allocateAfterSetUp() {
     if (!setUpHeap(true)) std::exit(2);
     // Kept, 34 MiB in all: more than whatever the heap had free before.
     constexpr size_t kSmall = 64, kCount = 40000, kLarge = size_t{4} << 20;
-    for (size_t i = 0; i < kCount; ++i) std::memset(std::malloc(kSmall), 1, kSmall);
-    for (int i = 0; i < 8; ++i) std::memset(std::malloc(kLarge), 1, kLarge);  // frame buffers, say
+    for (size_t i = 0; i < kCount; ++i) touch(kSmall);
+    for (int i = 0; i < 8; ++i) touch(kLarge);  // frame buffers, say
     std::exit(heapHugeKib() >= 16384 ? 0 : 3);
 }
 
