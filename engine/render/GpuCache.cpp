@@ -81,22 +81,18 @@ GLuint uploadLevels(TextureUpload how, GLint internalFormat, GLenum format, int 
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (how == TextureUpload::Storage) {
+    if (how == TextureUpload::Storage)
         glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(1 + mips.size()), static_cast<GLenum>(internalFormat),
                        w, h);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, GL_UNSIGNED_BYTE, px);
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, px);
-    }
-    GLint level = 1;
-    for (const MipLevel& m : mips) {
+    auto fill = [&](GLint level, int lw, int lh, const uint8_t* texels) {
         if (how == TextureUpload::Storage)
-            glTexSubImage2D(GL_TEXTURE_2D, level++, 0, 0, m.width, m.height, format, GL_UNSIGNED_BYTE,
-                            m.texels.data());
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, lw, lh, format, GL_UNSIGNED_BYTE, texels);
         else
-            glTexImage2D(GL_TEXTURE_2D, level++, internalFormat, m.width, m.height, 0, format, GL_UNSIGNED_BYTE,
-                         m.texels.data());
-    }
+            glTexImage2D(GL_TEXTURE_2D, level, internalFormat, lw, lh, 0, format, GL_UNSIGNED_BYTE, texels);
+    };
+    fill(0, w, h, px);
+    GLint level = 1;
+    for (const MipLevel& m : mips) fill(level++, m.width, m.height, m.texels.data());
     // Bilinear from the nearest level: the blend between two levels costs
     // software GL a tenth of a 1080p frame and does not show on these
     // textures.
@@ -185,20 +181,17 @@ GLuint Renderer::Impl::loadedTexture(const std::string& name, std::vector<std::s
 // The files are read side by side (a new scene's textures together at its
 // first frame); a missing one draws as a checkerboard.
 void Renderer::Impl::loadTextures(const std::vector<std::string>& names) {
-    std::vector<std::filesystem::path> files;
-    std::vector<const std::string*> found;
+    std::vector<std::string> toRead;
     for (const std::string& name : names) {
         if (auto ahead = readAhead.find(name); ahead != readAhead.end()) {
             textures[name] = makeTexture(textureUpload, ahead->second, false);
             readAhead.erase(ahead);
-        } else if (auto path = rt->content().find("textures", name, ".png")) {
-            files.push_back(*path);
-            found.push_back(&name);
+        } else {
+            toRead.push_back(name);
         }
     }
-    std::vector<TextureImage> images = readTextureImages(files, true);
-    for (size_t i = 0; i < found.size(); ++i)
-        if (images[i].ok()) textures[*found[i]] = makeTexture(textureUpload, images[i], false);
+    for (const auto& [name, image] : readNamedTextures(toRead, rt->content()))
+        textures[name] = makeTexture(textureUpload, image, false);
     for (const std::string& name : names) {
         if (textures.count(name)) continue;
         log::warn("texture \"", name, "\" not found; drawing a checkerboard");

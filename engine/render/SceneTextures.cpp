@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/ContentPaths.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
@@ -28,18 +27,7 @@ std::map<std::string, TextureImage> readShownTextures(const Scene& scene, const 
     };
     for (const SceneObject* root : scene.roots()) walk(walk, *root);
 
-    std::vector<std::string> found;
-    std::vector<std::filesystem::path> files;
-    for (const std::string& name : names)
-        if (auto path = content.find("textures", name, ".png")) {
-            found.push_back(name);
-            files.push_back(*path);
-        }
-    std::vector<TextureImage> images = readTextureImages(files, true);
-    std::map<std::string, TextureImage> byName;
-    for (size_t i = 0; i < found.size(); ++i)
-        if (images[i].ok()) byName.emplace(found[i], std::move(images[i]));
-    return byName;
+    return readNamedTextures(names, content);
 }
 
 }  // namespace fl::render

@@ -1,5 +1,6 @@
 #include "engine/render/TextureImage.h"
 
+#include "engine/core/ContentPaths.h"
 #include "engine/core/Parallel.h"
 #include "engine/render/StbLibs.h"
 
@@ -22,6 +23,22 @@ std::vector<TextureImage> readTextureImages(const std::vector<std::filesystem::p
     std::vector<TextureImage> images(pngs.size());
     forEachInParallel(pngs.size(), [&](size_t i) { images[i] = readTextureImage(pngs[i], mipmaps); });
     return images;
+}
+
+std::map<std::string, TextureImage> readNamedTextures(const std::vector<std::string>& names,
+                                                      const ContentPaths& content) {
+    std::vector<const std::string*> found;
+    std::vector<std::filesystem::path> files;
+    for (const std::string& name : names)
+        if (auto path = content.find("textures", name, ".png")) {
+            found.push_back(&name);
+            files.push_back(*path);
+        }
+    std::vector<TextureImage> images = readTextureImages(files, true);
+    std::map<std::string, TextureImage> byName;
+    for (size_t i = 0; i < found.size(); ++i)
+        if (images[i].ok()) byName.emplace(*found[i], std::move(images[i]));
+    return byName;
 }
 
 }  // namespace fl::render

@@ -4,9 +4,15 @@
 // worker threads and only the upload stays on the GL thread.
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/render/Mipmaps.h"
+
+namespace fl {
+class ContentPaths;
+}
 
 namespace fl::render {
 
@@ -22,5 +28,10 @@ TextureImage readTextureImage(const std::filesystem::path& png, bool mipmaps);
 
 // The same for every file, in order, on up to one thread per core.
 std::vector<TextureImage> readTextureImages(const std::vector<std::filesystem::path>& pngs, bool mipmaps);
+
+// Textures by name (textures/<name>.png in the content folders), read side
+// by side with their mipmap levels; those missing or unreadable are left out.
+std::map<std::string, TextureImage> readNamedTextures(const std::vector<std::string>& names,
+                                                      const ContentPaths& content);
 
 }  // namespace fl::render
