@@ -28,6 +28,7 @@
 #include "engine/platform/PointerInput.h"
 #include "engine/platform/DriverLeaks.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/XdgDirs.h"
 #include "engine/platform/WindowPicture.h"
 #include "engine/render/GL.h"
 #include "engine/render/RenderScaleGovernor.h"
@@ -377,6 +378,7 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     long long splashAt = 0;
     auto splashGoingOn = startSplash(*window, std::move(splash), splashAt);
     auto renderer = std::make_shared<render::Renderer>();
+    renderer->keepProgramsIn(platform::xdgPath("XDG_CACHE_HOME", ".cache", "fletcher/programs"));
     const bool rendererReady = renderer->init(error);
     // Its worker ends here, before the first frame can draw over the picture
     // and before the audio device opens (which may fork a sound server).

@@ -31,17 +31,21 @@ GLuint compile(GLenum type, const std::string& src, std::string& error) {
 }
 
 bool link(Program& prog, const char* vs, const char* fs, shaders::Dialect d, std::string& error,
-          const char* fsDefines) {
-    GLuint v = compile(GL_VERTEX_SHADER, shaders::withVersion(vs, d), error);
-    if (!v) return false;
-    GLuint f = compile(GL_FRAGMENT_SHADER, shaders::withVersion(fs, d, fsDefines), error);
+          const char* fsDefines, const ProgramCache* cache) {
+    const std::string vertex = shaders::withVersion(vs, d), fragment = shaders::withVersion(fs, d, fsDefines);
+    prog.id = glCreateProgram();
+    if (cache && cache->load(prog.id, vertex, fragment)) return true;
+    GLuint v = compile(GL_VERTEX_SHADER, vertex, error);
+    GLuint f = v ? compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
     if (!f) {
-        glDeleteShader(v);
+        if (v) glDeleteShader(v);
+        glDeleteProgram(prog.id);
+        prog.id = 0;
         return false;
     }
-    prog.id = glCreateProgram();
     glAttachShader(prog.id, v);
     glAttachShader(prog.id, f);
+    if (cache && cache->enabled()) glProgramParameteri(prog.id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(prog.id);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -53,6 +57,7 @@ bool link(Program& prog, const char* vs, const char* fs, shaders::Dialect d, std
         error = std::string("link: ") + buf;
         return false;
     }
+    if (cache) cache->store(prog.id, vertex, fragment);
     return true;
 }
 

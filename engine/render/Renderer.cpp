@@ -71,14 +71,15 @@ bool Renderer::init(std::string& error, shaders::Dialect dialect) {
     m.dialect = dialect;
     m.textureUpload = hasTextureStorage(dialect) ? TextureUpload::Storage : TextureUpload::LevelByLevel;
     using namespace shaders;
-    if (!link(m.mesh, kMeshVertex, kMeshFragment, dialect, error) ||
-        !link(m.unlit, kMeshVertex, kMeshUnlitFragment, dialect, error) ||
-        !link(m.meshPlain, kMeshVertex, kMeshFragment, dialect, error, kUntexturedDefine) ||
-        !link(m.unlitPlain, kMeshVertex, kMeshUnlitFragment, dialect, error, kUntexturedDefine) ||
-        !link(m.shadow, kShadowVertex, kShadowFragment, dialect, error) ||
-        !link(m.sky, kSkyVertex, kSkyFragment, dialect, error) ||
-        !link(m.sprite, kSpriteVertex, kSpriteFragment, dialect, error) ||
-        !link(m.picture, kPictureVertex, kPictureFragment, dialect, error))
+    const ProgramCache cache(programFolder_);
+    auto build = [&](Program& p, const char* vs, const char* fs, const char* fsDefines = "") {
+        return link(p, vs, fs, dialect, error, fsDefines, &cache);
+    };
+    if (!build(m.mesh, kMeshVertex, kMeshFragment) || !build(m.unlit, kMeshVertex, kMeshUnlitFragment) ||
+        !build(m.meshPlain, kMeshVertex, kMeshFragment, kUntexturedDefine) ||
+        !build(m.unlitPlain, kMeshVertex, kMeshUnlitFragment, kUntexturedDefine) ||
+        !build(m.shadow, kShadowVertex, kShadowFragment) || !build(m.sky, kSkyVertex, kSkyFragment) ||
+        !build(m.sprite, kSpriteVertex, kSpriteFragment) || !build(m.picture, kPictureVertex, kPictureFragment))
         return false;
 
     glGenBuffers(1, &m.instanceVbo);

@@ -6,6 +6,7 @@
 // images and texts by z, then the GUI labels. Needs a current GL 3.3 (or
 // GLES 3.0) context.
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -44,6 +45,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // Where init keeps the linked shader programs for later starts (the
+    // player's cache folder); none by default.
+    void keepProgramsIn(std::filesystem::path folder) { programFolder_ = std::move(folder); }
     // Compiles the shaders for this dialect and makes the shared resources;
     // false with the reason in `error`.
     bool init(std::string& error, shaders::Dialect dialect = shaders::Dialect::Desktop330);
@@ -88,6 +92,7 @@ private:
     float renderScale_ = 1;
     bool toWindow_ = false;
     bool lastToWindow_ = false;  // where the last frame went
+    std::filesystem::path programFolder_;
 };
 
 // Writes RGBA pixels (top row first) as a PNG.

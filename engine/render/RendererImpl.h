@@ -19,6 +19,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/GL.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/TextureImage.h"
@@ -93,8 +94,9 @@ struct Program {
 
 // Shader programs and textures (GpuCache.cpp).
 GLuint compile(GLenum type, const std::string& src, std::string& error);
+// Linked from the cache's binary when it has one, else compiled and kept there.
 bool link(Program& prog, const char* vs, const char* fs, shaders::Dialect d, std::string& error,
-          const char* fsDefines = "");
+          const char* fsDefines = "", const ProgramCache* cache = nullptr);
 // How texture levels are made: all at once in immutable storage where the
 // context has it (GLES 3.0, GL 4.2 or ARB_texture_storage), else one by one.
 enum class TextureUpload { Storage, LevelByLevel };

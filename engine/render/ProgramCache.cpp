@@ -1,0 +1,139 @@
+#include "engine/render/ProgramCache.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+#include "engine/core/FileBytes.h"
+#include "engine/core/Log.h"
+
+namespace fl::render {
+
+namespace {
+
+// An entry: the magic, the key's length and the key itself (compared whole,
+// so that two sources sharing a file name never swap programs), the
+// binary's format, then the binary to the end of the file.
+constexpr char kMagic[8] = {'F', 'L', 'P', 'R', 'O', 'G', '1', '\n'};
+
+uint64_t fnv1a(const std::string& s) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+std::string glString(GLenum name) {
+    const auto* s = reinterpret_cast<const char*>(glGetString(name));
+    return s ? s : "";
+}
+
+void clearGlErrors() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+template <class T> void put(std::vector<uint8_t>& out, T value) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&value);
+    out.insert(out.end(), p, p + sizeof value);
+}
+
+template <class T> bool take(const std::vector<uint8_t>& in, size_t& at, T& value) {
+    if (in.size() - at < sizeof value) return false;
+    std::memcpy(&value, in.data() + at, sizeof value);
+    at += sizeof value;
+    return true;
+}
+
+}  // namespace
+
+ProgramCache::ProgramCache(std::filesystem::path folder) {
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    clearGlErrors();
+    if (formats <= 0 || folder.empty()) return;
+    folder_ = std::move(folder);
+    driver_ = glString(GL_VENDOR) + "\n" + glString(GL_RENDERER) + "\n" + glString(GL_VERSION);
+}
+
+std::string ProgramCache::key(const std::string& vertex, const std::string& fragment) const {
+    std::string k = driver_;
+    k += '\0';
+    k += vertex;
+    k += '\0';
+    k += fragment;
+    return k;
+}
+
+std::filesystem::path ProgramCache::fileFor(const std::string& vertex, const std::string& fragment) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(fnv1a(key(vertex, fragment))));
+    return folder_ / name;
+}
+
+bool ProgramCache::load(GLuint program, const std::string& vertex, const std::string& fragment) const {
+    if (!enabled()) return false;
+    const auto bytes = readFileBytes(fileFor(vertex, fragment));
+    if (!bytes || bytes->size() < sizeof kMagic || std::memcmp(bytes->data(), kMagic, sizeof kMagic) != 0)
+        return false;
+    const std::string k = key(vertex, fragment);
+    size_t at = sizeof kMagic;
+    uint32_t keySize = 0;
+    GLenum format = 0;
+    if (!take(*bytes, at, keySize) || keySize != k.size() || bytes->size() - at < keySize ||
+        std::memcmp(bytes->data() + at, k.data(), keySize) != 0)
+        return false;
+    at += keySize;
+    if (!take(*bytes, at, format) || at == bytes->size()) return false;
+    glProgramBinary(program, format, bytes->data() + at, static_cast<GLsizei>(bytes->size() - at));
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    clearGlErrors();  // a format the driver no longer knows is an error, not a failure of the frame
+    return linked == GL_TRUE;
+}
+
+void ProgramCache::store(GLuint program, const std::string& vertex, const std::string& fragment) const {
+    if (!enabled()) return;
+    GLint length = 0;
+    glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return;
+    std::vector<uint8_t> binary(static_cast<size_t>(length));
+    GLsizei written = 0;
+    GLenum format = 0;
+    glGetProgramBinary(program, length, &written, &format, binary.data());
+    clearGlErrors();
+    if (written <= 0) return;
+    const std::string k = key(vertex, fragment);
+    std::vector<uint8_t> out(kMagic, kMagic + sizeof kMagic);
+    put(out, static_cast<uint32_t>(k.size()));
+    out.insert(out.end(), k.begin(), k.end());
+    put(out, format);
+    out.insert(out.end(), binary.begin(), binary.begin() + written);
+
+    // Written aside and renamed into place: a game started meanwhile, or a
+    // crash halfway, never reads half an entry.
+    const std::filesystem::path file = fileFor(vertex, fragment);
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%d.part", static_cast<int>(getpid()));
+    std::filesystem::path part = file;
+    part += suffix;
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    {
+        std::ofstream f(part, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+        if (!f) ec = std::make_error_code(std::errc::io_error);
+    }
+    if (!ec) std::filesystem::rename(part, file, ec);
+    if (ec) {
+        std::filesystem::remove(part, ec);
+        if (std::exchange(toldOfFailure_, true)) return;
+        log::info("shader programs are not kept in ", folder_.string(), ": the next start compiles them again");
+    }
+}
+
+}  // namespace fl::render
