@@ -31,7 +31,7 @@ GLuint compile(GLenum type, const std::string& src, std::string& error) {
 }
 
 bool link(Program& prog, const char* vs, const char* fs, shaders::Dialect d, std::string& error,
-          const char* fsDefines, const ProgramCache* cache) {
+          const char* fsDefines, ProgramCache* cache) {
     const std::string vertex = shaders::withVersion(vs, d), fragment = shaders::withVersion(fs, d, fsDefines);
     prog.id = glCreateProgram();
     if (cache && cache->load(prog.id, vertex, fragment)) return true;

@@ -75,9 +75,10 @@ std::filesystem::path ProgramCache::fileFor(const std::string& vertex, const std
     return folder_ / name;
 }
 
-bool ProgramCache::load(GLuint program, const std::string& vertex, const std::string& fragment) const {
+bool ProgramCache::load(GLuint program, const std::string& vertex, const std::string& fragment) {
     if (!enabled()) return false;
-    const auto bytes = readFileBytes(fileFor(vertex, fragment));
+    const std::filesystem::path file = fileFor(vertex, fragment);
+    const auto bytes = readFileBytes(file);
     if (!bytes || bytes->size() < sizeof kMagic || std::memcmp(bytes->data(), kMagic, sizeof kMagic) != 0)
         return false;
     const std::string k = key(vertex, fragment);
@@ -93,10 +94,12 @@ bool ProgramCache::load(GLuint program, const std::string& vertex, const std::st
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     clearGlErrors();  // a format the driver no longer knows is an error, not a failure of the frame
-    return linked == GL_TRUE;
+    if (linked != GL_TRUE) return false;
+    used_.insert(file);
+    return true;
 }
 
-void ProgramCache::store(GLuint program, const std::string& vertex, const std::string& fragment) const {
+void ProgramCache::store(GLuint program, const std::string& vertex, const std::string& fragment) {
     if (!enabled()) return;
     GLint length = 0;
     glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
@@ -129,11 +132,26 @@ void ProgramCache::store(GLuint program, const std::string& vertex, const std::s
         if (!f) ec = std::make_error_code(std::errc::io_error);
     }
     if (!ec) std::filesystem::rename(part, file, ec);
-    if (ec) {
+    if (!ec) {
+        used_.insert(file);
+        stored_ = true;
+    } else {
         std::filesystem::remove(part, ec);
         if (std::exchange(toldOfFailure_, true)) return;
         log::info("shader programs are not kept in ", folder_.string(), ": the next start compiles them again");
     }
+}
+
+void ProgramCache::forgetUnused() {
+    if (!stored_) return;
+    std::error_code ec;
+    std::vector<std::filesystem::path> unused;
+    for (auto it = std::filesystem::directory_iterator(folder_, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        const std::filesystem::path& p = it->path();
+        if (p.extension() == ".bin" && !used_.count(p)) unused.push_back(p);
+    }
+    for (const auto& p : unused) std::filesystem::remove(p, ec);
 }
 
 }  // namespace fl::render

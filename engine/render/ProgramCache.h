@@ -5,6 +5,7 @@
 // the driver no longer takes (an update, a damaged file) is built again and
 // replaced. Needs a current GL context.
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "engine/render/GL.h"
@@ -20,10 +21,14 @@ public:
     bool enabled() const { return !folder_.empty(); }
     // Loads the binary kept for these sources into `program` (made by
     // glCreateProgram); true when it is linked and ready.
-    bool load(GLuint program, const std::string& vertex, const std::string& fragment) const;
+    bool load(GLuint program, const std::string& vertex, const std::string& fragment);
     // Keeps the binary of a linked `program`. A failure to write only costs
     // the next start its compile.
-    void store(GLuint program, const std::string& vertex, const std::string& fragment) const;
+    void store(GLuint program, const std::string& vertex, const std::string& fragment);
+    // After a start that had to store programs (a new game or driver),
+    // removes the entries it did not use, so that the folder never grows
+    // past one set. A start that found everything leaves the folder alone.
+    void forgetUnused();
 
     // The entry's file (for tests).
     std::filesystem::path fileFor(const std::string& vertex, const std::string& fragment) const;
@@ -33,7 +38,9 @@ private:
 
     std::filesystem::path folder_;
     std::string driver_;  // vendor, renderer and version: binaries belong to one driver build
-    mutable bool toldOfFailure_ = false;
+    std::set<std::filesystem::path> used_;  // entries loaded or stored
+    bool stored_ = false;
+    bool toldOfFailure_ = false;
 };
 
 }  // namespace fl::render

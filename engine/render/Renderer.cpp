@@ -71,7 +71,7 @@ bool Renderer::init(std::string& error, shaders::Dialect dialect) {
     m.dialect = dialect;
     m.textureUpload = hasTextureStorage(dialect) ? TextureUpload::Storage : TextureUpload::LevelByLevel;
     using namespace shaders;
-    const ProgramCache cache(programFolder_);
+    ProgramCache cache(programFolder_);
     auto build = [&](Program& p, const char* vs, const char* fs, const char* fsDefines = "") {
         return link(p, vs, fs, dialect, error, fsDefines, &cache);
     };
@@ -81,6 +81,7 @@ bool Renderer::init(std::string& error, shaders::Dialect dialect) {
         !build(m.shadow, kShadowVertex, kShadowFragment) || !build(m.sky, kSkyVertex, kSkyFragment) ||
         !build(m.sprite, kSpriteVertex, kSpriteFragment) || !build(m.picture, kPictureVertex, kPictureFragment))
         return false;
+    cache.forgetUnused();
 
     glGenBuffers(1, &m.instanceVbo);
     glGenVertexArrays(1, &m.pictureVao);

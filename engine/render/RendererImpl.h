@@ -96,7 +96,7 @@ struct Program {
 GLuint compile(GLenum type, const std::string& src, std::string& error);
 // Linked from the cache's binary when it has one, else compiled and kept there.
 bool link(Program& prog, const char* vs, const char* fs, shaders::Dialect d, std::string& error,
-          const char* fsDefines = "", const ProgramCache* cache = nullptr);
+          const char* fsDefines = "", ProgramCache* cache = nullptr);
 // How texture levels are made: all at once in immutable storage where the
 // context has it (GLES 3.0, GL 4.2 or ARB_texture_storage), else one by one.
 enum class TextureUpload { Storage, LevelByLevel };

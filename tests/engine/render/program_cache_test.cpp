@@ -91,7 +91,7 @@ TEST_F(ProgramCacheTest, ARendererStartedFromKeptProgramsDrawsTheSameFrame) {
 }
 
 TEST_F(ProgramCacheTest, OnlyAnIntactEntryForTheSameSourcesIsLinked) {
-    const render::ProgramCache cache(folder_.path());
+    render::ProgramCache cache(folder_.path());
     ASSERT_TRUE(cache.enabled()) << "the context offers no program binary formats";
     render::Program red;
     std::string error;
@@ -134,6 +134,24 @@ TEST_F(ProgramCacheTest, OnlyAnIntactEntryForTheSameSourcesIsLinked) {
         glDeleteProgram(again.id);
     }
     glDeleteProgram(red.id);
+}
+
+TEST_F(ProgramCacheTest, AStartThatHadToCompileClearsEntriesItDidNotUse) {
+    auto stray = [&](const char* name) {
+        std::ofstream(folder_.path() / name) << "an older game's program";
+        return folder_.path() / name;
+    };
+    const auto older = stray("00000000000000aa.bin");
+    const auto notOurs = stray("notes.txt");
+    drawWithProgramsIn(folder_.path(), everyProgramScene());
+    EXPECT_FALSE(std::filesystem::exists(older));
+    EXPECT_TRUE(std::filesystem::exists(notOurs));
+    EXPECT_EQ(entries(folder_.path()).size(), 8u);
+
+    // A start that finds every program does not even look at the folder.
+    const auto later = stray("00000000000000bb.bin");
+    drawWithProgramsIn(folder_.path(), everyProgramScene());
+    EXPECT_TRUE(std::filesystem::exists(later));
 }
 
 TEST_F(ProgramCacheTest, AFolderThatCannotBeWrittenOnlyCostsTheCompile) {
