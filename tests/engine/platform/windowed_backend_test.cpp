@@ -21,6 +21,7 @@ protected:
         ASSERT_TRUE(PrivateDisplay::ensure(error)) << error;
         // A window remembered by a player's run must not size these, nor these the player's.
         setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
+        setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1);
     }
     std::unique_ptr<app::Backend> open(int w = 640, int h = 360, bool fullscreen = false, bool scripted = false) {
         app::Options o;
@@ -54,6 +55,7 @@ protected:
     bool fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
     TempDir config_;
+    TempDir cache_;
     TestRuntime rt_;
     SDL_Window* window_ = nullptr;
 };
@@ -78,6 +80,16 @@ TEST_F(WindowedBackendTest, VideoStartLeavesTheComposeTableVariableAsItFoundIt) 
         }
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(WindowedBackendTest, KeepsTheLinkedShaderProgramsInThePlayersCacheFolder) {
+    auto backend = open();
+    ASSERT_TRUE(backend);
+    const auto folder = cache_.path() / "fletcher" / "programs";
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    int kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) kept += e.path().extension() == ".bin";
+    EXPECT_EQ(kept, 8);
 }
 
 TEST_F(WindowedBackendTest, ScreenIsTheDrawableSizeOfAResizableWindow) {
