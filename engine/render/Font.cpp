@@ -249,6 +249,11 @@ const FontAtlas* FontCache::atlas(bool bold, int pixelSize) {
     return slot.get();
 }
 
+void FontCache::uploaded(const FontAtlas* atlas) {
+    for (auto& [style, a] : atlases_)
+        if (a.get() == atlas) a->releasePixels();
+}
+
 void FontCache::prepare(const std::vector<Style>& styles) {
     if (!load()) return;
     for (auto [bold, size] : styles) {

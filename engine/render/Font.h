@@ -27,7 +27,9 @@ public:
     int pixelSize() const { return size_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }  // coverage, row 0 on top
+    const std::vector<uint8_t>& pixels() const { return pixels_; }  // coverage, row 0 on top; empty once released
+    // Frees the coverage once it is on the GPU; the glyphs' metrics stay.
+    void releasePixels() { std::vector<uint8_t>().swap(pixels_); }
 
     float ascent() const { return ascent_; }    // above the baseline, pixels
     float descent() const { return descent_; }  // below the baseline (positive)
@@ -76,6 +78,8 @@ public:
     // are not built yet, side by side on worker threads: a new screen's
     // texts build while the frame's 3D passes draw, until atlas() asks.
     void prepare(const std::vector<std::pair<bool, int>>& styles);
+    // The renderer has this atlas's texture: its coverage is not kept twice.
+    void uploaded(const FontAtlas* atlas);
 
 private:
     using Style = std::pair<bool, int>;

@@ -219,6 +219,7 @@ GLuint Renderer::Impl::atlasTexture(const FontAtlas& a) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     slot.second = a.version();
+    fonts.uploaded(&a);
     return slot.first;
 }
 

@@ -2,6 +2,9 @@
 // single build makes, one for each style however often it is asked for.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "engine/render/Font.h"
 
 namespace fl::render {
@@ -29,6 +32,23 @@ TEST(FontCache, AtlasesPreparedTogetherMatchOnesBuiltAlone) {
     // Asking again builds nothing new: the atlas already handed out stays.
     together.prepare({{false, 20}, {true, 40}});
     EXPECT_EQ(together.atlas(false, 20), prepared);
+}
+
+TEST(FontCache, AnAtlasOnTheGpuKeepsItsGlyphsButNotItsPixels) {
+    FontCache cache;
+    const FontAtlas* a = cache.atlas(true, 24);
+    ASSERT_NE(a, nullptr) << "the fonts are missing (fonts-dejavu-core)";
+    const float width = a->measure("Shoot the apple!");
+    std::vector<GlyphQuad> before, after;
+    a->layoutLine("Shoot the apple!", 0, 0, before);
+    ASSERT_FALSE(a->pixels().empty());
+    cache.uploaded(a);
+    EXPECT_TRUE(a->pixels().empty());
+    EXPECT_EQ(cache.atlas(true, 24), a);  // not built again
+    EXPECT_FLOAT_EQ(a->measure("Shoot the apple!"), width);
+    a->layoutLine("Shoot the apple!", 0, 0, after);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(std::memcmp(&after[i], &before[i], sizeof after[i]), 0);
 }
 
 }  // namespace
