@@ -161,7 +161,8 @@ TEST(SoundGenerator, WritesEveryClipAndTheSameBytesEveryRun) {
     TempDir out;
     const auto tool = std::filesystem::path(FLETCHER_BINARY).parent_path() / "fletcher_assets";
     ASSERT_TRUE(std::filesystem::exists(tool)) << tool;
-    const std::string cmd = tool.string() + " " + out.path().string() + " >/dev/null 2>&1";
+    // The sounds alone, as the bench times them: the textures are left out.
+    const std::string cmd = tool.string() + " " + out.path().string() + " sounds >/dev/null 2>&1";
     const int raw = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
     std::set<std::string> expected, written;
@@ -169,6 +170,7 @@ TEST(SoundGenerator, WritesEveryClipAndTheSameBytesEveryRun) {
     for (const auto& e : std::filesystem::directory_iterator(out.path() / "sounds"))
         written.insert(e.path().filename().string());
     EXPECT_EQ(written, expected);
+    EXPECT_TRUE(std::filesystem::is_empty(out.path() / "textures"));
     for (const ClipSpec& s : kClips) {
         const std::string name = fileName(s);
         EXPECT_EQ(bytesOf(out.path() / "sounds" / name), bytesOf(generatedFile(name))) << name << " differs between runs";
