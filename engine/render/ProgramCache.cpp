@@ -1,14 +1,12 @@
 #include "engine/render/ProgramCache.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <utility>
 #include <vector>
 
+#include "engine/core/AtomicWrite.h"
 #include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 
@@ -37,9 +35,8 @@ void clearGlErrors() {
     }
 }
 
-template <class T> void put(std::vector<uint8_t>& out, T value) {
-    const auto* p = reinterpret_cast<const uint8_t*>(&value);
-    out.insert(out.end(), p, p + sizeof value);
+template <class T> void put(std::string& out, T value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
 template <class T> bool take(const std::vector<uint8_t>& in, size_t& at, T& value) {
@@ -70,18 +67,22 @@ std::string ProgramCache::key(const std::string& vertex, const std::string& frag
 }
 
 std::filesystem::path ProgramCache::fileFor(const std::string& vertex, const std::string& fragment) const {
+    return fileForKey(key(vertex, fragment));
+}
+
+std::filesystem::path ProgramCache::fileForKey(const std::string& k) const {
     char name[32];
-    std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(fnv1a(key(vertex, fragment))));
+    std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(fnv1a(k)));
     return folder_ / name;
 }
 
 bool ProgramCache::load(GLuint program, const std::string& vertex, const std::string& fragment) {
     if (!enabled()) return false;
-    const std::filesystem::path file = fileFor(vertex, fragment);
+    const std::string k = key(vertex, fragment);
+    const std::filesystem::path file = fileForKey(k);
     const auto bytes = readFileBytes(file);
     if (!bytes || bytes->size() < sizeof kMagic || std::memcmp(bytes->data(), kMagic, sizeof kMagic) != 0)
         return false;
-    const std::string k = key(vertex, fragment);
     size_t at = sizeof kMagic;
     uint32_t keySize = 0;
     GLenum format = 0;
@@ -111,33 +112,20 @@ void ProgramCache::store(GLuint program, const std::string& vertex, const std::s
     clearGlErrors();
     if (written <= 0) return;
     const std::string k = key(vertex, fragment);
-    std::vector<uint8_t> out(kMagic, kMagic + sizeof kMagic);
+    std::string out(kMagic, sizeof kMagic);
     put(out, static_cast<uint32_t>(k.size()));
-    out.insert(out.end(), k.begin(), k.end());
+    out += k;
     put(out, format);
-    out.insert(out.end(), binary.begin(), binary.begin() + written);
+    out.append(reinterpret_cast<const char*>(binary.data()), static_cast<size_t>(written));
 
-    // Written aside and renamed into place: a game started meanwhile, or a
-    // crash halfway, never reads half an entry.
-    const std::filesystem::path file = fileFor(vertex, fragment);
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%d.part", static_cast<int>(getpid()));
-    std::filesystem::path part = file;
-    part += suffix;
+    // Renamed into place: a game started meanwhile never reads half an entry.
+    const std::filesystem::path file = fileForKey(k);
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    {
-        std::ofstream f(part, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-        if (!f) ec = std::make_error_code(std::errc::io_error);
-    }
-    if (!ec) std::filesystem::rename(part, file, ec);
-    if (!ec) {
+    if (writeTextAtomically(file.string(), out)) {
         used_.insert(file);
         stored_ = true;
-    } else {
-        std::filesystem::remove(part, ec);
-        if (std::exchange(toldOfFailure_, true)) return;
+    } else if (!std::exchange(toldOfFailure_, true)) {
         log::info("shader programs are not kept in ", folder_.string(), ": the next start compiles them again");
     }
 }

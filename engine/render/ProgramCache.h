@@ -35,6 +35,7 @@ public:
 
 private:
     std::string key(const std::string& vertex, const std::string& fragment) const;
+    std::filesystem::path fileForKey(const std::string& key) const;
 
     std::filesystem::path folder_;
     std::string driver_;  // vendor, renderer and version: binaries belong to one driver build
