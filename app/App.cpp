@@ -87,6 +87,9 @@ void runLoop(Runtime& rt, const Options& options, Backend& backend, std::optiona
 }  // namespace
 
 int run(const std::vector<std::string>& args) {
+    // A closed pipe on stderr (a log reader gone) fails that write, nothing
+    // more: the run goes on and its dump is still written.
+    std::signal(SIGPIPE, SIG_IGN);
     Options options;
     std::optional<InputScript> script;
     try {
@@ -236,8 +239,10 @@ int run(const std::vector<std::string>& args) {
     if (!options.screenshot.empty() && !backend->screenshot(rt, options.screenshot))
         log::warn("screenshot ", options.screenshot, ": not available in this run");
     if (!options.dump.empty() && !writeDump(rt, options.dump)) return 1;
+    // A recording asked for and cut short is a failed run, though it played.
+    const bool recorded = !recorder || recorder->finish() || options.record.empty();
     backend->processEnding();
-    return 0;
+    return recorded ? 0 : 1;
 }
 
 }  // namespace fl::app

@@ -133,8 +133,9 @@ nlohmann::json makeDump(Runtime& rt) {
 
 bool writeDump(Runtime& rt, const std::string& path) {
     const std::string text = makeDump(rt).dump(1) + '\n';
-    const bool written = writeTextAtomically(path, text);
-    if (!written) log::error("dump: cannot write ", path);
+    std::string why;
+    const bool written = writeTextAtomically(path, text, Existing::Replace, &why);
+    if (!written) log::error("dump: cannot write ", path, " (", why, ")");
     return written;
 }
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/core/Log.h"
+
 namespace fl::app {
 
 namespace {
@@ -15,8 +17,20 @@ std::string exact(float v) {
 }  // namespace
 
 InputRecorder::InputRecorder(InputSource& source, const std::string& path)
-    : source_(source), out_(path, std::ios::trunc) {
+    : source_(source), path_(path), out_(path, std::ios::trunc) {
     out_ << "# recorded by fletcher --record: replay with --input\n";
+}
+
+void InputRecorder::check() {
+    if (out_ || failed_) return;
+    failed_ = true;
+    log::warn("input record ", path_, ": cannot be written (is the disk full?); what follows is not recorded");
+}
+
+bool InputRecorder::finish() {
+    if (!failed_) out_.flush();
+    check();
+    return !failed_;
 }
 
 void InputRecorder::line(uint64_t frame, const char* kind, const Vec2& at) {
@@ -30,9 +44,15 @@ void InputRecorder::poll(uint64_t frame, Pointer& pointer) {
     if (!pointer.wentDown && !pointer.wentUp && pointer.position != last_) line(frame, "move", pointer.position);
     last_ = pointer.position;
     // A killed run keeps what it recorded up to its last whole second.
-    if (frame % 60 == 0) out_.flush();
+    if (frame % 60 == 0) {
+        out_.flush();
+        check();
+    }
 }
 
-void InputRecorder::key(uint64_t frame, const std::string& name) { out_ << frame << " key " << name << '\n'; }
+void InputRecorder::key(uint64_t frame, const std::string& name) {
+    out_ << frame << " key " << name << '\n';
+    check();
+}
 
 }  // namespace fl::app

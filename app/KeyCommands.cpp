@@ -1,8 +1,13 @@
 #include "app/KeyCommands.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "app/Backend.h"
 #include "engine/core/Log.h"
@@ -41,18 +46,37 @@ std::string screenshotFolder() {
 }
 
 namespace {
+// The picture is written under a name of its own, then linked to the first
+// free "fletcher-<time>[-N].png": several in one second each get a file, and
+// no picture already in the folder is ever overwritten.
+std::optional<std::string> keepUnderFreeName(const fs::path& folder, const std::string& stamp,
+                                             const std::string& written) {
+    for (int n = 1; n < 1000; ++n) {
+        char name[64];
+        if (n == 1) std::snprintf(name, sizeof name, "fletcher-%s.png", stamp.c_str());
+        else std::snprintf(name, sizeof name, "fletcher-%s-%d.png", stamp.c_str(), n);
+        const fs::path path = folder / name;
+        if (::link(written.c_str(), path.c_str()) == 0) return path.string();
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 void screenshot(Runtime& rt, Backend& backend) {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
-    char name[64];
-    std::strftime(name, sizeof name, "fletcher-%Y%m%d-%H%M%S.png", &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     const fs::path folder = screenshotFolder();
     std::error_code ec;
     fs::create_directories(folder, ec);
-    const std::string path = (folder / name).string();
-    if (backend.screenshot(rt, path)) log::info("screenshot saved to ", path);
-    else log::warn("screenshot: cannot write ", path);
+    const std::string written = (folder / (".fletcher-screenshot-" + std::to_string(::getpid()) + ".png")).string();
+    std::optional<std::string> kept;
+    if (backend.screenshot(rt, written)) kept = keepUnderFreeName(folder, stamp, written);
+    fs::remove(written, ec);
+    if (kept) log::info("screenshot saved to ", *kept);
+    else log::warn("screenshot: cannot write into ", folder.string());
 }
 }  // namespace
 

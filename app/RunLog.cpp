@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <map>
+#include <string_view>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +33,10 @@ size_t gNextLine = 0, gLineCount = 0;
 std::array<char, 2048> gHeader{};
 std::array<char, 1024> gReportPath{}, gInputPath{};
 std::FILE* gFile = nullptr;
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// What handled each signal before us (a sanitizer's reporter, say): the
+// crash goes on to it once the report is written.
+struct sigaction gPrevious[std::size(kCrashSignals)];
 
 void keepLine(const char* text) {
     auto& slot = gLines[gNextLine];
@@ -72,15 +79,20 @@ void writeReport(const char* reason) {
 }
 
 // The log file is flushed line by line, so nothing is left to flush here
-// (stdio is not safe inside a signal handler).
-extern "C" void onCrash(int sig) {
+// (stdio is not safe inside a signal handler). The handler that was there
+// before is put back: a real fault then strikes again as the handler
+// returns and reaches it with its own details (a sanitizer prints its
+// report); a signal sent or raised is raised again.
+extern "C" void onCrash(int sig, siginfo_t* info, void*) {
     const char* name = sig == SIGSEGV ? "crashed (SIGSEGV)"
                        : sig == SIGABRT ? "crashed (SIGABRT)"
                        : sig == SIGBUS ? "crashed (SIGBUS)"
                        : sig == SIGFPE ? "crashed (SIGFPE)"
                                        : "crashed (SIGILL)";
     writeReport(name);
-    std::signal(sig, SIG_DFL);
+    for (size_t i = 0; i < std::size(kCrashSignals); ++i)
+        if (kCrashSignals[i] == sig) ::sigaction(sig, &gPrevious[i], nullptr);
+    if (sig != SIGABRT && info && info->si_code > 0) return;
     std::raise(sig);
 }
 
@@ -93,16 +105,42 @@ std::string stamp() {
     return std::string(buf) + "-" + std::to_string(::getpid());
 }
 
-// Keeps the newest runs' files (log, input, crash report share a stem).
-void prune(const fs::path& dir) {
-    std::vector<std::string> stems;
+// A run's files share a stem the game made: "fletcher-<date>-<time>-<pid>".
+bool isRunStem(const std::string& stem) {
+    static constexpr std::string_view kShape = "fletcher-dddddddd-dddddd-";
+    if (stem.size() <= kShape.size()) return false;
+    for (size_t i = 0; i < stem.size(); ++i) {
+        const char want = i < kShape.size() ? kShape[i] : 'd';
+        if (want == 'd' ? !std::isdigit(static_cast<unsigned char>(stem[i])) : stem[i] != want) return false;
+    }
+    return true;
+}
+
+constexpr const char* kRunFiles[] = {".log", ".input", ".crash"};
+
+// Keeps the newest runs' files (log, input, crash report), newest by when
+// they were last written, not by the date in their names (a clock once
+// wrong would otherwise have each new run delete its own log). Files the
+// game did not name are never touched, nor the current run's.
+void prune(const fs::path& dir, const std::string& current) {
+    std::map<std::string, fs::file_time_type> runs;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec))
-        if (e.path().extension() == ".log") stems.push_back(e.path().stem().string());
-    std::sort(stems.begin(), stems.end());
-    if (stems.size() <= static_cast<size_t>(RunLog::kRunsKept)) return;
-    for (size_t i = 0; i + RunLog::kRunsKept < stems.size(); ++i)
-        for (const char* ext : {".log", ".input", ".crash"}) fs::remove(dir / (stems[i] + ext), ec);
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string ext = e.path().extension().string();
+        const std::string stem = e.path().stem().string();
+        if (std::find(std::begin(kRunFiles), std::end(kRunFiles), ext) == std::end(kRunFiles) || !isRunStem(stem) ||
+            stem == current || !e.is_regular_file(ec))
+            continue;
+        const auto written = e.last_write_time(ec);
+        auto [it, added] = runs.emplace(stem, written);
+        if (!added) it->second = std::max(it->second, written);
+    }
+    std::vector<std::pair<fs::file_time_type, std::string>> byAge;
+    for (const auto& [stem, written] : runs) byAge.emplace_back(written, stem);
+    std::sort(byAge.begin(), byAge.end(), std::greater<>());
+    // The current run is one of those kept.
+    for (size_t i = RunLog::kRunsKept - 1; i < byAge.size(); ++i)
+        for (const char* ext : kRunFiles) fs::remove(dir / (byAge[i].second + ext), ec);
 }
 }  // namespace
 
@@ -118,13 +156,14 @@ RunLog::RunLog(const std::vector<std::string>& args) {
     std::error_code ec;
     if (!dir.empty()) fs::create_directories(dir, ec);
     if (!dir.empty() && fs::is_directory(dir, ec)) {
-        const std::string stem = (fs::path(dir) / ("fletcher-" + stamp())).string();
+        const std::string name = "fletcher-" + stamp();
+        const std::string stem = (fs::path(dir) / name).string();
         logPath_ = stem + ".log";
         inputPath_ = stem + ".input";
         std::snprintf(gReportPath.data(), gReportPath.size(), "%s.crash", stem.c_str());
         std::snprintf(gInputPath.data(), gInputPath.size(), "%s", inputPath_.c_str());
         gFile = std::fopen(logPath_.c_str(), "w");
-        prune(dir);
+        prune(dir, name);
     }
     log::setSink([](log::Level level, const std::string& message) {
         if (level < log::Level::Info) return;
@@ -137,11 +176,15 @@ RunLog::RunLog(const std::vector<std::string>& args) {
             std::fflush(gFile);
         }
     });
-    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(sig, onCrash);
+    struct sigaction ours{};
+    ours.sa_sigaction = onCrash;
+    ours.sa_flags = SA_SIGINFO;
+    sigemptyset(&ours.sa_mask);
+    for (size_t i = 0; i < std::size(kCrashSignals); ++i) ::sigaction(kCrashSignals[i], &ours, &gPrevious[i]);
 }
 
 RunLog::~RunLog() {
-    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(sig, SIG_DFL);
+    for (size_t i = 0; i < std::size(kCrashSignals); ++i) ::sigaction(kCrashSignals[i], &gPrevious[i], nullptr);
     log::setSink(nullptr);
     if (gFile) std::fclose(gFile);
     gFile = nullptr;

@@ -1,11 +1,12 @@
 #include "app/WindowSettings.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicWrite.h"
+#include "engine/core/FileBytes.h"
+#include "engine/core/FileLimits.h"
 #include "engine/core/Log.h"
 #include "engine/platform/XdgDirs.h"
 
@@ -34,9 +35,15 @@ std::string windowSettingsPath() {
 
 WindowSettings loadWindowSettings(const std::string& path) {
     WindowSettings s;
-    std::ifstream in(path);
-    if (!in) return s;
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    // A folder, a FIFO or a device at the path is not ours: reading it could
+    // throw or block the start.
+    const FileRead file = readRegularFile(path, limits::kWindowSettingsBytes);
+    if (file.fault == ReadFault::Missing) return s;
+    if (!file.bytes) {
+        log::warn("window settings ", path, ": ", file.why(), "; using the defaults");
+        return s;
+    }
+    const nlohmann::json j = nlohmann::json::parse(file.bytes->begin(), file.bytes->end(), nullptr, false);
     if (!j.is_object()) {
         log::warn("window settings ", path, ": not readable; using the defaults");
         return s;
@@ -58,8 +65,9 @@ bool saveWindowSettings(const std::string& path, const WindowSettings& s) {
     if (s.fullscreen) j["fullscreen"] = *s.fullscreen;
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
-    const bool ok = writeTextAtomically(path, j.dump(1) + "\n");
-    if (!ok) log::warn("window settings: cannot write ", path);
+    std::string why;
+    const bool ok = writeTextAtomically(path, j.dump(1) + "\n", Existing::Replace, &why);
+    if (!ok) log::warn("window settings: cannot write ", path, " (", why, ")");
     return ok;
 }
 

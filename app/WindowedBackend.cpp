@@ -352,8 +352,14 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     wo.height = options.screenGiven ? options.screenHeight : remembered.height.value_or(options.screenHeight);
     wo.fullscreen = options.fullscreenGiven ? options.fullscreen : remembered.fullscreen.value_or(options.fullscreen);
     if (!options.screenGiven && remembered.width && remembered.height) {
-        wo.x = remembered.x;
-        wo.y = remembered.y;
+        // What was remembered fits the displays of now; a size asked for on
+        // the command line is taken as it is.
+        const platform::WindowPlace fitted =
+            platform::fitToDisplays({remembered.x, remembered.y, wo.width, wo.height}, platform::Window::displays());
+        wo.x = fitted.x;
+        wo.y = fitted.y;
+        wo.width = fitted.width;
+        wo.height = fitted.height;
     }
     wo.vsync = envFlag("FLETCHER_VSYNC", true);
     // The splash is read, and fitted to the window it expects, while the

@@ -1,9 +1,8 @@
 #include "engine/core/JsonFile.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/FieldCodec.h"
+#include "engine/core/FileBytes.h"
+#include "engine/core/FileLimits.h"
 
 namespace fl {
 
@@ -28,11 +27,11 @@ nlohmann::json parseJsonText(const std::string& text, const std::string& shownNa
 }
 
 nlohmann::json readJsonFile(const std::filesystem::path& path, const std::string& shownName) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError(shownName + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return parseJsonText(buffer.str(), shownName);
+    const FileRead file = readRegularFile(path, limits::kContentFileBytes);
+    if (file.fault == ReadFault::TooLarge)
+        throw LoadError(shownName + ": larger than " + std::to_string(limits::kContentFileBytes / limits::kMiB) + " MiB");
+    if (!file.bytes) throw LoadError(shownName + ": cannot be read (" + file.why() + ")");
+    return parseJsonText(std::string(file.bytes->begin(), file.bytes->end()), shownName);
 }
 
 std::string briefJson(const nlohmann::json& j) {

@@ -90,6 +90,15 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     return w;
 }
 
+std::vector<DisplayRect> Window::displays() {
+    std::vector<DisplayRect> out;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayBounds(i, &r) == 0) out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
+
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);

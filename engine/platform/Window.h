@@ -4,9 +4,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
+#include "engine/platform/DisplayFit.h"
 #include "engine/platform/PointerInput.h"
 
 namespace fl::platform {
@@ -30,6 +32,8 @@ public:
     // allocator's) can hang before its exec: call it before any worker
     // thread starts. False with the reason when there is no display.
     static bool startVideo(std::string& error);
+    // The displays present (once video is started), in SDL's order.
+    static std::vector<DisplayRect> displays();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

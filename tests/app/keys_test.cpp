@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -97,22 +98,26 @@ TEST_F(Keys, UnknownKeysInTheInputFileAreRefused) {
 
 // In a window: F12 writes a screenshot into the pictures folder and says
 // where; a scripted run keeps going though the window never gets the focus.
-TEST_F(Keys, F12WritesAScreenshotIntoThePicturesFolder) {
+// Several presses in one second each get a file of their own.
+TEST_F(Keys, F12WritesAScreenshotIntoThePicturesFolderAndNeverOverwritesOne) {
     std::string error;
     ASSERT_TRUE(fl::test::PrivateDisplay::ensure(error)) << error;
     const auto pictures = dir.path() / "pictures";
-    const Played r = play("20 key f12\n", "--scene InGame --set Level=1 --state MenuManager.classicMode=false --frames 40",
-                       "XDG_PICTURES_DIR=" + pictures.string());
+    const Played r = play("20 key f12\n21 key f12\n22 key f12\n23 key f12\n",
+                          "--scene InGame --set Level=1 --state MenuManager.classicMode=false --frames 40",
+                          "XDG_PICTURES_DIR=" + pictures.string());
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.dump["frame"], 40);
-    int shots = 0;
+    std::set<std::string> shots;
     for (const auto& e : std::filesystem::directory_iterator(pictures)) {
         EXPECT_EQ(e.path().extension(), ".png");
+        EXPECT_NE(e.path().filename().string()[0], '.') << "no temporary left behind";
         EXPECT_GT(std::filesystem::file_size(e.path()), 1000u);
-        ++shots;
+        shots.insert(e.path().string());
     }
-    EXPECT_EQ(shots, 1);
-    EXPECT_NE(r.output.find("screenshot saved to " + pictures.string()), std::string::npos) << r.output;
+    EXPECT_EQ(shots.size(), 4u);
+    for (const std::string& shot : shots)
+        EXPECT_NE(r.output.find("screenshot saved to " + shot + "\n"), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -45,6 +47,54 @@ TEST(RunLog, EachRunKeepsItsLogAndOnlyTheNewestFiveStay) {
     EXPECT_EQ(withExtension(logs, ".input").size(), 5u) << "each run's input goes with its log";
     EXPECT_NE(slurp(kept.front()).find("error: dump: cannot write /nonexistent-dir/d.json"), std::string::npos)
         << slurp(kept.front());
+}
+
+// Pruned by when each run's files were written, not by the date in their
+// names; only the game's own names, and never the run that prunes.
+TEST(RunLog, PruningKeepsTheNewestRunsByTheirTimesAndTouchesNothingElse) {
+    fl::test::TempDir state;
+    const fs::path logs = state.path() / "fletcher" / "logs";
+    fs::create_directories(logs);
+    const auto now = fs::file_time_type::clock::now();
+    auto make = [&](const std::string& name, std::chrono::minutes age) {
+        std::ofstream(logs / name) << "x\n";
+        fs::last_write_time(logs / name, now - age);
+    };
+    for (const char* foreign : {"other.log", "fletcher.log", "fletcher-notes.log"}) make(foreign, std::chrono::hours(24 * 30));
+    // Dated ahead by a clock once wrong, though written an hour ago.
+    make("fletcher-29991231-235959-1.log", std::chrono::hours(1));
+    make("fletcher-29991231-235959-1.input", std::chrono::hours(1));
+    // Crash reports whose logs are gone, older still.
+    for (int i = 0; i < 10; ++i)
+        make("fletcher-20200101-0000" + std::to_string(10 + i) + "-5.crash", std::chrono::hours(48) - std::chrono::minutes(i));
+    const std::string cmd = "XDG_STATE_HOME=" + state.path().string() + " " + FLETCHER_BINARY +
+                            " --headless --save :memory: --frames 3 >/dev/null 2>&1";
+    ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(logs)) left.insert(e.path().filename().string());
+    for (const char* foreign : {"other.log", "fletcher.log", "fletcher-notes.log"}) EXPECT_TRUE(left.count(foreign)) << foreign;
+    EXPECT_TRUE(left.count("fletcher-29991231-235959-1.log"));
+    EXPECT_TRUE(left.count("fletcher-29991231-235959-1.input")) << "a run's files go together";
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(left.count("fletcher-20200101-0000" + std::to_string(10 + i) + "-5.crash"), i >= 7 ? 1u : 0u) << i;
+    const auto own = withExtension(logs, ".log");
+    EXPECT_EQ(own.size(), 5u) << "three foreign, the dated-ahead run, and this run's own";
+}
+
+// A log reader that goes away (stderr a closed pipe) does not end the run:
+// the warning at frame 300 (no screenshots headless) meets the closed pipe.
+TEST(RunLog, AClosedStderrPipeEndsNothing) {
+    fl::test::TempDir dir;
+    const std::string dump = (dir.path() / "d.json").string(), input = (dir.path() / "in.txt").string();
+    std::ofstream(input) << "300 screenshot " << (dir.path() / "s.png").string() << "\n";
+    const std::string cmd = "XDG_STATE_HOME=" + dir.path().string() + " " + FLETCHER_BINARY +
+                            " --headless --save :memory: --input " + input + " --frames 600 --dump " + dump +
+                            " 2>&1 >/dev/null | true";
+    // The shell reports the game's own status through PIPESTATUS.
+    const std::string wrapped = "bash -c '" + cmd + "; exit ${PIPESTATUS[0]}'";
+    const int raw = std::system(wrapped.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << WEXITSTATUS(raw);
+    EXPECT_TRUE(fs::is_regular_file(dump));
 }
 
 TEST(RunLog, ACrashWritesAReportAndSaysWhere) {

@@ -1,5 +1,6 @@
 // The window's size and mode are remembered between a player's runs; one
 // run told its size keeps to it without forgetting what was remembered.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/WindowSettings.h"
+#include "engine/platform/DisplayFit.h"
 #include "tests/engine/render/GlTestSupport.h"
 #include "tests/support/TestRuntime.h"
 
@@ -67,6 +69,56 @@ TEST_F(WindowMemory, TheRememberedSizeOpensTheWindowAndAnOverrideLastsOneRun) {
     EXPECT_EQ(fl::app::loadWindowSettings(settings().string()).width, 900) << "the override is not remembered";
 }
 
+TEST_F(WindowMemory, AWindowFileThatIsNotARegularFileIsPassedOverAndTheWindowOpens) {
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directories(p); }},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(config());
+        fs::create_directories(settings().parent_path());
+        c.make(settings());
+        const auto run = runInWindow({});
+        EXPECT_EQ(run["screen"], nlohmann::json::array({1280, 720})) << "the defaults";
+        EXPECT_FALSE(fs::is_regular_file(settings())) << "what was there is not replaced";
+    }
+}
+
+TEST(WindowPlacement, ARememberedPlaceOffEveryDisplayOrTooLargeIsFittedToTheDisplaysPresent) {
+    using fl::platform::DisplayRect;
+    using fl::platform::WindowPlace;
+    const std::vector<DisplayRect> one = {{0, 0, 1280, 720}};
+    const std::vector<DisplayRect> two = {{0, 0, 1280, 720}, {1280, 0, 1920, 1080}};
+    struct Case {
+        const char* what;
+        WindowPlace asked;
+        std::vector<DisplayRect> displays;
+        WindowPlace fitted;
+    };
+    const Case cases[] = {
+        {"on the display: kept", {30, 40, 900, 500}, one, {30, 40, 900, 500}},
+        {"right of the only display (a monitor unplugged)", {3000, 100, 900, 500}, one, {{}, {}, 900, 500}},
+        {"above the display", {100, -400, 900, 500}, one, {{}, {}, 900, 500}},
+        {"huge: clamped to the display", {{}, {}, 16384, 16384}, one, {{}, {}, 1280, 720}},
+        {"on the second display", {1500, 100, 1600, 900}, two, {1500, 100, 1600, 900}},
+        {"mostly off the second display's right edge", {3150, 100, 900, 500}, two, {{}, {}, 900, 500}},
+        {"no display known: as asked", {3000, 0, 900, 500}, {}, {3000, 0, 900, 500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WindowPlace got = fl::platform::fitToDisplays(c.asked, c.displays);
+        EXPECT_EQ(got.x, c.fitted.x);
+        EXPECT_EQ(got.y, c.fitted.y);
+        EXPECT_EQ(got.width, c.fitted.width);
+        EXPECT_EQ(got.height, c.fitted.height);
+    }
+}
+
 TEST(WindowSettingsFile, ValuesOutOfRangeOrBrokenFilesFallBackToTheDefaults) {
     fl::test::TempDir dir;
     const std::string path = (dir.path() / "w.json").string();
@@ -77,6 +129,12 @@ TEST(WindowSettingsFile, ValuesOutOfRangeOrBrokenFilesFallBackToTheDefaults) {
     EXPECT_FALSE(s.height) << "too large";
     EXPECT_FALSE(s.fullscreen) << "not a switch";
     std::ofstream(path) << "{not json";
+    EXPECT_FALSE(fl::app::loadWindowSettings(path).width);
+    {
+        // Far larger than five numbers need: refused before it is read.
+        std::ofstream big(path, std::ios::trunc);
+        big << R"({"width": 900, "pad": ")" << std::string(1 << 20, 'x') << "\"}";
+    }
     EXPECT_FALSE(fl::app::loadWindowSettings(path).width);
 }
 
