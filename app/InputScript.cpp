@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "engine/core/FileBytes.h"
+#include "engine/core/FileLimits.h"
 
 namespace fl::app {
 
@@ -72,6 +74,8 @@ InputScript InputScript::parse(std::istream& in, const std::string& sourceName) 
             e.kind = kind == "down" ? ScriptEvent::Down : kind == "move" ? ScriptEvent::Move : ScriptEvent::Up;
             if (w.size() != 4) fail("expected F " + kind + " X Y");
             if (!parseFloat(w[2], e.x) || !parseFloat(w[3], e.y)) fail("X and Y must be numbers");
+            if (std::fabs(e.x) > kMaxCoordinate || std::fabs(e.y) > kMaxCoordinate)
+                fail("X and Y must be screen pixels (within " + std::to_string(static_cast<int>(kMaxCoordinate)) + ")");
         } else if (kind == "key") {
             e.kind = ScriptEvent::Key;
             if (w.size() != 3) fail("expected F key NAME");
@@ -94,12 +98,11 @@ InputScript InputScript::parse(std::istream& in, const std::string& sourceName) 
 }
 
 InputScript InputScript::load(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        throw ScriptError{path + ": not a regular file" + (ec ? " (" + ec.message() + ")" : std::string())};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptError{path + ": cannot be read"};
-    return parse(in, path);
+    const FileRead file = readRegularFile(path, limits::kInputFileBytes);
+    if (file.fault == ReadFault::TooLarge)
+        throw ScriptError{path + ": larger than " + std::to_string(limits::kInputFileBytes / limits::kMiB) + " MiB"};
+    if (!file.bytes) throw ScriptError{path + ": " + file.why()};
+    return parse(std::string(file.bytes->begin(), file.bytes->end()), path);
 }
 
 std::span<const ScriptEvent> InputScript::eventsAt(uint64_t frame) const {

@@ -31,6 +31,9 @@ public:
     // Lines longer than this are refused: no script needs them, and an
     // endless line would be read until memory ran out.
     static constexpr size_t kMaxLine = 4096;
+    // Pointer coordinates past this many pixels from the screen's corner are
+    // no screen's: refused, not fed into the aim (where they overflowed).
+    static constexpr float kMaxCoordinate = 100000;
 
     // Throws ScriptError naming the line.
     static InputScript parse(const std::string& text, const std::string& sourceName);

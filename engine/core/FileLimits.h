@@ -22,8 +22,8 @@ inline constexpr size_t kFontFileBytes = 32 * kMiB;
 inline constexpr size_t kContentFileBytes = 64 * kMiB;
 // The window settings hold five numbers.
 inline constexpr size_t kWindowSettingsBytes = 64 * 1024;
-// Scripted input: an hour of recorded play is a few MiB.
-inline constexpr size_t kInputFileBytes = 64 * kMiB;
+// Scripted input: an hour of recorded play is about 5 MiB.
+inline constexpr size_t kInputFileBytes = 16 * kMiB;
 // One kept shader program: a driver binary is well under a MiB.
 inline constexpr size_t kProgramCacheEntryBytes = 16 * kMiB;
 

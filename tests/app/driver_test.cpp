@@ -1,8 +1,14 @@
 // The headless driver end to end: options, input file, dump, exit statuses.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 #include <cstdio>
 #include <fstream>
@@ -139,6 +145,11 @@ TEST_F(Driver, LinesAndOptionsThatDoNotParseExitWithStatus2) {
         {"", "--input /dev/zero", "/dev/zero: not a regular file"},
         {"", "--input /tmp", "/tmp: not a regular file"},
         {"1 down 1 1\n" + std::string(5000, ' ') + "2 up 1 1\n", "", ":2: line longer than 4096"},
+        // Coordinates no screen has, refused before they reach the aim.
+        {"1 down 1e30 5\n", "", ":1: X and Y must be screen pixels"},
+        {"1 down 5 -2e5\n", "", ":1: X and Y must be screen pixels"},
+        // Larger than any recording: refused before it is read.
+        {std::string(17 << 20, '#'), "", "larger than 16 MiB"},
     };
     for (const auto& c : cases) {
         std::string args = "--headless --save :memory: --frames 1 " + c.args;
@@ -163,6 +174,58 @@ TEST_F(Driver, DumpsAreWrittenWholeOrReported) {
     EXPECT_EQ(readJson(path("d.json"))["frame"], 2);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename(), "d.json") << "no temporary file left";
+}
+
+// Only a regular file is replaced by rename: a FIFO a tool reads gets the
+// dump in place and stays a FIFO; one nothing reads is refused at once
+// rather than waited for; a device that cannot take it (a full one) fails
+// the run, and stays the device it was.
+TEST_F(Driver, DumpsIntoAFifoOrADeviceAreWrittenInPlaceOrRefused) {
+    const std::string fifo = path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto unread = runFletcher("--headless --save :memory: --frames 2 --dump " + fifo);
+    EXPECT_EQ(unread.status, 1);
+    EXPECT_NE(unread.output.find("a FIFO nothing reads"), std::string::npos) << unread.output;
+
+    // A reader on the FIFO, open before the game starts: the dump flows through it.
+    const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);  // read end open at once
+    ASSERT_GE(fd, 0);
+    std::string through;
+    std::atomic<bool> ended{false};
+    std::thread reader([&] {
+        char buf[65536];
+        for (;;) {
+            pollfd p{fd, POLLIN, 0};
+            const bool ready = ::poll(&p, 1, 50) > 0;
+            const ssize_t n = ready ? ::read(fd, buf, sizeof buf) : 0;
+            if (n > 0) through.append(buf, static_cast<size_t>(n));
+            else if (ended) break;
+        }
+    });
+    const auto read = runFletcher("--headless --save :memory: --frames 2 --dump " + fifo);
+    ended = true;
+    reader.join();
+    ::close(fd);
+    EXPECT_EQ(read.status, 0) << read.output;
+    EXPECT_EQ(nlohmann::json::parse(through)["frame"], 2);
+    struct stat st{};
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "still a FIFO";
+
+    // A private copy of /dev/full (root only: device nodes need it).
+    const std::string full = path("full");
+    if (::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "no device node can be made here";
+    const auto refused = runFletcher("--headless --save :memory: --frames 2 --dump " + full);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.output.find("No space left on device"), std::string::npos) << refused.output;
+    ASSERT_EQ(::stat(full.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "still the device";
+
+    // A recording that cannot be written is said, and the run fails.
+    const auto record = runFletcher("--headless --save :memory: --scene InGame --set Level=2 --autoplay --frames 240 "
+                                    "--record " + full);
+    EXPECT_EQ(record.status, 1) << record.output;
+    EXPECT_NE(record.output.find("input record " + full + ": cannot be written"), std::string::npos) << record.output;
 }
 
 // Interrupted or told to stop, a headless run ends as a frame limit ends it:
