@@ -46,6 +46,10 @@ extern "C" void requestStop(int) { stopRequested = 1; }
 std::unique_ptr<KeyValueStore> openStore(const Options& o) {
     if (o.save == ":memory:") return std::make_unique<MemoryStore>();
     const std::string path = o.save.empty() ? defaultProgressPath() : o.save;
+    if (path.empty()) {
+        log::warn("saved progress: no home folder to keep it in; progress will not be saved this run (--save FILE names one)");
+        return std::make_unique<MemoryStore>();
+    }
     return SqliteStore::open(path, [](const std::string& line) { log::warn(line); });
 }
 

@@ -1,5 +1,8 @@
 #include "engine/platform/XdgDirs.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,6 +15,10 @@ std::string xdgPath(const char* variable, const char* homeDefault, const std::st
     if (dir && *dir && fs::path(dir).is_absolute()) return under(dir);
     const char* home = std::getenv("HOME");
     if (home && *home) return under(fs::path(home) / homeDefault);
+    // With HOME unset (a service, `env -i`), the account's own home.
+    if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir && *account->pw_dir &&
+                                                         fs::path(account->pw_dir).is_absolute())
+        return under(fs::path(account->pw_dir) / homeDefault);
     return "";
 }
 

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/statvfs.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -89,17 +90,31 @@ std::string columnString(sqlite3_stmt* stmt, int col) {
 }
 
 // SQLite takes a file that is short or empty for a new database and would
-// overwrite it; anything non-empty without the SQLite header is not ours to reuse.
-bool looksLikeSqlite(const std::string& path) {
+// write into it. An empty or missing file is new; anything else must be a
+// SQLite file of whole pages, or it is not ours to reuse: a file cut inside
+// its first page would otherwise pass for a fresh, empty store. The reason
+// when it is not; empty when SQLite may decide.
+std::string shapeProblem(const std::string& path) {
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
-    if (ec || size == 0) return true;  // missing, empty or not a regular file: SQLite decides
+    if (ec || size == 0) return {};  // missing, empty or not a regular file: SQLite decides
     static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                         'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-    char head[16] = {};
+    unsigned char head[100] = {};
     std::ifstream in(path, std::ios::binary);
-    in.read(head, sizeof head);
-    return in.gcount() == sizeof head && std::equal(head, head + sizeof head, kMagic);
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    if (in.gcount() < static_cast<std::streamsize>(sizeof kMagic) ||
+        !std::equal(kMagic, kMagic + sizeof kMagic, reinterpret_cast<const char*>(head)))
+        return "file is not a database";
+    if (in.gcount() < static_cast<std::streamsize>(sizeof head)) return "file is cut short inside its header";
+    // Bytes 16 and 17: the page size, big-endian, 1 meaning 65536.
+    const unsigned raw = (head[16] << 8) | head[17];
+    const uint64_t page = raw == 1 ? 65536 : raw;
+    if (page < 512 || (page & (page - 1)) != 0) return "its header names no valid page size";
+    if (size % page != 0)
+        return "file is cut short (" + std::to_string(size) + " bytes, not a whole number of " +
+               std::to_string(page) + "-byte pages)";
+    return {};
 }
 
 std::string utcStamp() {
@@ -135,7 +150,25 @@ std::string fileUri(const std::string& path, const char* options) {
             uri.push_back(hex[c & 15]);
         }
     }
-    return uri + "?" + options;
+    return *options ? uri + "?" + options : uri;
+}
+
+// SQLite says "unable to open database file" for several causes a player
+// can mend; the ones found are named.
+std::string explainFailure(const std::string& path, const std::string& reason) {
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = path + suffix;
+        if (fs::is_symlink(fs::symlink_status(side, ec)))
+            return "its side file " + fileName(side) + " is a symbolic link, which SQLite will not use; " + reason;
+    }
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    struct statvfs vfs{};
+    // Root may still write into the blocks kept back for it.
+    if (::statvfs(folder.c_str(), &vfs) == 0 && (::geteuid() == 0 ? vfs.f_bfree : vfs.f_bavail) == 0)
+        return "the disk is full; " + reason;
+    return reason;
 }
 
 std::string joined(const std::vector<std::string>& keys) {
@@ -147,8 +180,7 @@ std::string joined(const std::vector<std::string>& keys) {
 }  // namespace
 
 std::string defaultProgressPath() {
-    const std::string path = platform::xdgPath("XDG_DATA_HOME", ".local/share", "fletcher/progress.db");
-    return path.empty() ? "./fletcher-progress.db" : path;
+    return platform::xdgPath("XDG_DATA_HOME", ".local/share", "fletcher/progress.db");
 }
 
 SqliteStore::SqliteStore(std::string path, Log log) : path_(std::move(path)), log_(std::move(log)) {}
@@ -161,7 +193,12 @@ SqliteStore::~SqliteStore() {
 
 bool SqliteStore::lockAgainstOtherCopies() {
     // Held for the store's life; the system lets go of it when the process ends.
-    lockFd_ = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Beside the file the path resolves to: the same store reached through
+    // a symlink is the same store, and takes the same lock.
+    std::error_code ec;
+    const fs::path resolved = fs::weakly_canonical(path_, ec);
+    const std::string lockPath = (ec ? fs::path(path_) : resolved).string() + ".lock";
+    lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lockFd_ < 0) return true;  // a folder we cannot write to: opening will find that out
     if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
     ::close(lockFd_);
@@ -204,7 +241,8 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log log)
                   "this copy will not save its progress");
             return store;
         }
-        const Attempt first = s.attach(loaded);
+        Attempt first = s.attach(loaded);
+        if (first.outcome == Outcome::Failed && path != kMemoryPath) first.reason = explainFailure(path, first.reason);
         if (first.outcome == Outcome::Ok) {
             s.cache_ = std::move(loaded);
             return store;
@@ -264,9 +302,13 @@ SqliteStore::Attempt SqliteStore::attach(MemoryStore& loaded) {
 
 SqliteStore::Attempt SqliteStore::attachChecked(MemoryStore& loaded) {
     const bool inMemory = path_ == kMemoryPath;
-    if (!inMemory && !looksLikeSqlite(path_)) return {Outcome::Damaged, "file is not a database"};
+    if (!inMemory)
+        if (const std::string problem = shapeProblem(path_); !problem.empty()) return {Outcome::Damaged, problem};
 
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Always as a URI of our own making: the path is a file's name, never
+    // a URI of the player's ("file:x.db?mode=memory" would keep nothing).
+    const std::string name = inMemory ? path_ : fileUri(path_, "");
+    int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
     auto failure = [&](int code) {
         return Attempt{isDamage(code) ? Outcome::Damaged : Outcome::Failed, errorOf(db_, code)};
     };
@@ -283,6 +325,14 @@ SqliteStore::Attempt SqliteStore::attachChecked(MemoryStore& loaded) {
     if ((rc = queryInt(db_, "PRAGMA user_version", version)) != SQLITE_OK) return failure(rc);
     if ((rc = queryInt(db_, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK) return failure(rc);
 
+    std::error_code sizeError;
+    const bool nonEmpty = !inMemory && fs::file_size(path_, sizeError) > 0 && !sizeError;
+    if (appId == 0 && version == 0 && objects == 0 && nonEmpty) {
+        // Looks new, but holds bytes: checked like any store before a write.
+        std::string check;
+        if ((rc = queryText(db_, "PRAGMA quick_check(1)", check)) != SQLITE_OK) return failure(rc);
+        if (check != "ok") return {Outcome::Damaged, "integrity check failed: " + check};
+    }
     if (appId == 0 && version == 0 && objects == 0) {
         // New (or empty) file. Tag and shape it in one transaction so a crash
         // cannot leave a tagged file without its table.

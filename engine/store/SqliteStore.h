@@ -28,8 +28,8 @@ struct sqlite3_stmt;
 
 namespace fl {
 
-// $XDG_DATA_HOME/fletcher/progress.db, else ~/.local/share/fletcher/progress.db,
-// else ./fletcher-progress.db.
+// $XDG_DATA_HOME/fletcher/progress.db, else ~/.local/share/fletcher/progress.db
+// (the account's home when HOME is unset); empty when there is no home.
 std::string defaultProgressPath();
 
 class SqliteStore final : public KeyValueStore {

@@ -1,6 +1,7 @@
 // Saved progress: the in-memory store, the SQLite store, and what happens
 // when the file on disk is missing, damaged, foreign or failing.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -457,6 +458,22 @@ const std::vector<DamageCase>& damageCases() {
                          "CREATE TABLE progress(key TEXT, value TEXT);"
                          "INSERT INTO progress VALUES ('a', 'b');");
          }},
+        // A first page cut short whose header and empty schema read as a new
+        // store: SQLite would write the run's progress into it.
+        {"a header that reads as a new store, cut inside its first page",
+         [](const std::string& p, const TempDir&) {
+             std::string bytes = makeRealDatabase(p, 1).substr(0, 100);
+             bytes[18] = bytes[19] = 1;                        // rollback journal
+             bytes.replace(28, 4, std::string("\0\0\0\1", 4));  // one page
+             bytes.replace(40, 4, std::string(4, '\0'));        // schema cookie
+             bytes.replace(60, 4, std::string(4, '\0'));        // user version
+             bytes.replace(68, 4, std::string(4, '\0'));        // application id
+             bytes += std::string("\x0D\0\0\0\0\x10\0\0", 8) + std::string(18, '\0');  // an empty table page
+             ASSERT_EQ(bytes.size(), 126u);
+             fs::remove(p + "-wal");
+             fs::remove(p + "-shm");
+             writeBytes(p, bytes);
+         }},
         {"unknown format version",
          [](const std::string& p, const TempDir&) {
              makeForeign(p,
@@ -732,8 +749,10 @@ private:
     std::optional<std::string> saved_;
 };
 
-TEST(DefaultProgressPath, FollowsXdgDataHomeThenHome) {
+TEST(DefaultProgressPath, FollowsXdgDataHomeThenHomeThenTheAccountsHome) {
     EnvVar xdg("XDG_DATA_HOME"), home("HOME");
+    // With HOME unset, the home the password database gives: never the working folder.
+    const std::string account = std::string(::getpwuid(::getuid())->pw_dir) + "/.local/share/fletcher/progress.db";
     struct Case {
         std::optional<std::string> xdg, home;
         std::string expected;
@@ -745,8 +764,8 @@ TEST(DefaultProgressPath, FollowsXdgDataHomeThenHome) {
         {std::nullopt, "/home/u", "/home/u/.local/share/fletcher/progress.db"},
         {"", "/home/u", "/home/u/.local/share/fletcher/progress.db"},
         {"relative/data", "/home/u", "/home/u/.local/share/fletcher/progress.db"},
-        {std::nullopt, std::nullopt, "./fletcher-progress.db"},
-        {std::nullopt, "", "./fletcher-progress.db"},
+        {std::nullopt, std::nullopt, account},
+        {std::nullopt, "", account},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("XDG_DATA_HOME=" + c.xdg.value_or("<unset>") + " HOME=" + c.home.value_or("<unset>"));
@@ -820,6 +839,70 @@ TEST_F(SqliteFile, ASecondCopyOnTheSameFileRunsReadOnly) {
 
 // A file another user owns, in a folder the player may or may not write:
 // what it holds is loaded, and the player is told new progress stays in memory.
+// The same file under a second name is the same store: one lock for both.
+TEST_F(SqliteFile, TheSameFileThroughASymlinkIsLockedAsOne) {
+    auto first = open();
+    first->setInt("Level", 5);
+    const std::string link = dir.file("alias.db");
+    fs::create_symlink(path, link);
+    LogCapture second;
+    auto other = SqliteStore::open(link, second.sink());
+    ASSERT_EQ(second.lines.size(), 1u);
+    EXPECT_NE(second.lines[0].find("another copy"), std::string::npos) << second.lines[0];
+    other->setInt("Level", 2);
+    other.reset();
+    first.reset();
+    EXPECT_EQ(open()->getInt("Level"), 5) << "the second name wrote nothing over the first";
+}
+
+// --save names a file, always: what would read as an SQLite URI is a name.
+TEST_F(SqliteFile, APathThatLooksLikeAUriIsAFileName) {
+    const std::string name = dir.file("file:prog.db?mode=memory");
+    SqliteStore::open(name, log.sink())->setInt("Level", 7);
+    EXPECT_TRUE(fs::is_regular_file(name));
+    EXPECT_EQ(SqliteStore::open(name, log.sink())->getInt("Level"), 7);
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
+// "unable to open database file" is SQLite's word for several causes; the
+// one found is named.
+TEST_F(SqliteFile, AStoreThatCannotBeOpenedSaysWhy) {
+    open()->setInt("Level", 3);
+    for (const char* side : {"-wal", "-shm"}) {
+        SCOPED_TRACE(side);
+        fs::remove(path + "-wal");
+        fs::remove(path + "-shm");
+        fs::create_symlink(dir.file("elsewhere"), path + side);
+        LogCapture lines;
+        auto s = SqliteStore::open(path, lines.sink());
+        ASSERT_EQ(lines.lines.size(), 1u);
+        EXPECT_NE(lines.lines[0].find("progress.db" + std::string(side) + " is a symbolic link"), std::string::npos)
+            << lines.lines[0];
+        EXPECT_EQ(s->getInt("Level"), 3) << "what it holds is still read";
+        fs::remove(path + side);
+    }
+}
+
+TEST_F(SqliteFile, AFullDiskAtOpenIsNamed) {
+    const fs::path mount = dir.path / "small";
+    fs::create_directories(mount);
+    if (geteuid() != 0 || std::system(("mount -t tmpfs -o size=64k tmpfs " + mount.string() + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "needs a small file system of its own (root and mount)";
+    {
+        const std::string p = (mount / "progress.db").string();
+        SqliteStore::open(p, log.sink())->setInt("Level", 3);
+        fs::remove(p + "-wal");
+        fs::remove(p + "-shm");
+        std::system(("dd if=/dev/zero of=" + (mount / "fill").string() + " bs=4k 2>/dev/null").c_str());
+        LogCapture lines;
+        auto s = SqliteStore::open(p, lines.sink());
+        ASSERT_EQ(lines.lines.size(), 1u);
+        EXPECT_NE(lines.lines[0].find("the disk is full"), std::string::npos) << lines.lines[0];
+        EXPECT_EQ(s->getInt("Level"), 3);
+    }
+    std::system(("umount " + mount.string()).c_str());
+}
+
 TEST_F(SqliteFile, AStoreThatCanOnlyBeReadIsLoadedAndLeftAlone) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to play another user";
     for (bool folderWritable : {true, false}) {
