@@ -1,40 +1,91 @@
 #include "engine/audio/Vorbis.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
+
+#include "engine/core/FileLimits.h"
 
 namespace fl::audio {
 
+namespace {
+
+// libvorbisfile reads through these from the bytes in memory.
+struct MemoryStream {
+    const std::vector<uint8_t>* bytes;
+    size_t at = 0;
+};
+
+size_t readMemory(void* out, size_t size, size_t count, void* source) {
+    auto* s = static_cast<MemoryStream*>(source);
+    if (size == 0) return 0;
+    const size_t left = s->bytes->size() - s->at;
+    const size_t items = std::min(count, left / size);
+    std::memcpy(out, s->bytes->data() + s->at, items * size);
+    s->at += items * size;
+    return items;
+}
+
+int seekMemory(void* source, ogg_int64_t offset, int whence) {
+    auto* s = static_cast<MemoryStream*>(source);
+    const auto size = static_cast<ogg_int64_t>(s->bytes->size());
+    const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s->at) : size;
+    if (offset > size - base || base + offset < 0) return -1;
+    s->at = static_cast<size_t>(base + offset);
+    return 0;
+}
+
+long tellMemory(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->at); }
+
+constexpr ov_callbacks kFromMemory = {readMemory, seekMemory, nullptr, tellMemory};
+
+}  // namespace
+
+struct VorbisDecoder::Stream {
+    MemoryStream source;
+    OggVorbis_File file{};
+};
+
 VorbisDecoder::VorbisDecoder(std::shared_ptr<const std::vector<uint8_t>> bytes) : bytes_(std::move(bytes)) {
     if (!bytes_ || bytes_->empty()) return;
-    int error = 0;
-    v_ = stb_vorbis_open_memory(bytes_->data(), static_cast<int>(bytes_->size()), &error, nullptr);
-    if (v_) channels_ = stb_vorbis_get_info(v_).channels;
+    auto s = std::make_unique<Stream>();
+    s->source.bytes = bytes_.get();
+    if (ov_open_callbacks(&s->source, &s->file, nullptr, 0, kFromMemory) != 0) return;
+    const vorbis_info* info = ov_info(&s->file, -1);
+    channels_ = info ? info->channels : 0;
+    stream_ = std::move(s);
 }
 
 VorbisDecoder::~VorbisDecoder() {
-    if (v_) stb_vorbis_close(v_);
+    if (stream_) ov_clear(&stream_->file);
 }
 
 size_t VorbisDecoder::read(int16_t* out, size_t frames) {
-    if (!v_ || frames == 0) return 0;
+    if (!stream_ || frames == 0 || channels_ <= 0) return 0;
+    const size_t frameBytes = static_cast<size_t>(channels_) * sizeof(int16_t);
+    char* into = reinterpret_cast<char*>(out);
     size_t got = 0;
+    int holes = 0;
     while (got < frames) {
-        const int n = stb_vorbis_get_samples_short_interleaved(
-            v_, channels_, out + got * static_cast<size_t>(channels_), static_cast<int>((frames - got) * channels_));
+        int section = 0;
+        const size_t want = std::min<size_t>((frames - got) * frameBytes, 1 << 20);
+        const long n = ov_read(&stream_->file, into + got * frameBytes, static_cast<int>(want), 0, 2, 1, &section);
+        if (n == OV_HOLE && ++holes < 64) continue;  // a gap in damaged data: decoding goes on after it
         if (n <= 0) break;
-        got += static_cast<size_t>(n);
+        // A chained stream whose next link has another layout would not fit
+        // the buffer as laid out: the clip ends there.
+        const vorbis_info* info = ov_info(&stream_->file, section);
+        if (!info || info->channels != channels_) break;
+        got += static_cast<size_t>(n) / frameBytes;
     }
     return got;
 }
 
 void VorbisDecoder::seek(size_t frame) {
-    if (!v_) return;
-    if (frame == 0) stb_vorbis_seek_start(v_);
-    else stb_vorbis_seek(v_, static_cast<unsigned>(frame));
+    if (!stream_) return;
+    if (ov_pcm_seek(&stream_->file, static_cast<ogg_int64_t>(frame)) != 0) ov_raw_seek(&stream_->file, 0);
 }
 
 VorbisWindow::VorbisWindow(const Clip& clip)
@@ -66,22 +117,33 @@ Clip parseVorbis(std::vector<uint8_t> bytes, std::string_view what) {
     if (bytes.size() < 4 || std::string(bytes.begin(), bytes.begin() + 4) != "OggS")
         throw WavError(name + ": not an Ogg file");
     auto shared = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
-    int error = 0;
-    stb_vorbis* v = stb_vorbis_open_memory(shared->data(), static_cast<int>(shared->size()), &error, nullptr);
-    if (!v) throw WavError(name + ": not a readable Ogg Vorbis stream (decoder error " + std::to_string(error) + ")");
-    const stb_vorbis_info info = stb_vorbis_get_info(v);
-    const unsigned frames = stb_vorbis_stream_length_in_samples(v);
-    stb_vorbis_close(v);
+    MemoryStream source{shared.get()};
+    OggVorbis_File file{};
+    const int error = ov_open_callbacks(&source, &file, nullptr, 0, kFromMemory);
+    if (error != 0)
+        throw WavError(name + ": not a readable Ogg Vorbis stream (decoder error " + std::to_string(error) + ")");
+    const vorbis_info info = *ov_info(&file, -1);
+    // Every link of a chained file must share the first one's layout.
+    bool uniform = true;
+    for (long link = 1; link < ov_streams(&file); ++link) {
+        const vorbis_info* other = ov_info(&file, static_cast<int>(link));
+        uniform = uniform && other && other->channels == info.channels && other->rate == info.rate;
+    }
+    const ogg_int64_t frames = ov_pcm_total(&file, -1);
+    ov_clear(&file);
+    if (!uniform) throw WavError(name + ": its chained streams differ in channels or rate");
     if (info.channels != 1 && info.channels != 2)
         throw WavError(name + ": " + std::to_string(info.channels) + " channels (mono or stereo only)");
-    if (info.sample_rate < 8000 || info.sample_rate > 192000)
-        throw WavError(name + ": sample rate " + std::to_string(info.sample_rate) + " out of range");
-    if (frames == 0) throw WavError(name + ": no sound in it");
+    if (info.rate < 8000 || info.rate > 192000)
+        throw WavError(name + ": sample rate " + std::to_string(info.rate) + " out of range");
+    if (frames <= 0) throw WavError(name + ": no sound in it");
+    if (static_cast<double>(frames) > limits::kSoundSeconds * static_cast<double>(info.rate))
+        throw WavError(name + ": longer than " + std::to_string(static_cast<int>(limits::kSoundSeconds)) + " s");
     Clip c;
-    c.sampleRate = static_cast<int>(info.sample_rate);
+    c.sampleRate = static_cast<int>(info.rate);
     c.channels = info.channels;
     c.vorbis = std::move(shared);
-    c.streamFrames = frames;
+    c.streamFrames = static_cast<size_t>(frames);
     return c;
 }
 

@@ -11,8 +11,6 @@
 
 #include "engine/audio/Wav.h"
 
-struct stb_vorbis;
-
 namespace fl::audio {
 
 // One reading position in a streamed clip's bytes.
@@ -23,7 +21,7 @@ public:
     VorbisDecoder(const VorbisDecoder&) = delete;
     VorbisDecoder& operator=(const VorbisDecoder&) = delete;
 
-    bool ok() const { return v_ != nullptr; }
+    bool ok() const { return stream_ != nullptr; }
     int channels() const { return channels_; }
     // Up to `frames` frames, interleaved, from the current place; fewer
     // (0 at the end) when the clip runs out.
@@ -31,8 +29,9 @@ public:
     void seek(size_t frame);
 
 private:
+    struct Stream;  // libvorbisfile's state, kept out of this header
     std::shared_ptr<const std::vector<uint8_t>> bytes_;
-    stb_vorbis* v_ = nullptr;
+    std::unique_ptr<Stream> stream_;
     int channels_ = 0;
 };
 

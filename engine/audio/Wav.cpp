@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/FileBytes.h"
+#include "engine/core/FileLimits.h"
 
 namespace fl::audio {
 
@@ -91,9 +92,11 @@ Clip parseWav(std::span<const uint8_t> bytes, std::string_view what) {
 }
 
 std::vector<uint8_t> readSoundFile(const std::filesystem::path& file) {
-    auto bytes = readFileBytes(file);
-    if (!bytes) throw WavError(file.string() + ": cannot be read");
-    return std::move(*bytes);
+    FileRead read = readRegularFile(file, limits::kSoundFileBytes);
+    if (read.fault == ReadFault::TooLarge)
+        throw WavError(file.string() + ": larger than " + std::to_string(limits::kSoundFileBytes / limits::kMiB) + " MiB");
+    if (!read.bytes) throw WavError(file.string() + ": cannot be read (" + read.why() + ")");
+    return std::move(*read.bytes);
 }
 
 Clip loadWav(const std::filesystem::path& file) {

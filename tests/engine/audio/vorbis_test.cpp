@@ -1,6 +1,8 @@
 // Streamed music: an Ogg Vorbis clip mixes to the very samples of its fully
 // decoded PCM, across a loop's restart and at another output rate, and a
 // file that is not Ogg Vorbis is refused with a message that names it.
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -87,6 +89,56 @@ TEST(VorbisFile, WhatIsNotOggVorbisIsRefusedByName) {
     const audio::Clip whole = audio::parseVorbis(real, "whole.ogg");
     EXPECT_LT(c.frames(), whole.frames());
     EXPECT_GT(audio::decodeAll(c).frames(), 0u);
+}
+
+// The Ogg page checksum (CRC-32, polynomial 0x04C11DB7, not reflected), so
+// that a header changed below still reaches the decoder.
+uint32_t oggCrc(const uint8_t* data, size_t size) {
+    uint32_t crc = 0;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= static_cast<uint32_t>(data[i]) << 24;
+        for (int b = 0; b < 8; ++b) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+// A comment header that claims 1.77e9 comments took 1.1 GiB and crashed the
+// decoder the game once compiled in: now it is refused, by name.
+TEST(VorbisFile, AHeaderClaimingBillionsOfCommentsIsRefused) {
+    std::ifstream in(kMenuTune, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string marker = "\x03vorbis";
+    const auto found = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
+    ASSERT_NE(found, bytes.end());
+    const size_t comment = static_cast<size_t>(found - bytes.begin());
+    uint32_t vendor = 0;
+    std::memcpy(&vendor, &bytes[comment + 7], 4);
+    const size_t count = comment + 11 + vendor;
+    size_t page = comment;
+    while (page > 0 && std::memcmp(&bytes[page], "OggS", 4) != 0) --page;
+    // The count set, and the page's checksum made again over the changed bytes.
+    auto claiming = [&](uint32_t comments) {
+        std::vector<uint8_t> out = bytes;
+        std::memcpy(&out[count], &comments, 4);
+        const size_t segments = out[page + 26];
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += out[page + 27 + i];
+        std::memset(&out[page + 22], 0, 4);
+        const uint32_t crc = oggCrc(&out[page], 27 + segments + body);
+        std::memcpy(&out[page + 22], &crc, 4);
+        return out;
+    };
+    uint32_t real = 0;
+    std::memcpy(&real, &bytes[count], 4);
+    EXPECT_NO_THROW(audio::parseVorbis(claiming(real), "same.ogg")) << "the page rebuilt as it was still reads";
+    bytes = claiming(1770000000u);
+    try {
+        audio::parseVorbis(bytes, "comments.ogg");
+        ADD_FAILURE() << "accepted";
+    } catch (const audio::WavError& e) {
+        EXPECT_NE(std::string(e.what()).find("comments.ogg: not a readable Ogg Vorbis stream"), std::string::npos)
+            << e.what();
+    }
 }
 
 }  // namespace
