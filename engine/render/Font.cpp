@@ -6,8 +6,11 @@
 #include <system_error>
 
 #include "engine/core/FileBytes.h"
+#include "engine/core/FileLimits.h"
 #include "engine/core/Log.h"
-// Private copies: other tools link their own stb_truetype.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+// A private copy: other tools link their own stb_rect_pack.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -15,9 +18,6 @@
 #define STBRP_STATIC
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb_rect_pack.h>
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb_truetype.h>
 #pragma GCC diagnostic pop
 
 namespace fl::render {
@@ -31,7 +31,38 @@ struct Range {
 constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2013, 2}, {0x2018, 4}, {0x201C, 4}, {0x2022, 1}, {0x2026, 1},
                              {0x20AC, 1}, {0x2190, 4}, {0x2605, 2}, {0xFFFD, 1}};
 
-std::vector<unsigned char> readFile(const std::filesystem::path& p) { return readFileBytes(p).value_or(std::vector<unsigned char>{}); }
+// One FreeType library and face for the life of a build: atlases build on
+// worker threads, and FreeType objects are not shared between threads.
+class Face {
+public:
+    explicit Face(const std::vector<unsigned char>& ttf) {
+        if (ttf.empty() || FT_Init_FreeType(&library_) != 0) return;
+        if (FT_New_Memory_Face(library_, ttf.data(), static_cast<FT_Long>(ttf.size()), 0, &face_) != 0) face_ = nullptr;
+        // Scalable outlines, with ascender and descender to size them by.
+        if (face_ && (!FT_IS_SCALABLE(face_) || face_->ascender - face_->descender <= 0)) {
+            FT_Done_Face(face_);
+            face_ = nullptr;
+        }
+    }
+    ~Face() {
+        if (face_) FT_Done_Face(face_);
+        if (library_) FT_Done_FreeType(library_);
+    }
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+    FT_Face get() const { return face_; }
+
+private:
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+};
+
+struct Bitmap {
+    uint32_t codepoint;
+    int width, height, left, top;
+    float advance;
+    std::vector<uint8_t> coverage;
+};
 
 }  // namespace
 
@@ -48,70 +79,92 @@ uint32_t nextCodepoint(std::string_view s, size_t& i) {
     return cp;
 }
 
-bool FontAtlas::build(const std::vector<unsigned char>& ttf, int pixelSize) {
-    stbtt_fontinfo info;
-    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) return false;
-    size_ = std::max(1, pixelSize);
-    const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(size_));
-    int asc = 0, desc = 0, gap = 0;
-    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
-    ascent_ = std::round(asc * scale);
-    descent_ = std::round(-desc * scale);
-    lineHeight_ = std::round((asc - desc + gap) * scale);
+bool fontIsUsable(const std::vector<unsigned char>& ttf) {
+    Face face(ttf);
+    if (!face.get()) return false;
+    // A face that opens may still fail where its glyphs are read.
+    const FT_UInt index = FT_Get_Char_Index(face.get(), 'A');
+    return index != 0 && FT_Set_Pixel_Sizes(face.get(), 0, 16) == 0 &&
+           FT_Load_Glyph(face.get(), index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) == 0;
+}
 
-    std::vector<stbtt_packedchar> packed;
-    uint32_t total = 0;
-    for (const Range& r : kRanges) total += r.count;
-    packed.resize(total);
-    std::vector<stbtt_pack_range> ranges;
-    uint32_t offset = 0;
-    for (const Range& r : kRanges) {
-        stbtt_pack_range pr{};
-        pr.font_size = static_cast<float>(size_);
-        pr.first_unicode_codepoint_in_range = static_cast<int>(r.first);
-        pr.num_chars = static_cast<int>(r.count);
-        pr.chardata_for_range = packed.data() + offset;
-        offset += r.count;
-        ranges.push_back(pr);
-    }
-    std::vector<stbrp_rect> rects(total);
-    for (int side = 128; side <= 4096; side *= 2) {
-        width_ = side;
-        height_ = side;
-        // Placed first, with no pixels yet, and drawn only into a square they
-        // all fit: clearing and drawing into squares too small is wasted.
-        stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, nullptr, width_, height_, 0, 1, nullptr)) return false;
-        stbtt_PackSetOversampling(&pc, 1, 1);
-        const int count = stbtt_PackFontRangesGatherRects(&pc, &info, ranges.data(), static_cast<int>(ranges.size()),
-                                                          rects.data());
-        stbtt_PackFontRangesPackRects(&pc, rects.data(), count);
-        bool all = true;
-        for (int i = 0; i < count; ++i) all = all && rects[static_cast<size_t>(i)].was_packed;
-        if (all) {
-            pixels_.assign(static_cast<size_t>(width_) * height_, 0);
-            pc.pixels = pixels_.data();
+bool FontAtlas::build(const std::vector<unsigned char>& ttf, int pixelSize) {
+    Face font(ttf);
+    FT_Face face = font.get();
+    if (!face) return false;
+    size_ = std::max(1, pixelSize);
+    // Sized as its ascender to descender spans the pixel size, not its em.
+    FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, static_cast<FT_Long>(size_) * 64, 0, 0};
+    if (FT_Request_Size(face, &request) != 0) return false;
+    const float scale = static_cast<float>(size_) / static_cast<float>(face->ascender - face->descender);
+    ascent_ = std::round(face->ascender * scale);
+    descent_ = std::round(-face->descender * scale);
+    lineHeight_ = std::round(std::max<int>(face->height, face->ascender - face->descender) * scale);
+
+    // Each glyph rendered once; a code point the font lacks gets its
+    // missing-glyph shape, as text shows it.
+    std::vector<Bitmap> bitmaps;
+    std::map<uint32_t, FT_UInt> indices;
+    for (const Range& r : kRanges)
+        for (uint32_t cp = r.first; cp < r.first + r.count; ++cp) {
+            const FT_UInt index = FT_Get_Char_Index(face, cp);
+            indices[cp] = index;
+            Bitmap b{cp, 0, 0, 0, 0, 0, {}};
+            if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) == 0) {
+                const FT_GlyphSlot g = face->glyph;
+                const FT_Bitmap& bm = g->bitmap;
+                b.advance = static_cast<float>(g->linearHoriAdvance) / 65536.0f;
+                if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.width > 0 && bm.rows > 0 && bm.width < 4096 &&
+                    bm.rows < 4096) {
+                    b.width = static_cast<int>(bm.width);
+                    b.height = static_cast<int>(bm.rows);
+                    b.left = g->bitmap_left;
+                    b.top = g->bitmap_top;
+                    b.coverage.resize(static_cast<size_t>(b.width) * b.height);
+                    for (int y = 0; y < b.height; ++y)
+                        std::copy_n(bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch, b.width,
+                                    &b.coverage[static_cast<size_t>(y) * b.width]);
+                }
+            }
+            bitmaps.push_back(std::move(b));
         }
-        const bool ok = all && stbtt_PackFontRangesRenderIntoRects(&pc, &info, ranges.data(),
-                                                                   static_cast<int>(ranges.size()), rects.data());
-        stbtt_PackEnd(&pc);
-        if (!ok) continue;
+
+    std::vector<stbrp_rect> rects(bitmaps.size());
+    for (size_t i = 0; i < bitmaps.size(); ++i) {
+        // One pixel between glyphs, so that sampling never bleeds.
+        rects[i].w = bitmaps[i].width + 1;
+        rects[i].h = bitmaps[i].height + 1;
+    }
+    for (int side = 128; side <= 4096; side *= 2) {
+        std::vector<stbrp_node> nodes(static_cast<size_t>(side));
+        stbrp_context pack;
+        stbrp_init_target(&pack, side, side, nodes.data(), side);
+        if (!stbrp_pack_rects(&pack, rects.data(), static_cast<int>(rects.size()))) continue;
+        width_ = height_ = side;
+        pixels_.assign(static_cast<size_t>(side) * side, 0);
         glyphs_.clear();
-        uint32_t k = 0;
-        for (const Range& r : kRanges)
-            for (uint32_t i = 0; i < r.count; ++i, ++k) {
-                const stbtt_packedchar& p = packed[k];
-                glyphs_[r.first + i] = {p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xadvance};
-            }
+        for (size_t i = 0; i < bitmaps.size(); ++i) {
+            const Bitmap& b = bitmaps[i];
+            const int x = rects[i].x, y = rects[i].y;
+            for (int row = 0; row < b.height; ++row)
+                std::copy_n(&b.coverage[static_cast<size_t>(row) * b.width], b.width,
+                            &pixels_[static_cast<size_t>(y + row) * side + x]);
+            glyphs_[b.codepoint] = {static_cast<uint16_t>(x),
+                                    static_cast<uint16_t>(y),
+                                    static_cast<uint16_t>(x + b.width),
+                                    static_cast<uint16_t>(y + b.height),
+                                    static_cast<float>(b.left),
+                                    static_cast<float>(-b.top),
+                                    b.advance};
+        }
         kerning_.clear();
-        // Glyph indices looked up once, not twice for each of the 95 x 95 pairs.
-        int index[127] = {};
-        for (uint32_t c = 32; c < 127; ++c) index[c] = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
-        for (uint32_t a = 32; a < 127; ++a)
-            for (uint32_t b = 32; b < 127; ++b) {
-                const int kv = stbtt_GetGlyphKernAdvance(&info, index[a], index[b]);
-                if (kv) kerning_[(static_cast<uint64_t>(a) << 32) | b] = kv * scale;
-            }
+        if (FT_HAS_KERNING(face))
+            for (uint32_t a = 32; a < 127; ++a)
+                for (uint32_t c = 32; c < 127; ++c) {
+                    FT_Vector k{0, 0};
+                    if (FT_Get_Kerning(face, indices[a], indices[c], FT_KERNING_UNSCALED, &k) == 0 && k.x)
+                        kerning_[(static_cast<uint64_t>(a) << 32) | c] = static_cast<float>(k.x) * scale;
+                }
         ++version_;
         return true;
     }
@@ -208,19 +261,40 @@ std::vector<std::string> FontAtlas::wrap(std::string_view text, float maxWidth) 
     return lines;
 }
 
+namespace {
+// The fonts the game looks for, in order: DejaVu where distributions keep it,
+// then other common sans faces. A damaged file is passed over for the next.
+std::vector<unsigned char> firstUsableFont(const std::vector<std::filesystem::path>& dirs, const char* const* names) {
+    for (const char* const* name = names; *name; ++name)
+        for (const auto& d : dirs) {
+            const std::filesystem::path path = d / *name;
+            const FileRead file = readRegularFile(path, limits::kFontFileBytes);
+            if (file.fault == ReadFault::Missing) continue;
+            if (file.bytes && fontIsUsable(*file.bytes)) return std::move(*file.bytes);
+            log::warn("text: ", path.string(), " is not a usable font (",
+                      file.bytes ? "it does not parse" : file.why(), "); trying the next");
+        }
+    return {};
+}
+}  // namespace
+
+FontCache::FontCache()
+    : FontCache({"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
+                 "/usr/share/fonts/truetype/liberation", "/usr/share/fonts/truetype/freefont"}) {}
+
+FontCache::FontCache(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}
+
 bool FontCache::load() {
     if (tried_) return !regular_.empty();
     tried_ = true;
-    const std::filesystem::path dirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
-                                          "/usr/share/fonts/TTF"};
-    for (const auto& d : dirs) {
-        if (regular_.empty()) regular_ = readFile(d / "DejaVuSans.ttf");
-        if (bold_.empty()) bold_ = readFile(d / "DejaVuSans-Bold.ttf");
-    }
+    static const char* const kRegular[] = {"DejaVuSans.ttf", "LiberationSans-Regular.ttf", "FreeSans.ttf", nullptr};
+    static const char* const kBold[] = {"DejaVuSans-Bold.ttf", "LiberationSans-Bold.ttf", "FreeSansBold.ttf", nullptr};
+    regular_ = firstUsableFont(folders_, kRegular);
     if (regular_.empty()) {
-        log::error("text: DejaVuSans.ttf not found (install fonts-dejavu-core); texts are not drawn");
+        log::error("text: no usable font found (install fonts-dejavu-core); texts are not drawn");
         return false;
     }
+    bold_ = firstUsableFont(folders_, kBold);
     if (bold_.empty()) bold_ = regular_;
     return true;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// Text from the DejaVu Sans fonts through stb_truetype: one glyph atlas per
+// Text from the DejaVu Sans fonts through FreeType: one glyph atlas per
 // font and pixel size, packed without oversampling and laid out on whole
 // pixels so that text is sharp at every size. CPU-side only; the renderer
 // uploads the atlases.
 #include <cstdint>
+#include <filesystem>
 #include <future>
 #include <map>
 #include <memory>
@@ -62,14 +63,22 @@ private:
     uint64_t version_ = 0;
 };
 
+// Whether FreeType opens the font and renders its "A": a damaged font found
+// on the system is passed over for the next.
+bool fontIsUsable(const std::vector<unsigned char>& ttf);
+
 // Decodes one UTF-8 code point at i and advances i (U+FFFD for bad bytes).
 uint32_t nextCodepoint(std::string_view s, size_t& i);
 
 // The two faces at any size, built on first use.
 class FontCache {
 public:
-    // Loads DejaVu Sans and DejaVu Sans Bold; false (with one log line) when
-    // the font files are missing.
+    FontCache();
+    // Looks for the font files in these folders instead of the system's.
+    explicit FontCache(std::vector<std::filesystem::path> folders);
+
+    // Loads DejaVu Sans and DejaVu Sans Bold (or the next usable sans face);
+    // false (with one log line) when there is none.
     bool load();
     // nullptr when the fonts are not loaded. Waits for the atlas if it is
     // being built.
@@ -84,6 +93,7 @@ public:
 private:
     using Style = std::pair<bool, int>;
     const std::vector<unsigned char>& ttf(bool bold) const { return bold ? bold_ : regular_; }
+    std::vector<std::filesystem::path> folders_;
     std::vector<unsigned char> regular_, bold_;
     bool tried_ = false;
     std::map<Style, std::unique_ptr<FontAtlas>> atlases_;

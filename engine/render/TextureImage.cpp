@@ -1,6 +1,9 @@
 #include "engine/render/TextureImage.h"
 
 #include "engine/core/ContentPaths.h"
+#include "engine/core/FileBytes.h"
+#include "engine/core/FileLimits.h"
+#include "engine/core/Log.h"
 #include "engine/core/Parallel.h"
 #include "engine/render/StbLibs.h"
 
@@ -8,9 +11,29 @@ namespace fl::render {
 
 TextureImage readTextureImage(const std::filesystem::path& png, bool mipmaps) {
     TextureImage image;
+    const FileRead file = readRegularFile(png, limits::kTextureFileBytes);
+    if (!file.bytes) {
+        if (file.fault != ReadFault::Missing) log::warn("texture ", png.string(), ": ", file.why(), "; not shown");
+        return image;
+    }
+    const auto* data = file.bytes->data();
+    const int size = static_cast<int>(file.bytes->size());
+    // The size first: a small file may declare a picture no memory holds.
     int w = 0, h = 0, n = 0;
-    uint8_t* px = stbi_load(png.string().c_str(), &w, &h, &n, 4);
-    if (!px) return image;
+    if (!stbi_info_from_memory(data, size, &w, &h, &n)) {
+        log::warn("texture ", png.string(), ": not a readable PNG; not shown");
+        return image;
+    }
+    if (w > limits::kTextureSide || h > limits::kTextureSide) {
+        log::warn("texture ", png.string(), ": ", w, "x", h, " is larger than ", limits::kTextureSide,
+                  " a side; not shown");
+        return image;
+    }
+    uint8_t* px = stbi_load_from_memory(data, size, &w, &h, &n, 4);
+    if (!px) {
+        log::warn("texture ", png.string(), ": not a readable PNG; not shown");
+        return image;
+    }
     image.width = w;
     image.height = h;
     image.rgba.assign(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/render/Font.h"
+#include "tests/support/TestRuntime.h"
 
 namespace fl::render {
 namespace {
@@ -49,6 +52,60 @@ TEST(FontCache, AnAtlasOnTheGpuKeepsItsGlyphsButNotItsPixels) {
     a->layoutLine("Shoot the apple!", 0, 0, after);
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(std::memcmp(&after[i], &before[i], sizeof after[i]), 0);
+}
+
+std::vector<unsigned char> systemFont(const char* name) {
+    std::ifstream in(std::string("/usr/share/fonts/truetype/dejavu/") + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Damaged fonts: whatever their tables claim, they are refused, never read
+// past their end (the sanitizer build sees to that).
+TEST(FontFile, DamagedFontsAreRefusedWithoutReadingPastThem) {
+    const std::vector<unsigned char> real = systemFont("DejaVuSans.ttf");
+    ASSERT_GT(real.size(), 100000u) << "the fonts are missing (fonts-dejavu-core)";
+    EXPECT_TRUE(fontIsUsable(real));
+    std::vector<std::pair<const char*, std::vector<unsigned char>>> cases;
+    cases.push_back({"empty", {}});
+    cases.push_back({"the table directory alone", {real.begin(), real.begin() + 200}});
+    cases.push_back({"cut in half", {real.begin(), real.begin() + static_cast<std::ptrdiff_t>(real.size() / 2)}});
+    std::vector<unsigned char> far = real;
+    // Every table's offset (12 + 16 * i + 8) pointed past the end of the file.
+    const int tables = (far[4] << 8) | far[5];
+    for (int i = 0; i < tables; ++i) {
+        unsigned char* offset = &far[12 + 16 * static_cast<size_t>(i) + 8];
+        offset[0] = 0x7F, offset[1] = 0xFF, offset[2] = 0xFF, offset[3] = 0x00;
+    }
+    cases.push_back({"table offsets past the end", far});
+    std::vector<unsigned char> noise(real.size());
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
+    std::copy_n(real.begin(), 12, noise.begin());  // a TrueType header before the noise
+    cases.push_back({"noise under a header", noise});
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(fontIsUsable(bytes));
+        FontAtlas atlas;
+        EXPECT_FALSE(atlas.build(bytes, 20));
+    }
+}
+
+// A damaged font in the first folder looked in: the next one found serves.
+TEST(FontFile, ADamagedFontIsPassedOverForTheNextFound) {
+    fl::test::TempDir dir;
+    const auto damaged = dir.path() / "first", good = dir.path() / "second";
+    std::filesystem::create_directories(damaged);
+    std::filesystem::create_directories(good);
+    const std::vector<unsigned char> real = systemFont("DejaVuSans.ttf");
+    ASSERT_FALSE(real.empty());
+    std::ofstream(damaged / "DejaVuSans.ttf", std::ios::binary).write(reinterpret_cast<const char*>(real.data()), 4000);
+    std::ofstream(good / "DejaVuSans.ttf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(real.data()), static_cast<std::streamsize>(real.size()));
+    FontCache cache(std::vector<std::filesystem::path>{damaged, good});
+    const FontAtlas* a = cache.atlas(false, 20);
+    ASSERT_NE(a, nullptr);
+    EXPECT_GT(a->measure("Fletcher"), 40.0f);
+    FontCache none(std::vector<std::filesystem::path>{damaged});
+    EXPECT_EQ(none.atlas(false, 20), nullptr) << "no usable font: no text, no crash";
 }
 
 }  // namespace

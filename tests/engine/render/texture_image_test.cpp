@@ -17,6 +17,22 @@ std::vector<uint8_t> pattern(int w, int h, int seed) {
     return px;
 }
 
+// A small file that declares a huge picture (16384 a side: 1 GiB of pixels)
+// is refused from its header, before anything is decoded.
+TEST(TextureImages, APictureDeclaredLargerThanAnyTextureIsRefusedFromItsHeader) {
+    test::TempDir dir;
+    const auto path = dir.path() / "huge.png";
+    ASSERT_TRUE(writePng(path.string(), pattern(4, 4, 1), 4, 4));
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    const unsigned char side[4] = {0, 0, 0x40, 0};  // 16384, big-endian, in IHDR after the signature
+    f.seekp(16);
+    f.write(reinterpret_cast<const char*>(side), 4);
+    f.write(reinterpret_cast<const char*>(side), 4);
+    f.close();
+    EXPECT_FALSE(readTextureImage(path, true).ok());
+    EXPECT_TRUE(readTextureImage(dir.path() / "missing.png", false).width == 0);
+}
+
 TEST(TextureImages, ABatchReadsEveryFileInOrderAsOneReadWould) {
     test::TempDir dir;
     struct File {
