@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <utility>
 #include <vector>
 
 #include "engine/core/AtomicWrite.h"
 #include "engine/core/FileBytes.h"
+#include "engine/core/FileLimits.h"
 #include "engine/core/Log.h"
 
 namespace fl::render {
@@ -46,6 +48,17 @@ template <class T> bool take(const std::vector<uint8_t>& in, size_t& at, T& valu
     return true;
 }
 
+// Only files that start as our entries do are ever removed: the folder may
+// be a symlink to one that holds other programs' files.
+bool isEntry(const std::filesystem::path& p) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(p, ec))) return false;
+    char head[sizeof kMagic] = {};
+    std::ifstream in(p, std::ios::binary);
+    in.read(head, sizeof head);
+    return in.gcount() == static_cast<std::streamsize>(sizeof head) && std::memcmp(head, kMagic, sizeof kMagic) == 0;
+}
+
 }  // namespace
 
 ProgramCache::ProgramCache(std::filesystem::path folder) {
@@ -80,7 +93,14 @@ bool ProgramCache::load(GLuint program, const std::string& vertex, const std::st
     if (!enabled()) return false;
     const std::string k = key(vertex, fragment);
     const std::filesystem::path file = fileForKey(k);
-    const auto bytes = readFileBytes(file);
+    FileRead read = readRegularFile(file, limits::kProgramCacheEntryBytes);
+    if (read.fault == ReadFault::TooLarge) {
+        // No program is that large: damage, rebuilt below and stored anew.
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+        return false;
+    }
+    const auto& bytes = read.bytes;
     if (!bytes || bytes->size() < sizeof kMagic || std::memcmp(bytes->data(), kMagic, sizeof kMagic) != 0)
         return false;
     size_t at = sizeof kMagic;
@@ -137,7 +157,7 @@ void ProgramCache::forgetUnused() {
     for (auto it = std::filesystem::directory_iterator(folder_, ec); !ec && it != std::filesystem::directory_iterator();
          it.increment(ec)) {
         const std::filesystem::path& p = it->path();
-        if (p.extension() == ".bin" && !used_.count(p)) unused.push_back(p);
+        if (p.extension() == ".bin" && !used_.count(p) && isEntry(p)) unused.push_back(p);
     }
     for (const auto& p : unused) std::filesystem::remove(p, ec);
 }

@@ -133,19 +133,36 @@ TEST_F(ProgramCacheTest, OnlyAnIntactEntryForTheSameSourcesIsLinked) {
         EXPECT_TRUE(loads(kRed));
         glDeleteProgram(again.id);
     }
+    // An entry larger than any program is not read: it is removed, and
+    // linking stores a good one again.
+    {
+        std::ofstream big(redFile, std::ios::binary | std::ios::trunc);
+        big << bytes;
+        big << std::string(17 << 20, 'x');
+    }
+    EXPECT_FALSE(loads(kRed));
+    EXPECT_FALSE(std::filesystem::exists(redFile));
+    render::Program rebuilt;
+    ASSERT_TRUE(render::link(rebuilt, kVertex, kRed, kDialect, error, "", &cache)) << error;
+    EXPECT_TRUE(loads(kRed));
+    glDeleteProgram(rebuilt.id);
     glDeleteProgram(red.id);
 }
 
 TEST_F(ProgramCacheTest, AStartThatHadToCompileClearsEntriesItDidNotUse) {
-    auto stray = [&](const char* name) {
-        std::ofstream(folder_.path() / name) << "an older game's program";
+    auto stray = [&](const char* name, const char* text = "FLPROG1\nan older game's program") {
+        std::ofstream(folder_.path() / name) << text;
         return folder_.path() / name;
     };
     const auto older = stray("00000000000000aa.bin");
     const auto notOurs = stray("notes.txt");
+    // The folder may be a symlink to one that holds other programs' files.
+    const auto someoneElses = stray("model.bin", "another program's weights");
     drawWithProgramsIn(folder_.path(), everyProgramScene());
     EXPECT_FALSE(std::filesystem::exists(older));
     EXPECT_TRUE(std::filesystem::exists(notOurs));
+    EXPECT_TRUE(std::filesystem::exists(someoneElses)) << "a .bin without our header is not ours";
+    std::filesystem::remove(someoneElses);
     EXPECT_EQ(entries(folder_.path()).size(), 8u);
 
     // A start that finds every program does not even look at the folder.
