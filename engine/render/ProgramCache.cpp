@@ -61,6 +61,20 @@ bool isEntry(const std::filesystem::path& p) {
 
 }  // namespace
 
+std::optional<ProgramEntry> readProgramEntry(const std::vector<uint8_t>& bytes, std::string_view key) {
+    if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return std::nullopt;
+    size_t at = sizeof kMagic;
+    uint32_t keySize = 0;
+    ProgramEntry entry;
+    if (!take(bytes, at, keySize) || keySize != key.size() || bytes.size() - at < keySize ||
+        std::memcmp(bytes.data() + at, key.data(), keySize) != 0)
+        return std::nullopt;
+    at += keySize;
+    if (!take(bytes, at, entry.format) || at == bytes.size()) return std::nullopt;
+    entry.binaryAt = at;
+    return entry;
+}
+
 ProgramCache::ProgramCache(std::filesystem::path folder) {
     GLint formats = 0;
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
@@ -101,17 +115,11 @@ bool ProgramCache::load(GLuint program, const std::string& vertex, const std::st
         return false;
     }
     const auto& bytes = read.bytes;
-    if (!bytes || bytes->size() < sizeof kMagic || std::memcmp(bytes->data(), kMagic, sizeof kMagic) != 0)
-        return false;
-    size_t at = sizeof kMagic;
-    uint32_t keySize = 0;
-    GLenum format = 0;
-    if (!take(*bytes, at, keySize) || keySize != k.size() || bytes->size() - at < keySize ||
-        std::memcmp(bytes->data() + at, k.data(), keySize) != 0)
-        return false;
-    at += keySize;
-    if (!take(*bytes, at, format) || at == bytes->size()) return false;
-    glProgramBinary(program, format, bytes->data() + at, static_cast<GLsizei>(bytes->size() - at));
+    if (!bytes) return false;
+    const auto entry = readProgramEntry(*bytes, k);
+    if (!entry) return false;
+    glProgramBinary(program, entry->format, bytes->data() + entry->binaryAt,
+                    static_cast<GLsizei>(bytes->size() - entry->binaryAt));
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     clearGlErrors();  // a format the driver no longer knows is an error, not a failure of the frame

@@ -5,12 +5,23 @@
 // the driver no longer takes (an update, a damaged file) is built again and
 // replaced. Needs a current GL context.
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <string_view>
+#include <vector>
 #include <string>
 
 #include "engine/render/GL.h"
 
 namespace fl::render {
+
+// An entry's parts, checked against the file's size and the key asked for:
+// the binary's format, and where the binary starts (it runs to the end).
+struct ProgramEntry {
+    GLenum format = 0;
+    size_t binaryAt = 0;
+};
+std::optional<ProgramEntry> readProgramEntry(const std::vector<uint8_t>& bytes, std::string_view key);
 
 class ProgramCache {
 public:
