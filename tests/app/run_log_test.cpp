@@ -120,7 +120,12 @@ TEST(RunLog, ACrashWritesAReportAndSaysWhere) {
     char buf[1024];
     for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
     close(out[0]);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "it still ends as the crash it was";
+    // It still ends as the crash it was: by the signal, or, in the sanitizer
+    // build, by the sanitizer's own report, which the handler hands it on to.
+    const bool bySignal = WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV;
+    const bool bySanitizer = WIFEXITED(status) && WEXITSTATUS(status) != 0 &&
+                             said.find("AddressSanitizer: SEGV") != std::string::npos;
+    EXPECT_TRUE(bySignal || bySanitizer) << said;
     const auto reports = withExtension(state.path() / "fletcher" / "logs", ".crash");
     ASSERT_EQ(reports.size(), 1u) << said;
     const std::string report = slurp(reports.front());
