@@ -1,5 +1,7 @@
 #include "engine/render/TextureImage.h"
 
+#include <cstring>
+
 #include "engine/core/ContentPaths.h"
 #include "engine/core/FileBytes.h"
 #include "engine/core/FileLimits.h"
@@ -8,6 +10,24 @@
 #include "engine/render/StbLibs.h"
 
 namespace fl::render {
+
+namespace {
+// Every chunk within the file, up to its end chunk. stb_image trusts a
+// chunk's stated length and grows its buffer to match (a 90-byte file asked
+// for 2 GiB): checked here before it sees the file.
+bool chunksFit(const std::vector<uint8_t>& png) {
+    constexpr size_t kSignature = 8, kFrame = 12;  // length, type, then the CRC after the data
+    size_t at = kSignature;
+    while (at + kFrame <= png.size()) {
+        const uint32_t length = (uint32_t{png[at]} << 24) | (uint32_t{png[at + 1]} << 16) |
+                                (uint32_t{png[at + 2]} << 8) | png[at + 3];
+        if (length > png.size() - at - kFrame) return false;
+        if (std::memcmp(&png[at + 4], "IEND", 4) == 0) return true;
+        at += kFrame + length;
+    }
+    return false;
+}
+}  // namespace
 
 TextureImage readTextureImage(const std::filesystem::path& png, bool mipmaps) {
     TextureImage image;
@@ -20,7 +40,7 @@ TextureImage readTextureImage(const std::filesystem::path& png, bool mipmaps) {
     const int size = static_cast<int>(file.bytes->size());
     // The size first: a small file may declare a picture no memory holds.
     int w = 0, h = 0, n = 0;
-    if (!stbi_info_from_memory(data, size, &w, &h, &n)) {
+    if (!chunksFit(*file.bytes) || !stbi_info_from_memory(data, size, &w, &h, &n)) {
         log::warn("texture ", png.string(), ": not a readable PNG; not shown");
         return image;
     }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureImage.h"
@@ -31,6 +33,22 @@ TEST(TextureImages, APictureDeclaredLargerThanAnyTextureIsRefusedFromItsHeader) 
     f.close();
     EXPECT_FALSE(readTextureImage(path, true).ok());
     EXPECT_TRUE(readTextureImage(dir.path() / "missing.png", false).width == 0);
+
+    // A data chunk that claims more bytes than the file holds (the decoder
+    // would grow its buffer to the claim): refused before decoding.
+    const auto claiming = dir.path() / "claims.png";
+    ASSERT_TRUE(writePng(claiming.string(), pattern(4, 4, 2), 4, 4));
+    ASSERT_TRUE(readTextureImage(claiming, false).ok());
+    std::string bytes;
+    {
+        std::ifstream in(claiming, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t idat = bytes.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    bytes.replace(idat - 4, 4, "\x7F\xFF\xFF\x00");
+    std::ofstream(claiming, std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_FALSE(readTextureImage(claiming, false).ok());
 }
 
 TEST(TextureImages, ABatchReadsEveryFileInOrderAsOneReadWould) {
