@@ -10,15 +10,7 @@
 #include "engine/core/Log.h"
 #include <ft2build.h>
 #include FT_FREETYPE_H
-// A private copy: other tools link their own stb_rect_pack.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STBRP_STATIC
-#define STB_RECT_PACK_IMPLEMENTATION
 #include <stb_rect_pack.h>
-#pragma GCC diagnostic pop
 
 namespace fl::render {
 

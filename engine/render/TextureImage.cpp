@@ -16,8 +16,11 @@ namespace {
 // chunk's stated length and grows its buffer to match (a 90-byte file asked
 // for 2 GiB): checked here before it sees the file.
 bool chunksFit(const std::vector<uint8_t>& png) {
-    constexpr size_t kSignature = 8, kFrame = 12;  // length, type, then the CRC after the data
-    size_t at = kSignature;
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    constexpr size_t kFrame = 12;  // length, type, then the CRC after the data
+    // PNG only: the library reads other formats too, which the game never ships.
+    if (png.size() < sizeof kSignature || std::memcmp(png.data(), kSignature, sizeof kSignature) != 0) return false;
+    size_t at = sizeof kSignature;
     while (at + kFrame <= png.size()) {
         const uint32_t length = (uint32_t{png[at]} << 24) | (uint32_t{png[at + 1]} << 16) |
                                 (uint32_t{png[at + 2]} << 8) | png[at + 3];
