@@ -108,7 +108,7 @@ int run(const std::vector<std::string>& args) {
         }
         if (!options.input.empty()) script = InputScript::load(options.input);
     } catch (const OptionError& e) {
-        std::fprintf(stderr, "fletcher: %s\n%s", e.message.c_str(), usage().c_str());
+        std::fprintf(stderr, "fletcher: %s\nTry 'fletcher --help' for the list of options.\n", e.message.c_str());
         return 2;
     } catch (const ScriptError& e) {
         std::fprintf(stderr, "fletcher: %s\n", e.message.c_str());

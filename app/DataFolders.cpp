@@ -33,11 +33,20 @@ DataFolders findDataFolders(const std::string& given) {
         if (!holdsData(env)) throw std::runtime_error(std::string("FLETCHER_DATA=") + env + ": no game data there");
         return installed(env);
     }
-    if (const fs::path exe = executableFolder(); !exe.empty()) {
-        const fs::path share = exe.parent_path() / "share" / "fletcher";
-        if (holdsData(share)) return installed(share);
-    }
-    return {{FLETCHER_CONTENT_DIR, FLETCHER_GENERATED_DIR}, FLETCHER_DOCS_DIR};
+    const fs::path exe = executableFolder();
+    // Installed: <prefix>/share/fletcher beside <prefix>/bin, or the
+    // distribution's games layout, <prefix>/games with <prefix>/share/games/fletcher.
+    const fs::path places[] = {exe.parent_path() / "share" / "fletcher", exe.parent_path() / "share" / "games" / "fletcher"};
+    if (!exe.empty())
+        for (const fs::path& place : places)
+            if (holdsData(place)) return installed(place);
+    // The build tree's own data, for the program in the build tree only: a
+    // copy elsewhere never reads from wherever it was built.
+    std::error_code ec;
+    if (!exe.empty() && fs::equivalent(exe, FLETCHER_BUILD_DIR, ec))
+        return {{FLETCHER_CONTENT_DIR, FLETCHER_GENERATED_DIR}, FLETCHER_DOCS_DIR};
+    throw std::runtime_error("no game data found in " + places[0].string() + " or " + places[1].string() +
+                             " (install fletcher-data, or name the folder with --data DIR)");
 }
 
 std::string versionLine() {

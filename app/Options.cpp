@@ -37,11 +37,13 @@ std::string usage() {
            "  --fps N               frames per second of game time (default 60 headless;\n"
            "                        windowed: each frame covers exactly 1/N s, for replays)\n"
            "  --fps-cap N           windowed: at most N frames per second\n"
-           "  --render-scale S|auto windowed: draw the 3D view at S (0.25 to 1) of the screen's size, or\n"
+           "  --render-scale S|auto\n"
+           "                        windowed: draw the 3D view at S (0.25 to 1) of the screen's size, or\n"
            "                        let it follow the frame budget (auto, at least 360 lines); screen\n"
            "                        images stay sharp\n"
            "  --screen WxH          screen size in pixels (default 1280x720)\n"
            "  --fullscreen, --windowed\n"
+           "                        window mode for this run (F11 switches it while playing)\n"
            "  --scene NAME          start in this scene instead of the first of the build list\n"
            "  --save PATH           saved progress file (:memory: keeps nothing)\n"
            "  --set KEY=VALUE       a saved value before the first scene (integer if it parses as one)\n"
@@ -56,14 +58,19 @@ std::string usage() {
            "  --privacy-url URL     the privacy page the game opens (http, https or file)\n"
            "  --record FILE         write every pointer event and key of the run, to replay with --input\n"
            "  --data DIR            the game's data folder (default: beside the program, or $FLETCHER_DATA)\n"
-           "  --version             print the version and stop\n"
-           "  --help, -h            print this list and stop\n";
+           "  --version, -V         print the version and stop\n"
+           "  --help, -h            print this list and stop\n"
+           "  --                    end of the options (the game takes no other arguments)\n";
 }
 
 Options parseOptions(const std::vector<std::string>& args) {
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
+        if (arg == "--") {
+            if (i + 1 < args.size()) throw OptionError{"unexpected argument \"" + args[i + 1] + "\" after --"};
+            break;
+        }
         std::string value;
         bool inlineValue = false;
         if (arg.rfind("--", 0) == 0) {
@@ -128,7 +135,7 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--no-ads") o.noAds = flag();
         else if (arg == "--privacy-url") o.privacyUrl = nextName();
         else if (arg == "--help" || arg == "-h") o.help = flag();
-        else if (arg == "--version") o.version = flag();
+        else if (arg == "--version" || arg == "-V") o.version = flag();
         else if (arg == "--data") o.data = nextName();
         else if (arg == "--record") o.record = nextName();
         else throw OptionError{"unknown option \"" + args[i] + "\""};

@@ -888,19 +888,22 @@ TEST_F(SqliteFile, AFullDiskAtOpenIsNamed) {
     fs::create_directories(mount);
     if (geteuid() != 0 || std::system(("mount -t tmpfs -o size=64k tmpfs " + mount.string() + " 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "needs a small file system of its own (root and mount)";
-    {
-        const std::string p = (mount / "progress.db").string();
-        SqliteStore::open(p, log.sink())->setInt("Level", 3);
-        fs::remove(p + "-wal");
-        fs::remove(p + "-shm");
-        std::system(("dd if=/dev/zero of=" + (mount / "fill").string() + " bs=4k 2>/dev/null").c_str());
-        LogCapture lines;
-        auto s = SqliteStore::open(p, lines.sink());
-        ASSERT_EQ(lines.lines.size(), 1u);
-        EXPECT_NE(lines.lines[0].find("the disk is full"), std::string::npos) << lines.lines[0];
-        EXPECT_EQ(s->getInt("Level"), 3);
-    }
-    std::system(("umount " + mount.string()).c_str());
+    // Unmounted however the test ends, so the folder can go.
+    struct Unmount {
+        std::string at;
+        ~Unmount() { EXPECT_EQ(std::system(("umount " + at).c_str()), 0); }
+    } unmount{mount.string()};
+    const std::string p = (mount / "progress.db").string();
+    SqliteStore::open(p, log.sink())->setInt("Level", 3);
+    fs::remove(p + "-wal");
+    fs::remove(p + "-shm");
+    // Filled to the last block (dd ends with "No space left", as meant).
+    EXPECT_NE(std::system(("dd if=/dev/zero of=" + (mount / "fill").string() + " bs=4k 2>/dev/null").c_str()), 0);
+    LogCapture lines;
+    auto s = SqliteStore::open(p, lines.sink());
+    ASSERT_EQ(lines.lines.size(), 1u);
+    EXPECT_NE(lines.lines[0].find("the disk is full"), std::string::npos) << lines.lines[0];
+    EXPECT_EQ(s->getInt("Level"), 3);
 }
 
 TEST_F(SqliteFile, AStoreThatCanOnlyBeReadIsLoadedAndLeftAlone) {
