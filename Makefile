@@ -22,7 +22,7 @@ endif
 # Tests run side by side, one per core (the window tests take turns).
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build play test bench fuzz fuzz-regress clean
+.PHONY: all deps configure build play test bench deb fuzz fuzz-regress clean
 
 all: build
 
@@ -45,6 +45,10 @@ test: build
 
 bench: build
 	scripts/bench $(BUILD_DIR)
+
+# fletcher and fletcher-data .deb files in $(BUILD_DIR)/packages/.
+deb: build
+	scripts/package $(BUILD_DIR)
 
 # The loaders' fuzzers (clang, libFuzzer, ASan and UBSan), in build-fuzz/.
 FUZZ_SECONDS ?= 60

@@ -35,12 +35,13 @@ void TapInjector::poll(uint64_t, Pointer& pointer) {
 }
 
 std::string screenshotFolder() {
-    // The pictures folder when it is named, or when ~/Pictures is there.
-    const char* named = std::getenv("XDG_PICTURES_DIR");
-    const std::string pictures = platform::xdgPath("XDG_PICTURES_DIR", "Pictures", "");
+    // The desktop's pictures folder when it names one (XDG_PICTURES_DIR, or
+    // user-dirs.dirs), else ~/Pictures when it is there.
+    if (const std::string named = platform::xdgUserDir("XDG_PICTURES_DIR"); !named.empty()) return named;
+    const std::string home = platform::xdgPath("HOME", "", "");
+    const fs::path pictures = fs::path(home) / "Pictures";
     std::error_code ec;
-    const bool namedAbsolute = named && fs::path(named).is_absolute();
-    if (!pictures.empty() && (namedAbsolute || fs::is_directory(pictures, ec))) return pictures;
+    if (!home.empty() && fs::is_directory(pictures, ec)) return pictures.string();
     const std::string data = platform::xdgPath("XDG_DATA_HOME", ".local/share", "fletcher/screenshots");
     return data.empty() ? "screenshots" : data;
 }

@@ -380,6 +380,10 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
         log::error("no window: ", error, "; run with --headless");
         return nullptr;
     }
+    if (auto icon = rt.content().find("icons", "fletcher-64", ".png")) {
+        const render::TextureImage picture = render::readTextureImage(*icon, false);
+        if (picture.ok()) window->setIcon(picture.width, picture.height, picture.rgba.data());
+    }
     // Something on the window at once: the splash, while the shaders build.
     long long splashAt = 0;
     auto splashGoingOn = startSplash(*window, std::move(splash), splashAt);

@@ -90,6 +90,14 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     return w;
 }
 
+void Window::setIcon(int width, int height, const uint8_t* rgba) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32, width * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
 std::vector<DisplayRect> Window::displays() {
     std::vector<DisplayRect> out;
     for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {

@@ -44,6 +44,9 @@ public:
     // handing the frame over.
     bool swapWaitsForDisplay() const;
     void setFullscreen(bool on);
+    // The picture the desktop shows for the window (its task bar entry):
+    // RGBA, top row first.
+    void setIcon(int width, int height, const uint8_t* rgba);
     bool fullscreen() const { return fullscreen_; }
     // Where the window stands and how big it is when not fullscreen, to be
     // remembered for the next run.

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace fl::platform {
 
@@ -19,6 +20,26 @@ std::string xdgPath(const char* variable, const char* homeDefault, const std::st
     if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir && *account->pw_dir &&
                                                          fs::path(account->pw_dir).is_absolute())
         return under(fs::path(account->pw_dir) / homeDefault);
+    return "";
+}
+
+std::string xdgUserDir(const char* name) {
+    namespace fs = std::filesystem;
+    if (const char* set = std::getenv(name); set && *set && fs::path(set).is_absolute()) return set;
+    const std::string file = xdgPath("XDG_CONFIG_HOME", ".config", "user-dirs.dirs");
+    const std::string home = xdgPath("HOME", "", "");
+    std::ifstream in(file);
+    // Lines of the form NAME="$HOME/folder" or NAME="/absolute/folder".
+    const std::string prefix = std::string(name) + "=\"";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(prefix, 0) != 0 || line.size() < prefix.size() + 1 || line.back() != '"') continue;
+        std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+        if (value.rfind("$HOME", 0) == 0) {
+            if (home.empty()) return "";
+            value = home + value.substr(5);
+        }
+        return fs::path(value).is_absolute() ? value : "";
+    }
     return "";
 }
 

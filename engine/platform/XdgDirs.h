@@ -9,4 +9,10 @@ namespace fl::platform {
 // $HOME/homeDefault/rest; empty when neither is set.
 std::string xdgPath(const char* variable, const char* homeDefault, const std::string& rest);
 
+// A user folder by its xdg-user-dirs name (XDG_PICTURES_DIR, ...): the
+// variable when set to an absolute path, else what the desktop's
+// $XDG_CONFIG_HOME/user-dirs.dirs says ("$HOME/Bilder" in a German
+// session); empty when neither names one.
+std::string xdgUserDir(const char* name);
+
 }  // namespace fl::platform
