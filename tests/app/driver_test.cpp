@@ -141,6 +141,8 @@ TEST_F(Driver, LinesAndOptionsThatDoNotParseExitWithStatus2) {
         {"", "--save ''", "--save: expected a name"},
         {"", "--dump=", "--dump: expected a name"},
         {"", "--scene ''", "--scene: expected a name"},
+        // -- ends the options, and the game takes no other arguments.
+        {"", "-- extra", "unexpected argument \"extra\" after --"},
         // Input files: only regular files, and lines of a sane length.
         {"", "--input /dev/zero", "/dev/zero: not a regular file"},
         {"", "--input /tmp", "/tmp: not a regular file"},
@@ -160,7 +162,18 @@ TEST_F(Driver, LinesAndOptionsThatDoNotParseExitWithStatus2) {
         const auto r = runFletcher(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << args << "\n" << r.output;
+        EXPECT_EQ(r.output.find("usage:"), std::string::npos) << "one line, not the whole list\n" << r.output;
     }
+    const auto hint = runFletcher("--bogus");
+    EXPECT_EQ(hint.output, "fletcher: unknown option \"--bogus\"\nTry 'fletcher --help' for the list of options.\n");
+}
+
+TEST_F(Driver, VersionAnswersToItsShortNameAndDashDashEndsTheOptions) {
+    const auto longName = runFletcher("--version"), shortName = runFletcher("-V");
+    EXPECT_EQ(shortName.status, 0);
+    EXPECT_EQ(shortName.output, longName.output);
+    EXPECT_EQ(shortName.output.rfind("fletcher ", 0), 0u) << shortName.output;
+    EXPECT_EQ(runFletcher("--headless --save :memory: --frames 1 --").status, 0);
 }
 
 // A dump that cannot be written is reported and fails the run; a dump that

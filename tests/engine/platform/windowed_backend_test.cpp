@@ -92,6 +92,13 @@ TEST_F(WindowedBackendTest, KeepsTheLinkedShaderProgramsInThePlayersCacheFolder)
     EXPECT_EQ(kept, 8);
 }
 
+// The desktop shows the game's own icon for its window.
+TEST_F(WindowedBackendTest, TheWindowCarriesTheGamesIcon) {
+    auto backend = open(640, 360);
+    ASSERT_TRUE(backend);
+    EXPECT_EQ(xWindowIconSize(window_), (std::pair<long, long>{64, 64}));
+}
+
 TEST_F(WindowedBackendTest, ScreenIsTheDrawableSizeOfAResizableWindow) {
     auto backend = open(640, 360);
     ASSERT_TRUE(backend);
