@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 
 namespace fl {
@@ -72,6 +73,14 @@ bool Scheduler::resume(Running& r) {
     resuming_ = {};
     if (resumingStopped_) r.stopped = true;
     if (promise.error) {
+        // Under strict checks (debug builds, the tests) the fault reaches
+        // whoever ran the frame, so that the test that caused it fails.
+        if (strictChecks()) {
+            const std::exception_ptr error = promise.error;
+            r.coroutine.destroy();
+            r.coroutine = {};
+            std::rethrow_exception(error);
+        }
         try {
             std::rethrow_exception(promise.error);
         } catch (const std::exception& e) {
@@ -146,7 +155,16 @@ void Scheduler::run() {
         }
         const bool ready = r.wakeFrame ? time_.frameCount >= r.wakeFrame : now >= r.wakeTime - kEpsilon;
         if (!ready) continue;
-        if (resume(r)) schedule(r);
+        bool goesOn = false;
+        try {
+            goesOn = resume(r);
+        } catch (...) {
+            // A strict-check fault: the routine is gone; so is its entry.
+            routines_[i].coroutine = {};
+            std::erase_if(routines_, [](const Running& k) { return !k.coroutine; });
+            throw;
+        }
+        if (goesOn) schedule(r);
         routines_[i] = r;
     }
     std::erase_if(routines_, [](const Running& r) { return !r.coroutine; });

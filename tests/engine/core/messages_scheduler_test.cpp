@@ -149,6 +149,28 @@ TEST_F(Messages, ARoutineMayStopItselfAndAnotherMidStep) {
     EXPECT_EQ(t->scheduler().runningRoutines(), 0u);
 }
 
+// Under strict checks a fault inside a step routine reaches the frame that
+// ran it, so the test that caused it fails instead of a log line passing.
+TEST_F(Messages, AFaultInARoutineFailsTheFrameUnderStrictChecks) {
+    ASSERT_TRUE(strictChecks());
+    struct Local {
+        static Routine stale(int& steps) {
+            ++steps;
+            co_await waitFrames(1);
+            Handle<Probe> gone;
+            ++steps;
+            gone->pings++;  // reached through an empty handle
+        }
+    };
+    int steps = 0;
+    probe("Other").startRoutine(Local::stale(steps));
+    EXPECT_EQ(steps, 1);
+    EXPECT_THROW(t.frames(1), std::logic_error);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(t->scheduler().runningRoutines(), 0u) << "the faulty routine is gone";
+    EXPECT_NO_THROW(t.frames(2)) << "and the frames after it run";
+}
+
 TEST(OpNames, EveryNameTheGameCallsIsAnOperationAndATypoIsCaught) {
     // The game's own names: all answered (a runtime would not start otherwise).
     const auto& names = declaredOpNames();
