@@ -11,7 +11,7 @@
 #include "engine/ui/ScreenImage.h"
 #include "game/ads/HouseAdCard.h"
 #include "game/apple/GameManager.h"
-#include "game/apple/TargetAimScriptMe.h"
+#include "game/apple/BurstingApple.h"
 #include "game/menus/MenuManager.h"
 #include "game/range/RangeDirector.h"
 #include "game/range/TargetAimScript.h"
@@ -116,7 +116,7 @@ std::optional<PlayView::Bow> PlayView::bow() const {
 
 std::vector<const SceneObject*> PlayView::apples() const {
     if (!range())
-        return objectsWhere(rt_, [](SceneObject& o) { return o.getComponent<game::TargetAimScriptMe>() != nullptr; });
+        return objectsWhere(rt_, [](SceneObject& o) { return o.getComponent<game::BurstingApple>() != nullptr; });
     const auto objective = game::rangeObjective(GameController::currentLevel);
     if (!objective) return {};
     const bool survival = objective->surviveSeconds > 0;

@@ -115,7 +115,9 @@ bool registerComponentClass(const char* name) {
     info.create = [] { return std::make_unique<T>(); };
     info.hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
     info.hasGui = !std::is_same_v<decltype(&T::gui), void (Component::*)(Gui&)>;
-    ClassInfoOf<T>::info = &info;
+    // One C++ class may serve under several contract names; code that adds
+    // it by type gets the first.
+    if (!ClassInfoOf<T>::info) ClassInfoOf<T>::info = &info;
     ClassBinder<T> binder(info);
     T::bind(binder);
     return true;
@@ -123,5 +125,13 @@ bool registerComponentClass(const char* name) {
 
 }  // namespace fl
 
+// Registers a class under its own name, the name scene files use.
 #define FLETCHER_COMPONENT(T) \
     [[maybe_unused]] static const bool fletcherRegistered_##T = ::fl::registerComponentClass<T>(#T);
+// Registers a class under the name scene files, messages and run-state keys
+// use, where that name would mislead as a C++ name. Repeatable.
+#define FLETCHER_COMPONENT_AS(T, contractName) \
+    FLETCHER_COMPONENT_AS_AT(T, contractName, __COUNTER__)
+#define FLETCHER_COMPONENT_AS_AT(T, contractName, n) FLETCHER_COMPONENT_AS_JOIN(T, contractName, n)
+#define FLETCHER_COMPONENT_AS_JOIN(T, contractName, n) \
+    [[maybe_unused]] static const bool fletcherRegistered_##n = ::fl::registerComponentClass<T>(contractName);

@@ -6,7 +6,7 @@
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "game/ads/Adverts.h"
-#include "game/state/gameEnum.h"
+#include "game/state/SavedKeys.h"
 
 namespace game {
 
@@ -37,9 +37,9 @@ void LVScript::started() {
 
 void LVScript::checkLocks() {
     fl::KeyValueStore& store = runtime().store();
-    int n = store.getInt(gameEnum::LevelsUnlocked);
+    int n = store.getInt(saved::kLevelsUnlocked);
     if (n == 0) {
-        store.setInt(gameEnum::LevelsUnlocked, 1);
+        store.setInt(saved::kLevelsUnlocked, 1);
         n = 1;
     }
     if (n < 1 || n > 25) return;  // every lock keeps its scene state

@@ -5,7 +5,6 @@
 #include "game/menus/MenuManager.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneNames.h"
-#include "game/state/gameEnum.h"
 #include "game/ui/PlaceImage.h"
 
 namespace game {
@@ -65,9 +64,9 @@ void MenuManager::DeTweenLevelSel() {
 
 void MenuManager::CheckLocks() {
     fl::KeyValueStore& store = runtime().store();
-    int unlocked = store.getInt(gameEnum::LevelsUnlocked);
+    int unlocked = store.getInt(saved::kLevelsUnlocked);
     if (unlocked == 0) {
-        store.setInt(gameEnum::LevelsUnlocked, 1);
+        store.setInt(saved::kLevelsUnlocked, 1);
         unlocked = 1;
     }
     if (unlocked < 1 || unlocked > 9) return;

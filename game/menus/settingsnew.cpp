@@ -4,7 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/tween/Tween.h"
 #include "game/state/SceneNames.h"
-#include "game/ui/GUIUtils.h"
+#include "game/ui/WidthFit.h"
 
 namespace game {
 
@@ -12,11 +12,11 @@ void settingsnew::bind(fl::ClassBinder<settingsnew>& c) { c.op("ButtonEvent", &s
 
 void settingsnew::started() {
     fl::Runtime& rt = runtime();
-    settingsdummy = GUIUtils::FindAndFit(rt, "settingsdummy");
-    settingstitle = GUIUtils::FindAndFit(rt, "settingstitle");
-    igm = GUIUtils::FindAndFit(rt, "igm");
-    home = GUIUtils::FindAndFit(rt, "home");
-    soundoff = GUIUtils::FindAndFit(rt, "soundoff");
+    settingsdummy = WidthFit::FindAndFit(rt, "settingsdummy");
+    settingstitle = WidthFit::FindAndFit(rt, "settingstitle");
+    igm = WidthFit::FindAndFit(rt, "igm");
+    home = WidthFit::FindAndFit(rt, "home");
+    soundoff = WidthFit::FindAndFit(rt, "soundoff");
     fl::tween::move(igm.get(), {.x = 0.47f, .time = 0.2f});
     fl::tween::move(settingstitle.get(), {.x = 0.42f, .time = 0.2f, .delay = 0.1f});
     fl::tween::move(home.get(), {.x = 0.6f, .time = 0.1f, .delay = 0.1f});

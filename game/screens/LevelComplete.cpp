@@ -13,7 +13,6 @@
 #include "game/state/GSConfig.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneNames.h"
-#include "game/state/gameEnum.h"
 #include "game/ui/ClickSound.h"
 #include "game/ui/GuiTextureSizer.h"
 #include "game/ui/PlaceImage.h"
@@ -123,7 +122,7 @@ void LevelComplete::TweenPage() {
 
 void LevelComplete::UnLockLevel() {
     fl::KeyValueStore& store = runtime().store();
-    const std::string& unlocked = gameEnum::LevelsUnlocked;
+    const char* unlocked = saved::kLevelsUnlocked;
     if (store.getInt(saved::kLevel) >= store.getInt(unlocked) && !MenuManager::classicMode)
         store.setInt(unlocked, store.getInt(unlocked) + 1);
 }

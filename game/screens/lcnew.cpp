@@ -3,7 +3,7 @@
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/ScreenImage.h"
-#include "game/ui/GUIUtils.h"
+#include "game/ui/WidthFit.h"
 
 namespace game {
 
@@ -11,8 +11,8 @@ void lcnew::bind(fl::ClassBinder<lcnew>&) {}
 
 void lcnew::started() {
     fl::Runtime& rt = runtime();
-    lcdummy = GUIUtils::FindAndFit(rt, "lcdummy");
-    lcbg = GUIUtils::FindAndFit(rt, "lcbg");
+    lcdummy = WidthFit::FindAndFit(rt, "lcdummy");
+    lcbg = WidthFit::FindAndFit(rt, "lcbg");
     // Both cover the whole page: fitted by width alone they would leave the
     // top of a 4:3 screen bare and run off the top of a 21:9 one.
     const fl::Rect screen{0, 0, static_cast<float>(rt.screenWidth()), static_cast<float>(rt.screenHeight())};

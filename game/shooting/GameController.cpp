@@ -64,7 +64,7 @@ void GameController::bind(fl::ClassBinder<GameController>& c) {
     c.op("CheckLevelFail", &GameController::CheckLevelFail);
     c.op("lf", &GameController::lf);
     c.op("displayTime", &GameController::displayTime);
-    c.op("checklevelfail", &GameController::checklevelfail);
+    c.op("checklevelfail", &GameController::finishBonusLevel);
     c.op("hidePauseScreen", &GameController::hidePauseScreen);
     c.op("bowswitcher", &GameController::bowswitcher);
     c.state("gamePaused", &GameController::gamePaused);
@@ -239,7 +239,7 @@ void GameController::update() {
         throwArrow();
         PointArrowDirection();
         displayTime();
-        checklevelfail();
+        finishBonusLevel();
     } else {
         pausedStep();
     }
@@ -391,7 +391,7 @@ void GameController::displayTime() {
     else if (revtime <= 0) beep->stopBeepSound();
 }
 
-void GameController::checklevelfail() {
+void GameController::finishBonusLevel() {
     if (!(bonuslevel && LEVELCOMPLETE)) return;
     LEVELCOMPLETE = false;
     if (sc) sc->levelcompletesoundd();

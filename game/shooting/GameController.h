@@ -82,7 +82,8 @@ public:
     void CheckLevelFail();
     void lf();
     void displayTime();
-    void checklevelfail();
+    // Known to scenes and messages as "checklevelfail": it ends a bonus level.
+    void finishBonusLevel();
     void hidePauseScreen();
     fl::Routine bowswitcher();
 

@@ -12,7 +12,7 @@ inline constexpr const char* kScore = "Score";
 inline constexpr const char* kWin = "Win";                        // kWinLevel or kWinGame, read by the result page
 inline constexpr const char* kTotalScore = "TotalScore";          // the sum of every level score won
 inline constexpr const char* kArcheryLocks = "archerylocks";      // range chapters open, 1 to 12
-// "LevelsUnlocked" is named through gameEnum::LevelsUnlocked.
+inline constexpr const char* kLevelsUnlocked = "LevelsUnlocked";  // the 2D menu's level pages open so far
 // Local achievements: "Achievement1" to "Achievement5", 1 once reached.
 inline constexpr const char* kAchievementPrefix = "Achievement";
 

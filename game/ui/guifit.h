@@ -1,6 +1,6 @@
 #pragma once
 // Lets a scene fit any image by width: when it starts, fits the screen image
-// of its own scene object with GUIUtils::FindAndFit and keeps it.
+// of its own scene object with WidthFit::FindAndFit and keeps it.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/ScreenImage.h"

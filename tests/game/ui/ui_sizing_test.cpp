@@ -8,7 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/ScreenImage.h"
 #include "game/ui/ClickSound.h"
-#include "game/ui/GUIUtils.h"
+#include "game/ui/WidthFit.h"
 #include "game/ui/GuiTextureSizer.h"
 #include "game/ui/PressFeedback.h"
 #include "game/ui/guifit.h"
@@ -18,7 +18,7 @@ namespace fl::test {
 namespace {
 
 using ::game::GuiTextureSizer;
-using ::game::GUIUtils;
+using ::game::WidthFit;
 
 TEST(UiBuildPage, SizesFollowTheScreenSideBySide) {
     struct Case {
@@ -95,18 +95,13 @@ TEST_P(FindAndFit, BothSidesFollowTheScreenWidth) {
     t->setScreenSize(w, h);
     t.loadScene(R"({"objects": [{"name": "lcbg", "components": [
         {"class": "ScreenImage", "position": [0.1, 0.2, 1], "inset": [7, 9, 480, 270]}]}]})");
-    ScreenImage* img = GUIUtils::FindAndFit(t.rt(), "lcbg");
+    ScreenImage* img = WidthFit::FindAndFit(t.rt(), "lcbg");
     ASSERT_EQ(img, t->find("lcbg")->getComponent<ScreenImage>());
     const float f = static_cast<float>(w) / 1920;  // whatever the height
     EXPECT_NEAR(img->inset.width, 480 * f, 1e-3f);
     EXPECT_NEAR(img->inset.height, 270 * f, 1e-3f);
     EXPECT_EQ(img->inset.x, 0.0f);
     EXPECT_EQ(img->inset.y, 0.0f);
-    // The intermediate values of the fit, in their order.
-    EXPECT_FLOAT_EQ(GUIUtils::xval, 480.0f / 270);
-    EXPECT_FLOAT_EQ(GUIUtils::xdashval, 270.0f);
-    EXPECT_FLOAT_EQ(GUIUtils::ydashval, 4.0f);
-    EXPECT_FLOAT_EQ(GUIUtils::zval, 480.0f / 270 * 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(UiSizing, FindAndFit,
@@ -122,7 +117,7 @@ TEST(UiFindAndFit, Exactly1920WideLeavesTheArtworkSizeAnd960HalvesIt) {
         t->setScreenSize(w, 777);
         t.loadScene(R"({"objects": [{"name": "b", "components": [
             {"class": "ScreenImage", "inset": [0, 0, 300, 120]}]}]})");
-        ScreenImage* img = GUIUtils::FindAndFit(t.rt(), "b");
+        ScreenImage* img = WidthFit::FindAndFit(t.rt(), "b");
         ASSERT_TRUE(img);
         EXPECT_NEAR(img->inset.width, expectW, 1e-3f) << w;
         EXPECT_NEAR(img->inset.height, expectH, 1e-3f) << w;
@@ -132,8 +127,8 @@ TEST(UiFindAndFit, Exactly1920WideLeavesTheArtworkSizeAnd960HalvesIt) {
 TEST(UiFindAndFit, MissingObjectOrImageGivesNone) {
     TestRuntime t;
     t.loadScene(R"({"objects": [{"name": "plain"}]})");
-    EXPECT_EQ(GUIUtils::FindAndFit(t.rt(), "nobody"), nullptr);
-    EXPECT_EQ(GUIUtils::FindAndFit(t.rt(), "plain"), nullptr);
+    EXPECT_EQ(WidthFit::FindAndFit(t.rt(), "nobody"), nullptr);
+    EXPECT_EQ(WidthFit::FindAndFit(t.rt(), "plain"), nullptr);
 }
 
 TEST(UiGuifit, FitsItsOwnImageWhenItStartsAndKeepsIt) {

@@ -9,13 +9,13 @@
 
 namespace game {
 
-class TargetAimScriptMe : public fl::Component {
+class BurstingApple : public fl::Component {
 public:
     fl::Handle<fl::Camera> camSlow;
     fl::Handle<fl::SceneObject> gameM;
     fl::Handle<fl::SceneObject> shootArrow;
 
-    static void bind(fl::ClassBinder<TargetAimScriptMe>& c);
+    static void bind(fl::ClassBinder<BurstingApple>& c);
     void started() override;
     void triggerEntered(fl::Collider& other) override;
 

@@ -1,13 +1,13 @@
-#include "game/menus/testing.h"
+#include "game/menus/CameraSwitch.h"
 
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 
 namespace game {
 
-void testing::bind(fl::ClassBinder<testing>&) {}
+void CameraSwitch::bind(fl::ClassBinder<CameraSwitch>&) {}
 
-void testing::started() {
+void CameraSwitch::started() {
     fl::Runtime& rt = runtime();
     cam2 = rt.findComponent<fl::Camera>("Camera");
     cam1 = fl::Camera::main(rt);
@@ -15,7 +15,7 @@ void testing::started() {
     if (cam1) cam1->setEnabled(!tst);
 }
 
-void testing::update() {
+void CameraSwitch::update() {
     if (!runtime().pointer().wentDown) return;
     if (cam2) cam2->setEnabled(!tst);
     if (cam1) cam1->setEnabled(tst);
@@ -24,5 +24,5 @@ void testing::update() {
 
 }  // namespace game
 
-using game::testing;
-FLETCHER_COMPONENT(testing)
+using game::CameraSwitch;
+FLETCHER_COMPONENT_AS(CameraSwitch, "testing")

@@ -7,25 +7,17 @@
 namespace fl {
 class Runtime;
 class ScreenImage;
-}
+}  // namespace fl
 
 namespace game {
 
-class GUIUtils {
+class WidthFit {
 public:
-    // Intermediate values of the last fit; nothing outside FindAndFit reads them.
-    static float xval;
-    static float xdashval;
-    static float ydashval;
-    static float zval;
-
     // Finds the scene object named buttonName, takes its screen image and
-    // sets its inset to (0, 0, screen width / ydashval, screen width / zval),
-    // which equals screen width x (w, h) / 1920. Returns the image, or
-    // nullptr when the object or its image is missing.
+    // sets its inset to (0, 0, screen width x w / 1920, screen width x h / 1920)
+    // for its artwork size (w, h). Returns the image, or nullptr when the
+    // object or its image is missing.
     static fl::ScreenImage* FindAndFit(fl::Runtime& rt, std::string_view buttonName);
-    // zval = xval x ydashval
-    static void zfun();
 };
 
 }  // namespace game

@@ -5,9 +5,9 @@
 
 namespace game {
 
-class SubGM : public fl::Component {
+class IgnoredEvents : public fl::Component {
 public:
-    static void bind(fl::ClassBinder<SubGM>& c);
+    static void bind(fl::ClassBinder<IgnoredEvents>& c);
 
     void KA(bool val) {}
     void ActiveKinematic() {}

@@ -1,4 +1,4 @@
-#include "game/apple/TargetAimScriptMe.h"
+#include "game/apple/BurstingApple.h"
 
 #include <string>
 
@@ -18,11 +18,11 @@ constexpr int kMaxPieces = 24;
 constexpr float kPieceForce = 200, kPieceRadius = 10, kPieceLift = 2;
 }  // namespace
 
-void TargetAimScriptMe::bind(fl::ClassBinder<TargetAimScriptMe>& c) {
-    c.field("camSlow", &TargetAimScriptMe::camSlow);
+void BurstingApple::bind(fl::ClassBinder<BurstingApple>& c) {
+    c.field("camSlow", &BurstingApple::camSlow);
 }
 
-void TargetAimScriptMe::started() {
+void BurstingApple::started() {
     fl::Runtime& rt = runtime();
     // An apple put up while the pause pop-up froze time lets it run again.
     rt.time().timeScale = 1;
@@ -30,12 +30,12 @@ void TargetAimScriptMe::started() {
     gameM = rt.find("GameManager");
 }
 
-void TargetAimScriptMe::checkLevelComplete() {
+void BurstingApple::checkLevelComplete() {
     if (!gameM) return;
     if (auto* director = gameM->getComponent<GameManager>()) director->CheckLevelComplete();
 }
 
-void TargetAimScriptMe::triggerEntered(fl::Collider& other) {
+void BurstingApple::triggerEntered(fl::Collider& other) {
     fl::Runtime& rt = runtime();
     fl::SceneObject& arrow = other.object();
     checkLevelComplete();
@@ -66,5 +66,5 @@ void TargetAimScriptMe::triggerEntered(fl::Collider& other) {
 
 }  // namespace game
 
-using game::TargetAimScriptMe;
-FLETCHER_COMPONENT(TargetAimScriptMe)
+using game::BurstingApple;
+FLETCHER_COMPONENT_AS(BurstingApple, "TargetAimScriptMe")

@@ -6,12 +6,12 @@
 
 namespace game {
 
-class testing : public fl::Component {
+class CameraSwitch : public fl::Component {
 public:
     fl::Handle<fl::Camera> cam1, cam2;
     bool tst = false;
 
-    static void bind(fl::ClassBinder<testing>& c);
+    static void bind(fl::ClassBinder<CameraSwitch>& c);
     void started() override;
     void update() override;
 };

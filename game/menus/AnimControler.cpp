@@ -1,6 +1,0 @@
-#include "game/menus/AnimControler.h"
-
-#include "engine/core/ClassBinder.h"
-
-using game::AnimControler;
-FLETCHER_COMPONENT(AnimControler)
