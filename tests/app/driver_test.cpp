@@ -20,30 +20,11 @@
 #include "app/InputScript.h"
 #include "engine/core/ClassBinder.h"
 #include "engine/core/RunState.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/TestRuntime.h"
 
 namespace fl::test {
 namespace {
-
-struct RunResult {
-    int status;
-    std::string output;  // stdout and stderr
-};
-
-RunResult runFletcher(const std::string& args) {
-    const std::string cmd = std::string(FLETCHER_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int raw = pclose(p);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
-}
-
-nlohmann::json readJson(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    return nlohmann::json::parse(in);
-}
 
 void writeText(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }
 
@@ -64,10 +45,10 @@ TEST_F(Driver, ScriptedPressesShowInTheDump) {
               "12 up 640 360\n"
               "20 down 540 320\n"
               "21 up 540 320\n");
-    const auto r = runFletcher("--headless --scene PressDemo --save " + path("p.db") + " --input " + path("in.txt") +
+    const auto r = runGame("--headless --scene PressDemo --save " + path("p.db") + " --input " + path("in.txt") +
                                " --frames 30 --screen 1280x720 --dump " + path("d.json"));
     ASSERT_EQ(r.status, 0) << r.output;
-    const auto d = readJson(path("d.json"));
+    const auto d = readJsonFile(path("d.json"));
     EXPECT_EQ(d["frame"], 30);
     EXPECT_NEAR(d["time"].get<double>(), 0.5, 1e-9);
     EXPECT_EQ(d["timeScale"], 1.0);
@@ -83,24 +64,24 @@ TEST_F(Driver, ScriptedPressesShowInTheDump) {
     for (const auto& o : d["objects"]) sawButton = sawButton || o["path"] == "/Button";
     EXPECT_TRUE(sawButton);
     // The dump requested at frame 6 sees the first press and its flash.
-    const auto mid = readJson(path("mid.json"));
+    const auto mid = readJsonFile(path("mid.json"));
     EXPECT_EQ(mid["frame"], 6);
     EXPECT_EQ(mid["saved"]["Presses"], 1);
     EXPECT_EQ(mid["texts"][0]["text"], "Presses: 1");
     EXPECT_EQ(mid["images"][0]["color"], nlohmann::json({0.9, 0.7, 0.3, 0.5}));
 
     // The count was saved: a second run starts from it.
-    const auto again = runFletcher("--headless --scene PressDemo --save " + path("p.db") + " --input " +
+    const auto again = runGame("--headless --scene PressDemo --save " + path("p.db") + " --input " +
                                    path("in.txt") + " --frames 30 --dump " + path("d2.json"));
     ASSERT_EQ(again.status, 0) << again.output;
-    EXPECT_EQ(readJson(path("d2.json"))["saved"]["Presses"], 4);
+    EXPECT_EQ(readJsonFile(path("d2.json"))["saved"]["Presses"], 4);
 }
 
 TEST_F(Driver, SetSeedsSavedValuesAndMemorySaveKeepsNothing) {
-    const auto r = runFletcher("--headless --scene PressDemo --save :memory: --set Presses=7 --set Sound=On "
+    const auto r = runGame("--headless --scene PressDemo --save :memory: --set Presses=7 --set Sound=On "
                                "--set Level=-3 --frames 2 --dump " + path("d.json"));
     ASSERT_EQ(r.status, 0) << r.output;
-    const auto d = readJson(path("d.json"));
+    const auto d = readJsonFile(path("d.json"));
     EXPECT_EQ(d["saved"]["Presses"], 7);
     EXPECT_EQ(d["saved"]["Sound"], "On");
     EXPECT_EQ(d["saved"]["Level"], -3);
@@ -109,9 +90,9 @@ TEST_F(Driver, SetSeedsSavedValuesAndMemorySaveKeepsNothing) {
 }
 
 TEST_F(Driver, FpsSetsGameTimePerFrame) {
-    const auto r = runFletcher("--headless --save :memory: --fps 30 --frames 45 --dump " + path("d.json"));
+    const auto r = runGame("--headless --save :memory: --fps 30 --frames 45 --dump " + path("d.json"));
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_NEAR(readJson(path("d.json"))["time"].get<double>(), 1.5, 1e-9);
+    EXPECT_NEAR(readJsonFile(path("d.json"))["time"].get<double>(), 1.5, 1e-9);
 }
 
 TEST_F(Driver, LinesAndOptionsThatDoNotParseExitWithStatus2) {
@@ -159,32 +140,32 @@ TEST_F(Driver, LinesAndOptionsThatDoNotParseExitWithStatus2) {
             writeText(path("bad.txt"), c.script);
             args += " --input " + path("bad.txt");
         }
-        const auto r = runFletcher(args);
+        const auto r = runGame(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << args << "\n" << r.output;
         EXPECT_EQ(r.output.find("usage:"), std::string::npos) << "one line, not the whole list\n" << r.output;
     }
-    const auto hint = runFletcher("--bogus");
+    const auto hint = runGame("--bogus");
     EXPECT_EQ(hint.output, "fletcher: unknown option \"--bogus\"\nTry 'fletcher --help' for the list of options.\n");
 }
 
 TEST_F(Driver, VersionAnswersToItsShortNameAndDashDashEndsTheOptions) {
-    const auto longName = runFletcher("--version"), shortName = runFletcher("-V");
+    const auto longName = runGame("--version"), shortName = runGame("-V");
     EXPECT_EQ(shortName.status, 0);
     EXPECT_EQ(shortName.output, longName.output);
     EXPECT_EQ(shortName.output.rfind("fletcher ", 0), 0u) << shortName.output;
-    EXPECT_EQ(runFletcher("--headless --save :memory: --frames 1 --").status, 0);
+    EXPECT_EQ(runGame("--headless --save :memory: --frames 1 --").status, 0);
 }
 
 // A dump that cannot be written is reported and fails the run; a dump that
 // is written never shows half-done (it is renamed into place).
 TEST_F(Driver, DumpsAreWrittenWholeOrReported) {
-    const auto bad = runFletcher("--headless --save :memory: --frames 2 --dump /nonexistent-dir/d.json");
+    const auto bad = runGame("--headless --save :memory: --frames 2 --dump /nonexistent-dir/d.json");
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.output.find("dump: cannot write /nonexistent-dir/d.json"), std::string::npos) << bad.output;
-    const auto good = runFletcher("--headless --save :memory: --frames 2 --dump " + path("d.json"));
+    const auto good = runGame("--headless --save :memory: --frames 2 --dump " + path("d.json"));
     ASSERT_EQ(good.status, 0) << good.output;
-    EXPECT_EQ(readJson(path("d.json"))["frame"], 2);
+    EXPECT_EQ(readJsonFile(path("d.json"))["frame"], 2);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename(), "d.json") << "no temporary file left";
 }
@@ -196,7 +177,7 @@ TEST_F(Driver, DumpsAreWrittenWholeOrReported) {
 TEST_F(Driver, DumpsIntoAFifoOrADeviceAreWrittenInPlaceOrRefused) {
     const std::string fifo = path("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const auto unread = runFletcher("--headless --save :memory: --frames 2 --dump " + fifo);
+    const auto unread = runGame("--headless --save :memory: --frames 2 --dump " + fifo);
     EXPECT_EQ(unread.status, 1);
     EXPECT_NE(unread.output.find("a FIFO nothing reads"), std::string::npos) << unread.output;
 
@@ -215,7 +196,7 @@ TEST_F(Driver, DumpsIntoAFifoOrADeviceAreWrittenInPlaceOrRefused) {
             else if (ended) break;
         }
     });
-    const auto read = runFletcher("--headless --save :memory: --frames 2 --dump " + fifo);
+    const auto read = runGame("--headless --save :memory: --frames 2 --dump " + fifo);
     ended = true;
     reader.join();
     ::close(fd);
@@ -228,14 +209,14 @@ TEST_F(Driver, DumpsIntoAFifoOrADeviceAreWrittenInPlaceOrRefused) {
     // A private copy of /dev/full (root only: device nodes need it).
     const std::string full = path("full");
     if (::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "no device node can be made here";
-    const auto refused = runFletcher("--headless --save :memory: --frames 2 --dump " + full);
+    const auto refused = runGame("--headless --save :memory: --frames 2 --dump " + full);
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.output.find("No space left on device"), std::string::npos) << refused.output;
     ASSERT_EQ(::stat(full.c_str(), &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode)) << "still the device";
 
     // A recording that cannot be written is said, and the run fails.
-    const auto record = runFletcher("--headless --save :memory: --scene InGame --set Level=2 --autoplay --frames 240 "
+    const auto record = runGame("--headless --save :memory: --scene InGame --set Level=2 --autoplay --frames 240 "
                                     "--record " + full);
     EXPECT_EQ(record.status, 1) << record.output;
     EXPECT_NE(record.output.find("input record " + full + ": cannot be written"), std::string::npos) << record.output;
@@ -266,21 +247,21 @@ TEST_F(Driver, SigintAndSigtermEndAHeadlessRunCleanly) {
         waitpid(child, &raw, 0);
         ASSERT_TRUE(WIFEXITED(raw)) << "killed by the signal";
         EXPECT_EQ(WEXITSTATUS(raw), 0);
-        const auto d = readJson(dump);
+        const auto d = readJsonFile(dump);
         EXPECT_GT(d["frame"].get<int>(), 0);
         EXPECT_EQ(d["saved"]["Level"], 7);
     }
 }
 
 TEST_F(Driver, UnknownStartSceneFailsWithAClearMessage) {
-    const auto r = runFletcher("--headless --save :memory: --frames 1 --scene NoSuchScene");
+    const auto r = runGame("--headless --save :memory: --frames 1 --scene NoSuchScene");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("NoSuchScene"), std::string::npos) << r.output;
 }
 
 TEST_F(Driver, DamagedSaveFileIsSetAsideAndTheRunGoesOn) {
     writeText(path("p.db"), "this is not a database, it is a shopping list\n");
-    const auto r = runFletcher("--headless --save " + path("p.db") + " --frames 1 --set Presses=1 --dump " +
+    const auto r = runGame("--headless --save " + path("p.db") + " --frames 1 --set Presses=1 --dump " +
                                path("d.json"));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("damaged"), std::string::npos) << r.output;
@@ -288,7 +269,7 @@ TEST_F(Driver, DamagedSaveFileIsSetAsideAndTheRunGoesOn) {
     for (auto& e : std::filesystem::directory_iterator(dir.path()))
         if (e.path().filename().string().rfind("p.db.damaged-", 0) == 0) ++kept;
     EXPECT_EQ(kept, 1);
-    EXPECT_EQ(readJson(path("d.json"))["saved"]["Presses"], 1);
+    EXPECT_EQ(readJsonFile(path("d.json"))["saved"]["Presses"], 1);
 }
 
 // Run-state registry, as the dump and --state use it.

@@ -12,14 +12,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/GameRun.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {
 
-nlohmann::json readJson(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    return in ? nlohmann::json::parse(in) : nlohmann::json();
-}
+using fl::test::readJsonFile;
 
 std::vector<std::string> shownLocks(const nlohmann::json& dump) {
     std::vector<std::string> out;
@@ -45,19 +43,18 @@ TEST(FirstStart, WalksTheWholeFlowThroughThePointerAlone) {
                                     << "600 down 410 159\n601 up 410 159\n"    // settings
                                     << "660 down 821 226\n661 up 821 226\n"    // settings' home
                                     << "740 down 976 295\n741 up 976 295\n";   // classic mode
-    const std::string cmd = std::string(FLETCHER_BINARY) + " --headless --save " + path("p.db") +
-                            " --autoplay --input " + path("walk.txt") + " --frames 800 --dump " + path("end.json") +
-                            " >/dev/null 2>&1";
-    const int raw = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
-    const auto end = readJson(path("end.json"));
+    const auto run = fl::test::runGame("--headless --save " + path("p.db") + " --autoplay --input " + path("walk.txt") +
+                                           " --frames 800",
+                                       path("end.json"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto& end = run.dump;
     std::vector<std::string> scenes;
     for (const auto& e : end["events"])
         if (e["kind"] == "scene") scenes.push_back(e["name"]);
     EXPECT_EQ(scenes, (std::vector<std::string>{"Boot", "Menu", "menunew", "selectlevel_oro", "InGame", "LevelComplete",
                                                 "menunew", "selectlevel_oro", "menunew", "settingsnew", "menunew",
                                                 "classicmode"}));
-    const auto map1 = readJson(path("map1.json"));
+    const auto map1 = readJsonFile(path("map1.json"));
     EXPECT_EQ(shownLocks(map1), (std::vector<std::string>{"lock1"}));
     // The dump tells where the main camera shows each object: level 1's
     // marker is where the walk pressed it.
@@ -68,7 +65,7 @@ TEST(FirstStart, WalksTheWholeFlowThroughThePointerAlone) {
             EXPECT_NEAR(o["screen"][1].get<float>(), 337, 2);
             EXPECT_GT(o["screen"][2].get<float>(), 0);
         }
-    EXPECT_EQ(shownLocks(readJson(path("map2.json"))), (std::vector<std::string>{"lock1", "lock2"}));
+    EXPECT_EQ(shownLocks(readJsonFile(path("map2.json"))), (std::vector<std::string>{"lock1", "lock2"}));
     EXPECT_EQ(end["saved"]["LevelsUnlocked"], 2);
     EXPECT_EQ(end["saved"]["TotalScore"], 1000);
     EXPECT_TRUE(end["state"]["MenuManager.classicMode"].get<bool>());

@@ -12,34 +12,22 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/engine/render/GlTestSupport.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {
 
-struct Played {
-    int status;
-    std::string output;
-    nlohmann::json dump;
-};
+using Played = fl::test::GameRun;
 
 class Keys : public ::testing::Test {
 protected:
     fl::test::TempDir dir;
 
     Played play(const std::string& script, const std::string& args, const std::string& env = "") {
-        const auto in = dir.path() / "in.txt", out = dir.path() / "d.json";
+        const auto in = dir.path() / "in.txt";
         std::ofstream(in) << script;
-        const std::string cmd = env + " " + FLETCHER_BINARY + " --save " + (dir.path() / "p.db").string() + " " +
-                                args + " --input " + in.string() + " --dump " + out.string() + " 2>&1";
-        FILE* p = popen(cmd.c_str(), "r");
-        std::string text;
-        char buf[4096];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) text.append(buf, n);
-        const int raw = pclose(p);
-        Played r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text, {}};
-        std::ifstream d(out);
-        if (d) r.dump = nlohmann::json::parse(d);
-        return r;
+        return fl::test::runGame("--save " + (dir.path() / "p.db").string() + " " + args + " --input " + in.string(),
+                                 dir.path() / "d.json", env);
     }
     static double lastVolume(const nlohmann::json& dump) {
         double v = -1;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/GameRun.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {
@@ -25,13 +26,10 @@ struct Box {
 
 nlohmann::json run(const std::string& size, const std::string& args) {
     fl::test::TempDir dir;
-    const auto dump = dir.path() / "d.json";
-    const std::string cmd = std::string(FLETCHER_BINARY) + " --headless --save :memory: --no-ads --screen " + size +
-                            " " + args + " --dump " + dump.string() + " >/dev/null 2>&1";
-    const int raw = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
-    std::ifstream in(dump);
-    return in ? nlohmann::json::parse(in) : nlohmann::json();
+    const auto r = fl::test::runGame("--headless --save :memory: --no-ads --screen " + size + " " + args,
+                                     dir.path() / "d.json");
+    EXPECT_EQ(r.status, 0) << args << "\n" << r.output;
+    return r.dump;
 }
 
 Box rectOf(const nlohmann::json& r) {

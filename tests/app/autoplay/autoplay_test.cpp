@@ -14,25 +14,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/GameRun.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {
 
-struct Played {
-    int status;
-    nlohmann::json dump;
-};
+using Played = fl::test::GameRun;
 
 Played play(const std::string& args) {
     fl::test::TempDir dir;
-    const auto dumpPath = dir.path() / "d.json";
-    const std::string cmd = std::string(FLETCHER_BINARY) + " --headless --save :memory: " + args + " --dump " +
-                            dumpPath.string() + " >/dev/null 2>&1";
-    const int raw = std::system(cmd.c_str());
-    Played p{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, {}};
-    std::ifstream in(dumpPath);
-    if (in) p.dump = nlohmann::json::parse(in);
-    return p;
+    return fl::test::runGame("--headless --save :memory: " + args, dir.path() / "d.json");
 }
 
 class AutoplayLevels : public ::testing::TestWithParam<int> {};

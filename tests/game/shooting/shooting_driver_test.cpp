@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/GameRun.h"
 #include "tests/support/TestRuntime.h"
 
 namespace game {
@@ -22,21 +23,15 @@ protected:
     nlohmann::json run(const std::string& args, const std::string& input, int frames,
                        const std::string& scene = "InGame") {
         std::ofstream(path("in.txt")) << input;
-        const std::string cmd = std::string(FLETCHER_BINARY) + " --headless --save :memory: --scene " + scene +
-                                " " + args + " --input " + path("in.txt") + " --frames " + std::to_string(frames) +
-                                " --dump " + path("end.json") + " 2>&1";
-        FILE* p = popen(cmd.c_str(), "r");
-        std::string out;
-        char buf[4096];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        const int raw = pclose(p);
-        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd << "\n" << out;
-        return dump("end.json");
+        const std::string what = "--headless --save :memory: --scene " + scene + " " + args + " --input " +
+                                 path("in.txt") + " --frames " + std::to_string(frames);
+        const auto r = fl::test::runGame(what, path("end.json"));
+        EXPECT_EQ(r.status, 0) << what << "\n" << r.output;
+        return r.dump.is_null() ? nlohmann::json::object() : r.dump;
     }
     nlohmann::json dump(const std::string& name) {
-        std::ifstream in(path(name));
-        if (!in) return nlohmann::json::object();
-        return nlohmann::json::parse(in);
+        const auto d = fl::test::readJsonFile(path(name));
+        return d.is_null() ? nlohmann::json::object() : d;
     }
     std::string dumpAt(int frame, const std::string& name) {
         return std::to_string(frame) + " dump " + path(name) + "\n";
