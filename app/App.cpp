@@ -114,8 +114,10 @@ int run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "fletcher: %s\n", e.message.c_str());
         return 2;
     }
+    // Checked before anything starts; set on the runtime's own once it exists.
+    RunState checked;
     for (const auto& [key, value] : options.state) {
-        const std::string why = RunStateRegistry::instance().set(key, value);
+        const std::string why = RunStateRegistry::instance().set(checked, key, value);
         if (!why.empty()) {
             std::fprintf(stderr, "fletcher: --state %s=%s: %s\n", key.c_str(), value.c_str(), why.c_str());
             return 2;
@@ -140,6 +142,7 @@ int run(const std::vector<std::string>& args) {
         return 2;
     }
     Runtime rt(openStore(options), ContentPaths(data.roots));
+    for (const auto& [key, value] : options.state) RunStateRegistry::instance().set(rt.runState(), key, value);
     // The event log is read only by dumps; without one it keeps a window.
     const bool dumped = !options.dump.empty() ||
                         (script && std::any_of(script->events().begin(), script->events().end(),

@@ -91,7 +91,7 @@ nlohmann::json makeDump(Runtime& rt) {
     d["timeScale"] = tidy(rt.time().timeScale);
     d["scene"] = rt.loadedSceneName();
     d["screen"] = {rt.screenWidth(), rt.screenHeight()};
-    d["state"] = RunStateRegistry::instance().dump();
+    d["state"] = RunStateRegistry::instance().dump(rt.runState());
 
     nlohmann::json saved = nlohmann::json::object();
     for (const auto& [key, value] : rt.store().all()) {

@@ -14,11 +14,12 @@
 #include "engine/physics/RigidBody.h"
 #include "game/menus/MenuManager.h"
 #include "game/shooting/GameController.h"
+#include "game/state/LevelState.h"
+#include "game/state/MenuState.h"
+#include "game/state/ShotState.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {
-
-using GC = game::GameController;
 
 // The pointer as the benchmark sets it for the next frame.
 class HandPointer : public fl::InputSource {
@@ -38,8 +39,7 @@ public:
 class Range {
 public:
     Range() {
-        fl::RunStateRegistry::instance().resetAll();
-        game::MenuManager::classicMode = false;
+        game::menuState(t_.rt()).classicMode = false;
         fl::app::Options options;
         options.headless = true;
         fl::app::HeadlessBackend backend(60);
@@ -53,13 +53,14 @@ public:
     ~Range() { t_->setInput(nullptr); }
 
     void frame() { t_->frame(1.0 / 60); }
+    void endlessClock() { game::levelState(t_.rt()).time_to_complete = INT_MAX / 2; }
 
     // Untimed: nock if the hand is lowering, draw, loose.
     void fire() {
         // Never run out of arrows or time while measuring.
-        GC::totalArrows = 1000;
-        GC::time_to_complete = INT_MAX / 2;
-        for (int i = 0; i < 400 && !GC::obj->arrowReady; ++i) {
+        game::shotState(t_.rt()).totalArrows = 1000;
+        game::levelState(t_.rt()).time_to_complete = INT_MAX / 2;
+        for (int i = 0; i < 400 && !game::shotState(t_.rt()).controller->arrowReady; ++i) {
             if (hand_->currentStateName() == "handDownAnim") pointer_.next = HandPointer::Down;
             frame();
             if (pointer_.next == HandPointer::None && t_->pointer().held) {
@@ -76,7 +77,7 @@ public:
 
     // An arrow is in the air and still fast.
     bool inFlight() {
-        fl::SceneObject* a = GC::shootArrow.get();
+        fl::SceneObject* a = game::shotState(t_.rt()).shootArrow.get();
         if (!a || a->position().y < 0.3f) return false;
         auto* body = a->getComponent<fl::RigidBody>();
         return body && glm::length(body->velocity()) > 30;
@@ -110,7 +111,7 @@ BENCHMARK(BM_InGameFrameArrowInFlight)->Unit(benchmark::kMicrosecond);
 
 void BM_InGameFrameAimingNoArrow(benchmark::State& state) {
     Range range;
-    GC::time_to_complete = INT_MAX / 2;
+    range.endlessClock();
     for (auto _ : state) range.frame();
     state.SetLabel("for comparison: InGame frame, bow ready, nothing in flight");
 }

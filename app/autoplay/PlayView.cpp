@@ -20,6 +20,10 @@
 #include "game/state/SavedKeys.h"
 #include "game/shooting/GameController.h"
 #include "game/state/SceneNames.h"
+#include "game/state/LevelState.h"
+#include "game/state/MenuState.h"
+#include "game/state/RangeState.h"
+#include "game/state/ShotState.h"
 
 namespace fl::app {
 
@@ -28,15 +32,15 @@ using game::GameController;
 using game::GameManager;
 using game::RangeDirector;
 
-bool rangeCard(RangeDirector::Outcome outcome) {
-    const RangeDirector* d = RangeDirector::obj.get();
+bool rangeCard(Runtime& rt, RangeDirector::Outcome outcome) {
+    const RangeDirector* d = game::rangeState(rt).rangeDirector.get();
     return d && d->outcome() == outcome && d->cardShown();
 }
 
 constexpr float kArrowMass = 1;  // the "arr" template's body
 
-bool handIn(const char* state) {
-    SceneObject* bow = GameController::bowArr.get();
+bool handIn(Runtime& rt, const char* state) {
+    SceneObject* bow = game::shotState(rt).bowArr.get();
     auto* hand = bow ? bow->getComponent<anim::AnimStateMachine>() : nullptr;
     return hand && hand->currentStateHash(0) == anim::stringToHash(std::string("Base Layer.") + state);
 }
@@ -52,37 +56,37 @@ std::vector<const SceneObject*> objectsWhere(Runtime& rt, Pick pick) {
 }
 }  // namespace
 
-bool PlayView::playing() const { return GameController::obj.get() != nullptr; }
-bool PlayView::classicMode() const { return game::MenuManager::classicMode; }
+bool PlayView::playing() const { return game::shotState(rt_).controller.get() != nullptr; }
+bool PlayView::classicMode() const { return game::menuState(rt_).classicMode; }
 
-bool PlayView::range() const { return RangeDirector::obj.get() != nullptr; }
+bool PlayView::range() const { return game::rangeState(rt_).rangeDirector.get() != nullptr; }
 
 bool PlayView::won() const {
     const Scene* scene = rt_.scene();
-    return (scene && scene->name() == game::scenes::kLevelComplete) || rangeCard(RangeDirector::Outcome::Won);
+    return (scene && scene->name() == game::scenes::kLevelComplete) || rangeCard(rt_, RangeDirector::Outcome::Won);
 }
 
-bool PlayView::lost() const { return GameManager::levelFailed || rangeCard(RangeDirector::Outcome::Lost); }
+bool PlayView::lost() const { return game::levelState(rt_).levelFailed || rangeCard(rt_, RangeDirector::Outcome::Lost); }
 
 bool PlayView::decided() const {
-    const bool rangeOver = RangeDirector::obj && RangeDirector::obj->outcome() != RangeDirector::Outcome::Playing;
-    return won() || lost() || rangeOver || (GameController::obj && GameController::obj->levelFail);
+    const bool rangeOver = game::rangeState(rt_).rangeDirector && game::rangeState(rt_).rangeDirector->outcome() != RangeDirector::Outcome::Playing;
+    return won() || lost() || rangeOver || (game::shotState(rt_).controller && game::shotState(rt_).controller->levelFail);
 }
 
-bool PlayView::paused() const { return GameController::gamePaused; }
+bool PlayView::paused() const { return game::shotState(rt_).gamePaused; }
 
 std::optional<Rect> PlayView::helpCard() const {
-    const ScreenImage* help = GameManager::help.get();
-    if (!help || !help->object().activeInHierarchy()) help = GameController::obj ? GameController::obj->helppopup.get() : nullptr;
+    const ScreenImage* help = game::levelState(rt_).help.get();
+    if (!help || !help->object().activeInHierarchy()) help = game::shotState(rt_).controller ? game::shotState(rt_).controller->helppopup.get() : nullptr;
     if (!help || !help->object().activeInHierarchy()) return std::nullopt;
     return help->screenRect();
 }
 
 std::optional<PlayView::NextButton> PlayView::nextButton() const {
-    if (!classicMode() || !GameManager::obj) return std::nullopt;
-    const ScreenImage* next = GameManager::obj->NextLevel.get();
+    if (!classicMode() || !game::levelState(rt_).director) return std::nullopt;
+    const ScreenImage* next = game::levelState(rt_).director->NextLevel.get();
     if (!next) return std::nullopt;
-    return NextButton{next->screenRect(), next->position.x, GameManager::obj->nextLevelposi.x};
+    return NextButton{next->screenRect(), next->position.x, game::levelState(rt_).director->nextLevelposi.x};
 }
 
 bool PlayView::advertShowing() const { return rt_.find(game::ads::HouseAdCard::kObjectName) != nullptr; }
@@ -93,21 +97,21 @@ std::optional<Rect> PlayView::advertClose() const {
     return close->screenRect();
 }
 
-bool PlayView::arrowReady() const { return GameController::obj && GameController::obj->arrowReady; }
-bool PlayView::handReady() const { return handIn("ready"); }
-bool PlayView::handDrawn() const { return handIn("bowShaking"); }
+bool PlayView::arrowReady() const { return game::shotState(rt_).controller && game::shotState(rt_).controller->arrowReady; }
+bool PlayView::handReady() const { return handIn(rt_, "ready"); }
+bool PlayView::handDrawn() const { return handIn(rt_, "bowShaking"); }
 
 std::optional<PlayView::Bow> PlayView::bow() const {
-    const GameController* gc = GameController::obj.get();
+    const GameController* gc = game::shotState(rt_).controller.get();
     const Camera* cam = Camera::main(rt_);
-    if (!gc || !cam || !GameController::arrow || !gc->targetObject) return std::nullopt;
+    if (!gc || !cam || !game::shotState(rt_).arrow || !gc->targetObject) return std::nullopt;
     Bow b;
     b.cameraPosition = cam->object().position();
     b.cameraRotation = cam->object().rotation();
-    b.arrow = GameController::arrow->position();
+    b.arrow = game::shotState(rt_).arrow->position();
     b.aimObject = gc->targetObject->position();
     b.restEye = gc->cameraPos;
-    b.arrowSpeed = static_cast<float>(GameController::bowStrength) * static_cast<float>(GameTime::kFixedStep) / kArrowMass;
+    b.arrowSpeed = static_cast<float>(game::shotState(rt_).bowStrength) * static_cast<float>(GameTime::kFixedStep) / kArrowMass;
     if (gc->mainAim) b.aimPoint = gc->mainAim->position();
     b.smoothedAim = gc->finalpos;
     b.dragSign = gc->valSign;
@@ -117,12 +121,12 @@ std::optional<PlayView::Bow> PlayView::bow() const {
 std::vector<const SceneObject*> PlayView::apples() const {
     if (!range())
         return objectsWhere(rt_, [](SceneObject& o) { return o.getComponent<game::BurstingApple>() != nullptr; });
-    const auto objective = game::rangeObjective(GameController::currentLevel);
+    const auto objective = game::rangeObjective(game::levelState(rt_).currentLevel);
     if (!objective) return {};
     const bool survival = objective->surviveSeconds > 0;
     const bool countsTargets = objective->targets != game::RangeObjective::kAny;
-    const bool wantTargets = survival || (countsTargets && GameController::num_targets < objective->targets);
-    const bool wantJars = survival || GameController::num_jars < objective->jars;
+    const bool wantTargets = survival || (countsTargets && game::rangeState(rt_).num_targets < objective->targets);
+    const bool wantJars = survival || game::rangeState(rt_).num_jars < objective->jars;
     return objectsWhere(rt_, [&](SceneObject& o) {
         if (const auto* t = o.getComponent<game::TargetAimScript>()) return wantTargets && !t->wasHit();
         return wantJars && o.getComponent<game::bottleBlastScript>() && (o.name() == "jar" || o.name() == "fan");
@@ -135,7 +139,7 @@ Vec3 PlayView::aimPointOf(const SceneObject& o) const {
 }
 
 int PlayView::hits() const {
-    if (range()) return GameController::num_targets + GameController::num_jars;
+    if (range()) return game::rangeState(rt_).num_targets + game::rangeState(rt_).num_jars;
     return rt_.store().getInt(game::saved::kAppleShooted);
 }
 

@@ -81,10 +81,10 @@ public:
         return *this;
     }
 
-    // A static member that lives for the whole run, dumped and settable as
-    // "Class.name".
-    template <class F>
-    ClassBinder& state(const std::string& name, F* field) {
+    // A field of a run-state struct (the runtime holds one of each for the
+    // whole run), dumped and settable as "Class.name" under this class's name.
+    template <class S, class F>
+    ClassBinder& state(const std::string& name, F S::*field) {
         RunStateRegistry::instance().addField(info_.name + "." + name, field);
         return *this;
     }

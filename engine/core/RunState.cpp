@@ -16,20 +16,16 @@ void RunStateRegistry::add(std::string key, Entry entry) {
         throw std::logic_error("run-state field registered twice: " + key);
 }
 
-nlohmann::json RunStateRegistry::dump() const {
+nlohmann::json RunStateRegistry::dump(RunState& state) const {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, e] : entries_) out[key] = e.read();
+    for (const auto& [key, e] : entries_) out[key] = e.read(state);
     return out;
 }
 
-std::string RunStateRegistry::set(std::string_view key, std::string_view value) {
+std::string RunStateRegistry::set(RunState& state, std::string_view key, std::string_view value) {
     auto it = entries_.find(std::string(key));
     if (it == entries_.end()) return "no run-state field \"" + std::string(key) + "\"";
-    return it->second.set(value);
-}
-
-void RunStateRegistry::resetAll() {
-    for (auto& [key, e] : entries_) e.reset();
+    return it->second.set(state, value);
 }
 
 std::string RunStateRegistry::parseInto(bool& v, std::string_view t) {

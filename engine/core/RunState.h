@@ -1,15 +1,18 @@
 #pragma once
-// The run state: static fields of game classes that live for the whole run.
-// Each is registered once by "Class.field" so the dump can show it and
-// --state can set it before the first scene starts.
+// The run state: plain structs of the game (the shot, the level, the menus,
+// the range) that live for the whole run across scene loads, one of each,
+// owned by the runtime. Each field is registered once under the key
+// "Class.field" that dumps, --state and tools outside the code know it by:
 //
-//   FLETCHER_RUN_STATE(GameController, gamePaused)
+//   registerRunStateField("GameController.gamePaused", &ShotState::gamePaused);
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,29 +22,40 @@
 
 namespace fl {
 
+// One value of each run-state struct, made (with its defaults) when first asked for.
+class RunState {
+public:
+    template <class T>
+    T& get() {
+        auto& slot = parts_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
+private:
+    std::map<std::type_index, std::shared_ptr<void>> parts_;
+};
+
 class RunStateRegistry {
 public:
     struct Entry {
-        std::function<nlohmann::json()> read;
+        std::function<nlohmann::json(RunState&)> read;
         // Parses a command-line value; returns an error text, empty on success.
-        std::function<std::string(std::string_view)> set;
-        std::function<void()> reset;  // back to the value it had at registration
+        std::function<std::string(RunState&, std::string_view)> set;
     };
 
     static RunStateRegistry& instance();
     void add(std::string key, Entry entry);
     const std::map<std::string, Entry>& entries() const { return entries_; }
-    nlohmann::json dump() const;
+    nlohmann::json dump(RunState& state) const;
     // "" on success, else why not.
-    std::string set(std::string_view key, std::string_view value);
-    void resetAll();
+    std::string set(RunState& state, std::string_view key, std::string_view value);
 
-    template <class T>
-    void addField(std::string key, T* field) {
+    template <class S, class F>
+    void addField(std::string key, F S::*member) {
         Entry e;
-        e.read = [field] { return encode(*field); };
-        e.set = [field](std::string_view text) { return parseInto(*field, text); };
-        e.reset = [field, initial = *field] { *field = initial; };
+        e.read = [member](RunState& rs) { return encode(rs.get<S>().*member); };
+        e.set = [member](RunState& rs, std::string_view text) { return parseInto(rs.get<S>().*member, text); };
         add(std::move(key), std::move(e));
     }
 
@@ -65,14 +79,10 @@ private:
     std::map<std::string, Entry> entries_;
 };
 
-template <class T>
-bool registerRunState(const char* key, T* field) {
-    RunStateRegistry::instance().addField(key, field);
+template <class S, class F>
+bool registerRunStateField(const char* key, F S::*member) {
+    RunStateRegistry::instance().addField(key, member);
     return true;
 }
 
 }  // namespace fl
-
-#define FLETCHER_RUN_STATE(Class, field)                                                    \
-    [[maybe_unused]] static const bool fletcherRunState_##Class##_##field =                 \
-        ::fl::registerRunState(#Class "." #field, &Class::field);

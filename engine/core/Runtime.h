@@ -13,6 +13,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/GameTime.h"
 #include "engine/core/Pointer.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Services.h"
@@ -61,6 +62,8 @@ public:
 
     // Saved progress, event log, outside services.
     KeyValueStore& store() { return *store_; }
+    // The game's run state: what lives for the whole run across scene loads.
+    RunState& runState() { return runState_; }
     EventLog& events() { return events_; }
     HostActivity& host() { return *host_; }
     void setHost(std::unique_ptr<HostActivity> h) { host_ = std::move(h); }
@@ -169,6 +172,7 @@ private:
     ContentPaths content_;
     std::unique_ptr<SceneLoader> loader_;
     std::unique_ptr<KeyValueStore> store_;
+    RunState runState_;
     EventLog events_;
     std::map<std::string, std::string, std::less<>> settings_;
     std::unique_ptr<HostActivity> host_;

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "game/state/LevelState.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ void AppleManager::bind(fl::ClassBinder<AppleManager>& c) {
     c.field("legthI", &AppleManager::legthI);
     c.op("DeActiveIsK", &AppleManager::DeActiveIsK);
     c.op("ActiveIsK", &AppleManager::ActiveIsK);
-    c.state("index", &AppleManager::index);
+    c.state("index", &LevelState::appleIndex);
 }
 
 void AppleManager::DeActiveIsK() {
@@ -36,7 +37,7 @@ void AppleManager::DeActiveIsK() {
 }
 
 void AppleManager::ActiveIsK() {
-    for (int32_t i = 0; i < index && i < static_cast<int32_t>(apple.size()); ++i)
+    for (int32_t i = 0; i < levelState(runtime()).appleIndex && i < static_cast<int32_t>(apple.size()); ++i)
         if (fl::SceneObject* a = apple[static_cast<size_t>(i)].get())
             if (auto* body = a->getComponent<fl::RigidBody>()) body->isKinematic = true;
 }

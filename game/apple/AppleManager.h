@@ -12,7 +12,6 @@ namespace game {
 class AppleManager : public fl::Component {
 public:
     // Run state: the bound of ActiveIsK. Nothing sets it.
-    static inline int32_t index = 0;
 
     // Scene-set: the apples (entries may be gone: shot) and how many to release.
     std::vector<fl::Handle<fl::SceneObject>> apple;

@@ -10,6 +10,7 @@
 #include "game/shooting/GameController.h"
 #include "game/shooting/LiveArrows.h"
 #include "game/state/SavedKeys.h"
+#include "game/state/RangeState.h"
 
 namespace game {
 
@@ -59,7 +60,7 @@ void BurstingApple::triggerEntered(fl::Collider& other) {
     for (int i = 0; i < 2; ++i) rt.instantiate("bottleBlast_green", arrow.position(), arrow.rotation());
 
     arrows::forget(arrow);
-    ++GameController::num_targets;
+    ++rangeState(runtime()).num_targets;
     rt.store().setInt(saved::kAppleShooted, rt.store().getInt(saved::kAppleShooted) + 1);
     checkLevelComplete();
 }

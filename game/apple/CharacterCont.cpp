@@ -3,6 +3,7 @@
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "game/apple/GameManager.h"
+#include "game/state/LevelState.h"
 
 namespace game {
 
@@ -42,7 +43,7 @@ void CharacterCont::keepSurvivorShown() {
     else if (!appleRight) setActive(appleLeft, true);
 }
 
-bool CharacterCont::mayCycle() const { return anim && !GameManager::levelFailed; }
+bool CharacterCont::mayCycle() const { return anim && !levelState(runtime()).levelFailed; }
 
 void CharacterCont::fade(const char* clip) {
     if (anim) anim->crossFade(clip);

@@ -15,6 +15,9 @@
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneNames.h"
 #include "game/ui/GuiTextureSizer.h"
+#include "game/state/LevelState.h"
+#include "game/state/MenuState.h"
+#include "game/state/ShotState.h"
 
 namespace game {
 
@@ -40,7 +43,7 @@ void setActive(fl::SceneObject* o, bool on) {
 
 void GameManager::bind(fl::ClassBinder<GameManager>& c) {
     // Starts after the shooting controller, whose start-up clears the pause
-    // that the first-level help sets.
+    // that the first-level levelRun().help sets.
     c.order(100);
     c.field("headApple", &GameManager::headApple);
     c.field("lv", &GameManager::lv);
@@ -77,10 +80,10 @@ void GameManager::bind(fl::ClassBinder<GameManager>& c) {
     c.op("LoadDuplApple", &GameManager::LoadDuplApple);
     c.op("ShowAdNew", &GameManager::ShowAdNew);
     c.op("ShowCamera", &GameManager::ShowCamera);
-    c.state("obj", &GameManager::obj);
-    c.state("help", &GameManager::help);
-    c.state("CheckLevelFail", &GameManager::CheckLevelFail);
-    c.state("levelFailed", &GameManager::levelFailed);
+    c.state("obj", &LevelState::director);
+    c.state("help", &LevelState::help);
+    c.state("CheckLevelFail", &LevelState::CheckLevelFail);
+    c.state("levelFailed", &LevelState::levelFailed);
 }
 
 int GameManager::applesToShoot(int level) {
@@ -107,8 +110,8 @@ std::string GameManager::countText(float count) {
 }
 
 void GameManager::created() {
-    obj = this;
-    help = helppop;
+    levelRun().director = this;
+    levelRun().help = helppop;
 }
 
 void GameManager::started() {
@@ -124,25 +127,25 @@ void GameManager::started() {
         helppop->inset = {0, 0, 0.9f * static_cast<float>(rt.screenWidth()), 0.9f * static_cast<float>(rt.screenHeight())};
         helppop->object().setActive(false);
     }
-    // The help shows once a run: on a second visit to level 1 the controller
+    // The levelRun().help shows once a run: on a second visit to level 1 the controller
     // no longer answers a tap on it, so pausing again would hold play for good.
-    if (MenuManager::classicMode || level != 1 || GameController::helprun) {
+    if (menuRun().classicMode || level != 1 || levelRun().helprun) {
         if (helppop) helppop->position = {1000, 1000, 1000};
         if (noOfArrow) rt.destroy(&noOfArrow->object());
     } else {
         if (helppop) helppop->object().setActive(true);
-        GameController::gamePaused = true;
+        shotRun().gamePaused = true;
     }
 
-    CheckLevelFail = false;
-    levelFailed = false;
+    levelRun().CheckLevelFail = false;
+    levelRun().levelFailed = false;
     rt.store().setInt(saved::kScore, 0);
     rt.store().setInt(saved::kAppleShooted, 0);
     if (headApple) {
         intRot = headApple->rotation();
         intPos = headApple->position();
     }
-    if (MenuManager::classicMode) {
+    if (menuRun().classicMode) {
         // Classic mode plays on the first root with its own screen elements,
         // whichever play scene it runs in.
         DisableLevels();
@@ -170,7 +173,7 @@ void GameManager::LoadLevel() {
 void GameManager::ClassicMode() {
     fl::Runtime& rt = runtime();
     appleToShoot = 1;
-    GameController::totalArrows = 10000;
+    shotRun().totalArrows = 10000;
     NextLevel = rt.findComponent<fl::ScreenImage>("Nextlevel");
     GuiTextureSizer(NextLevel.get(), 340, 77);
     Distance = rt.findComponent<fl::ScreenText>("Distance");
@@ -190,15 +193,15 @@ void GameManager::GuiTextureSizer(fl::ScreenImage* image, float textureWidth, fl
 void GameManager::update() { ButtonEvent(); }
 
 void GameManager::ButtonEvent() {
-    // The tap that closes the first-level help does not press the pause button under it.
-    const bool helpTap = GameController::obj && GameController::obj->helpClosedThisFrame();
-    if (pauseGui && pauseGui->pressed() && !CheckLevelFail && !helpTap) ShowPausePopUp();
-    if (helppop && helppop->pressed() && !CheckLevelFail && helppop->object().activeSelf()) {
+    // The tap that closes the first-level levelRun().help does not press the pause button under it.
+    const bool helpTap = shotRun().controller && shotRun().controller->helpClosedThisFrame();
+    if (pauseGui && pauseGui->pressed() && !levelRun().CheckLevelFail && !helpTap) ShowPausePopUp();
+    if (helppop && helppop->pressed() && !levelRun().CheckLevelFail && helppop->object().activeSelf()) {
         helppop->object().setActive(false);
         arrowAnim();
         runtime().time().timeScale = 1;
     }
-    if (MenuManager::classicMode && NextLevel && NextLevel->pressed() && !lost_) CheckDistance();
+    if (menuRun().classicMode && NextLevel && NextLevel->pressed() && !lost_) CheckDistance();
 }
 
 void GameManager::arrowAnim() {
@@ -229,7 +232,7 @@ void GameManager::CheckLevelComplete() {
     // Apples let go by a hit may burst as they fall: a lost level neither
     // wins nor, in classic mode, moves on to the next distance.
     if (lost_) return;
-    if (!MenuManager::classicMode) {
+    if (!menuRun().classicMode) {
         if (shot < appleToShoot) return;
         won_ = true;
         rt.store().setString(saved::kWin, saved::kWinLevel);
@@ -265,7 +268,7 @@ void GameManager::CheckDistance() {
 }
 
 void GameManager::checkcamposi() {
-    if (GameController::obj) GameController::obj->resetCamera();
+    if (shotRun().controller) shotRun().controller->resetCamera();
 }
 
 void GameManager::anim() {
@@ -283,8 +286,8 @@ void GameManager::LevelFail() {
     lost_ = true;
     ads::showIfLoaded(runtime());
     setActive(levelFail.get(), true);
-    CheckLevelFail = true;
-    levelFailed = true;
+    levelRun().CheckLevelFail = true;
+    levelRun().levelFailed = true;
     invoke(kLevelFailAd, static_cast<float>(kFailAdDelay));
 }
 
@@ -299,7 +302,7 @@ void GameManager::SecondSoundLF() {
 }
 
 void GameManager::ShowPausePopUp() {
-    if (GameController::gamePaused) return;
+    if (shotRun().gamePaused) return;
     setActive(pauseObj.get(), true);
     runtime().time().timeScale = 0;
 }

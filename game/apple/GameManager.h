@@ -13,16 +13,15 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/ScreenImage.h"
 #include "engine/ui/ScreenText.h"
+#include "game/state/LevelState.h"
+#include "game/state/MenuState.h"
+#include "game/state/ShotState.h"
 
 namespace game {
 
 class GameManager : public fl::Component {
 public:
     // Run state.
-    static inline fl::Handle<GameManager> obj;
-    static inline fl::Handle<fl::ScreenImage> help;
-    static inline bool CheckLevelFail = false;
-    static inline bool levelFailed = false;
 
     // Scene-set.
     fl::Handle<fl::SceneObject> headApple;
@@ -91,6 +90,11 @@ private:
     // afterwards by an apple that bursts as it falls.
     bool lost_ = false;
     bool won_ = false;
+
+    // The run state this class reads and writes.
+    LevelState& levelRun() { return levelState(runtime()); }
+    MenuState& menuRun() { return menuState(runtime()); }
+    ShotState& shotRun() { return shotState(runtime()); }
 };
 
 }  // namespace game

@@ -14,6 +14,8 @@
 #include "game/menus/MenuManager.h"
 #include "game/shooting/LiveArrows.h"
 #include "game/state/SavedKeys.h"
+#include "game/state/LevelState.h"
+#include "game/state/MenuState.h"
 
 namespace game {
 
@@ -96,7 +98,7 @@ void OnTriggerAnim::triggerEntered(fl::Collider& other) {
     bloodEffect = rt.instantiate("BloodEffect", hitPosition_, hitRotation_);
 
     const std::string root =
-        MenuManager::classicMode ? std::string("Level1") : "Level" + std::to_string(rt.store().getInt(saved::kLevel));
+        menuState(runtime()).classicMode ? std::string("Level1") : "Level" + std::to_string(rt.store().getInt(saved::kLevel));
     rt.sendMessage(root, kDeActiveIsK);
 
     rt.destroy(&arrow);
@@ -123,7 +125,7 @@ void OnTriggerAnim::AnimateChar(fl::Collider& coll) {
         const char* name = ragdollTemplateFor(charact->tag(), player ? player->defaultClipName() : "");
         if (fl::SceneObject* rag = rt.instantiate(name, charact->position(), charact->rotation()))
             rag->setName(kRagdollName);
-        if (GameManager::obj) GameManager::obj->removeapple();
+        if (levelState(runtime()).director) levelState(runtime()).director->removeapple();
     }
 
     rt.sendMessageToTag(director::kTag, kLevelFailByTime);

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ClassBinder.h"
 #include "engine/core/SceneObject.h"
+#include "game/state/LevelState.h"
 
 namespace game {
 
@@ -10,10 +11,10 @@ void beepcontrol::bind(fl::ClassBinder<beepcontrol>& c) {
     c.field("beepsound", &beepcontrol::beepsound);
     c.op("startBeepSound", &beepcontrol::startBeepSound);
     c.op("stopBeepSound", &beepcontrol::stopBeepSound);
-    c.state("obj", &beepcontrol::obj);
+    c.state("obj", &LevelState::beeper);
 }
 
-void beepcontrol::started() { obj = this; }
+void beepcontrol::started() { levelState(runtime()).beeper = this; }
 
 void beepcontrol::startBeepSound() {
     if (isplaying) return;

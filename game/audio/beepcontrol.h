@@ -9,7 +9,6 @@ namespace game {
 
 class beepcontrol : public fl::Component {
 public:
-    static inline fl::Handle<beepcontrol> obj;
     std::string beepsound;
 
     static void bind(fl::ClassBinder<beepcontrol>& c);

@@ -11,7 +11,6 @@ namespace game {
 
 class mute : public fl::Component {
 public:
-    static inline bool mute1 = false;
     std::string muteTex, unMuteTex;
     fl::Handle<fl::ScreenImage> soundoff;
 

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ClassBinder.h"
 #include "engine/core/SceneObject.h"
+#include "game/state/ShotState.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ void soundcontroller::bind(fl::ClassBinder<soundcontroller>& c) {
     c.op("playArrowHitSound", &soundcontroller::playArrowHitSound);
     c.op("playBottleBlastSound", &soundcontroller::playBottleBlastSound);
     c.op("playPotBlastSound", &soundcontroller::playPotBlastSound);
-    c.state("bowBool", &soundcontroller::bowBool);
+    c.state("bowBool", &ShotState::bowBool);
 }
 
 void soundcontroller::playClip(const std::string& clip) {
@@ -34,13 +35,13 @@ void soundcontroller::playClip(const std::string& clip) {
 void soundcontroller::levelcompletesoundd() { playClip(levelcompletesound); }
 void soundcontroller::levelfailsoundd() { playClip(levelfailsound); }
 void soundcontroller::bowpull() {
-    if (!bowBool) return;
+    if (!shotState(runtime()).bowBool) return;
     playClip(bowpullsound);
-    bowBool = false;
+    shotState(runtime()).bowBool = false;
 }
 void soundcontroller::bowreleasee() {
     playClip(bowreleasesound);
-    bowBool = true;
+    shotState(runtime()).bowBool = true;
 }
 void soundcontroller::playArrowHitSound() { playClip(arrowhitsound); }
 void soundcontroller::playBottleBlastSound() { playClip(bottleblastsound); }

@@ -15,7 +15,6 @@ class soundcontroller : public fl::Component {
 public:
     // Arms the bow-pull sound: disarmed by a pull, re-armed by a loosed arrow
     // or an early release.
-    static inline bool bowBool = true;
 
     std::string levelcompletesound, levelfailsound, bowpullsound, bowreleasesound, arrowhitsound,
         bottleblastsound, potblast;

@@ -8,6 +8,8 @@
 #include "game/shooting/GameController.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneNames.h"
+#include "game/state/LevelState.h"
+#include "game/state/MenuState.h"
 
 namespace game {
 
@@ -37,7 +39,7 @@ int Chapterselection::chapterLevel(int chapter) {
 }
 
 void Chapterselection::bind(fl::ClassBinder<Chapterselection>& c) {
-    c.state("locks", &Chapterselection::locks);
+    c.state("locks", &MenuState::locks);
 }
 
 void Chapterselection::started() {
@@ -59,8 +61,8 @@ void Chapterselection::started() {
 
 void Chapterselection::readLocks() {
     const int64_t n = runtime().store().getInt(saved::kArcheryLocks);
-    if (n < 1 || n > kChapters) return;  // 0 when missing: the locks stay as they are
-    for (int i = 0; i < kChapters; ++i) locks[i] = i >= n;
+    if (n < 1 || n > kChapters) return;  // 0 when missing: the menuState(runtime()).locks stay as they are
+    for (int i = 0; i < kChapters; ++i) menuState(runtime()).locks[i] = i >= n;
 }
 
 void Chapterselection::layOut() {
@@ -90,7 +92,7 @@ void Chapterselection::layOut() {
         // Centred on its icon: both are sized by the screen width alone.
         lock->inset = {0.06f * W, 0.04f * W, 0.08f * W, 0.12f * W};
         if (icons[i]) lock->object().setParent(&icons[i]->object(), true);
-        lock->object().setActive(locks[i]);
+        lock->object().setActive(menuState(runtime()).locks[i]);
     }
     placeOnStrip();
 }
@@ -143,8 +145,8 @@ void Chapterselection::release() {
     if (directclick) {
         for (int chapter = 1; chapter <= kChapters; ++chapter) {
             if (clickedon != numbered("icon", chapter)) continue;
-            if (chapter > 1 && locks[chapter - 1]) continue;
-            GameController::leveltoload = chapterLevel(chapter);
+            if (chapter > 1 && menuState(runtime()).locks[chapter - 1]) continue;
+            levelState(runtime()).leveltoload = chapterLevel(chapter);
             rt.loadScene(scenes::kUpgrade);
         }
     }

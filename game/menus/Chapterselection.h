@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "game/state/MenuState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -16,10 +17,7 @@ namespace game {
 
 class Chapterselection : public fl::Component {
 public:
-    static constexpr int kChapters = 12;
-    // Element i is true while chapter i+1 is locked.
-    static inline std::array<bool, kChapters> locks = {false, true, true, true, true, true,
-                                                       true,  true, true, true, true, true};
+    static constexpr int kChapters = MenuState::kChapters;
 
     fl::Handle<fl::ScreenImage> loadingpage, background, leftcurton, rightcurton, backbtn;
     std::array<fl::Handle<fl::ScreenImage>, kChapters> icons;  // icon1 ... icon12

@@ -12,6 +12,7 @@
 #include "game/ui/GuiTextureSizer.h"
 #include "game/ui/PlaceImage.h"
 #include "game/ui/PressFeedback.h"
+#include "game/state/MenuState.h"
 
 namespace game {
 
@@ -93,8 +94,8 @@ void MenuManager::bind(fl::ClassBinder<MenuManager>& c) {
     c.op("TweenSetting", &MenuManager::TweenSetting);
     c.op("DeTweenSetting", &MenuManager::DeTweenSetting);
     c.op("SwitchSound", &MenuManager::SwitchSound);
-    c.state("classicMode", &MenuManager::classicMode);
-    c.state("bgPlaying", &MenuManager::bgPlaying);
+    c.state("classicMode", &MenuState::classicMode);
+    c.state("bgPlaying", &MenuState::bgPlaying);
 }
 
 void MenuManager::CheckSound() {
@@ -176,7 +177,7 @@ void MenuManager::ButtonAction() {
     if (rt.pointer().wentUp && currentClickBtn) PressFeedback::release(currentClickBtn, defaultColor);
     // Every test runs, whether or not an earlier one matched.
     if (playGui && playGui->pressed()) {
-        classicMode = false;  // before anything else the press does
+        menuState(runtime()).classicMode = false;  // before anything else the press does
         pressedWith(playGui, true, true);
         DeTweenMenu();
         invoke(kTweenLevelSel, 0.5f);
@@ -195,7 +196,7 @@ void MenuManager::ButtonAction() {
     }
     if (pressedWith(soundP, true, true)) SwitchSound();
     if (play_classic && play_classic->pressed()) {
-        classicMode = true;
+        menuState(runtime()).classicMode = true;
         rt.loadScene(scenes::kClassicMode);
     }
     CheckLevelBtn();

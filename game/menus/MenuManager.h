@@ -20,8 +20,6 @@ public:
     using Image = fl::Handle<fl::ScreenImage>;
 
     // Run state. A play scene entered before any menu choice runs in classic mode.
-    static inline bool classicMode = true;
-    static inline bool bgPlaying = false;
 
     // The main page.
     Image titleGuiA, titleGuiB, titleGuiC, playGui, achGui, lidGui, moreGui, settGui, play_classic;

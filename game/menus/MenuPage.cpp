@@ -7,6 +7,7 @@
 #include "engine/tween/Tween.h"
 #include "game/menus/MenuManager.h"
 #include "game/state/SceneNames.h"
+#include "game/state/MenuState.h"
 
 namespace game {
 
@@ -63,11 +64,11 @@ void MenuPage::clickcontrol(const fl::Vec2&) {
     if (!hit || !hit->object) return;
     const std::string& name = hit->object->name();
     if (name == "start") {
-        MenuManager::classicMode = false;
+        menuState(runtime()).classicMode = false;
         rt.loadScene(scenes::kLevelMap);
     }
     if (name == "classicmode") {
-        MenuManager::classicMode = true;
+        menuState(runtime()).classicMode = true;
         rt.loadScene(scenes::kClassicMode);
     }
     if (name == "settings") rt.loadScene(scenes::kSettings);

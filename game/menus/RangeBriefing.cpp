@@ -9,6 +9,7 @@
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneNames.h"
 #include "game/ui/ClickSound.h"
+#include "game/state/LevelState.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ void RangeBriefing::bind(fl::ClassBinder<RangeBriefing>& c) {
 
 void RangeBriefing::started() {
     runtime().time().timeScale = 1;
-    const int level = GameController::leveltoload;
+    const int level = levelState(runtime()).leveltoload;
     const auto objective = rangeObjective(level);
     if (titleText) titleText->text = "RANGE " + std::to_string(level);
     if (objectiveText) objectiveText->text = objective ? describe(*objective) : "";
@@ -33,7 +34,7 @@ void RangeBriefing::update() {
     fl::Runtime& rt = runtime();
     if (playGui && playGui->visible() && playGui->pressed()) {
         ClickSound::play(rt);
-        rt.store().setInt(saved::kLevel, GameController::leveltoload);
+        rt.store().setInt(saved::kLevel, levelState(runtime()).leveltoload);
         rt.loadScene(scenes::kRange);
     }
     if (backGui && backGui->pressed()) {

@@ -1,11 +1,12 @@
 #pragma once
 // The briefing of a range level ("upgrade"): the level chosen on the chapter
-// screen (GameController::leveltoload) and its objective in words; play stores
+// screen (levelState(runtime()).leveltoload) and its objective in words; play stores
 // it as the saved "Level" and opens the range, back returns to the chapters.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/ScreenImage.h"
 #include "engine/ui/ScreenText.h"
+#include "game/state/LevelState.h"
 
 namespace game {
 

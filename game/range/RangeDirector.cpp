@@ -18,6 +18,10 @@
 #include "game/state/RangeObjectives.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneNames.h"
+#include "game/state/LevelState.h"
+#include "game/state/MenuState.h"
+#include "game/state/RangeState.h"
+#include "game/state/ShotState.h"
 
 namespace game {
 
@@ -59,29 +63,29 @@ void RangeDirector::bind(fl::ClassBinder<RangeDirector>& c) {
     c.field("goalText", &RangeDirector::goalText);
     c.op("LevelFail", &RangeDirector::LevelFail);
     c.op("ShowComplete", &RangeDirector::ShowComplete);
-    c.state("obj", &RangeDirector::obj);
+    c.state("obj", &RangeState::rangeDirector);
 }
 
 void RangeDirector::created() {
     // The range is never classic mode, however the player came here; the
     // shooting controller reads this when it starts, after every created hook.
-    MenuManager::classicMode = false;
+    menuRun().classicMode = false;
 }
 
 void RangeDirector::started() {
     fl::Runtime& rt = runtime();
-    obj = this;
-    const int level = GameController::currentLevel;
+    rangeRun().rangeDirector = this;
+    const int level = levelRun().currentLevel;
     for (int n = 1; n <= kRangeLevelCount; ++n)
         if (fl::SceneObject* root = rt.find("Level" + std::to_string(n))) root->setActive(n == level);
-    if (rangeObjective(level)) GameController::totalArrows = arrowBudget(level);
+    if (rangeObjective(level)) shotRun().totalArrows = arrowBudget(level);
     for (fl::SceneObject* card : {completeCard.get(), failedCard.get(), pauseObj.get()})
         if (card) card->setActive(false);
 }
 
 void RangeDirector::update() {
     if (outcome_ == Outcome::Playing) {
-        if (pauseGui && pauseGui->pressed() && pauseObj && !GameController::gamePaused) {
+        if (pauseGui && pauseGui->pressed() && pauseObj && !shotRun().gamePaused) {
             pauseObj->setActive(true);
             runtime().time().timeScale = 0;
         }
@@ -91,21 +95,21 @@ void RangeDirector::update() {
 }
 
 void RangeDirector::watchCompletion() {
-    GameController* gc = GameController::obj.get();
+    GameController* gc = shotRun().controller.get();
     if (!gc || gc->levelFail) return;  // a loss is on its way as "LevelFail"
     if (!completeSeen_) {
-        if (!GameController::LEVELCOMPLETE) return;
+        if (!levelRun().LEVELCOMPLETE) return;
         completeSeen_ = true;
         // A win with the last arrow is not lost to the budget check after it.
         gc->cancelInvoke(kCheckLevelFail);
         // The controller plays the completion sounds at its next nocking;
         // with no nocking to come (or on the bonus level, where it would play
         // them every frame the objective holds) they are played here.
-        soundsFromController_ = !GameController::bonuslevel && !gc->arrowReady && GameController::totalArrows >= 1;
+        soundsFromController_ = !levelRun().bonuslevel && !gc->arrowReady && shotRun().totalArrows >= 1;
         if (!soundsFromController_) {
             if (gc->sc) gc->sc->levelcompletesoundd();
             if (gc->bgs) gc->bgs->StopBGSound();
-            if (beepcontrol::obj) beepcontrol::obj->stopBeepSound();
+            if (levelRun().beeper) levelRun().beeper->stopBeepSound();
         }
     }
     if (soundsFromController_ && !gc->arrowReady) return;
@@ -116,13 +120,13 @@ void RangeDirector::finishWin() {
     fl::Runtime& rt = runtime();
     outcome_ = Outcome::Won;
     // Play is over: no more drawing, nocking or counting.
-    if (GameController::obj) GameController::obj->setEnabled(false);
+    if (shotRun().controller) shotRun().controller->setEnabled(false);
     if (fl::Scene* scene = rt.scene())
         scene->forEachObject([](fl::SceneObject& o) {
             if (auto* check = o.getComponent<StatusCheck>()) check->setEnabled(false);
         });
-    GameController::LEVELCOMPLETE = true;
-    const int level = GameController::currentLevel;
+    levelRun().LEVELCOMPLETE = true;
+    const int level = levelRun().currentLevel;
     fl::KeyValueStore& store = rt.store();
     const int64_t open = store.getInt(saved::kArcheryLocks);
     const int wanted = chaptersOpenAfter(level);
@@ -131,8 +135,8 @@ void RangeDirector::finishWin() {
 }
 
 void RangeDirector::ShowComplete() {
-    if (scoreText) scoreText->text = "SCORE " + std::to_string(GameController::num_targets_score);
-    const bool last = GameController::currentLevel >= kRangeLevelCount;
+    if (scoreText) scoreText->text = "SCORE " + std::to_string(rangeRun().num_targets_score);
+    const bool last = levelRun().currentLevel >= kRangeLevelCount;
     if (nextGui) nextGui->object().setActive(!last);
     if (completeCard) completeCard->setActive(true);
     cardShown_ = true;
@@ -142,9 +146,9 @@ void RangeDirector::LevelFail() {
     // Once the objective has held, the level is won whatever comes after.
     if (outcome_ != Outcome::Playing || completeSeen_) return;
     outcome_ = Outcome::Lost;
-    if (GameController::obj) GameController::obj->setEnabled(false);
+    if (shotRun().controller) shotRun().controller->setEnabled(false);
     if (goalText)
-        if (const auto objective = rangeObjective(GameController::currentLevel)) goalText->text = describe(*objective);
+        if (const auto objective = rangeObjective(levelRun().currentLevel)) goalText->text = describe(*objective);
     if (failedCard) failedCard->setActive(true);
     cardShown_ = true;
 }
@@ -153,7 +157,7 @@ void RangeDirector::buttons() {
     fl::Runtime& rt = runtime();
     auto pressedShown = [](const fl::Handle<fl::ScreenImage>& b) { return b && b->visible() && b->pressed(); };
     if (pressedShown(nextGui) && outcome_ == Outcome::Won) {
-        GameController::leveltoload = std::min(GameController::currentLevel + 1, kRangeLevelCount);
+        levelRun().leveltoload = std::min(levelRun().currentLevel + 1, kRangeLevelCount);
         rt.loadScene(scenes::kUpgrade);
     }
     if (pressedShown(chaptersGui) || pressedShown(failChaptersGui)) rt.loadScene(scenes::kChapters);

@@ -12,6 +12,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/ScreenImage.h"
 #include "engine/ui/ScreenText.h"
+#include "game/state/LevelState.h"
+#include "game/state/MenuState.h"
+#include "game/state/RangeState.h"
+#include "game/state/ShotState.h"
 
 namespace game {
 
@@ -34,7 +38,6 @@ public:
     // The chapters open once `level` is won: up to the one holding the next level.
     static int chaptersOpenAfter(int level);
     // The range director of the running scene, if any.
-    static inline fl::Handle<RangeDirector> obj;
 
     static void bind(fl::ClassBinder<RangeDirector>& c);
     void created() override;
@@ -55,6 +58,12 @@ private:
     bool completeSeen_ = false;
     bool soundsFromController_ = false;
     bool cardShown_ = false;
+
+    // The run state this class reads and writes.
+    LevelState& levelRun() { return levelState(runtime()); }
+    MenuState& menuRun() { return menuState(runtime()); }
+    RangeState& rangeRun() { return rangeState(runtime()); }
+    ShotState& shotRun() { return shotState(runtime()); }
 };
 
 }  // namespace game

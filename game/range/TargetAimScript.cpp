@@ -10,6 +10,8 @@
 #include "game/range/ScoreDisplay.h"
 #include "game/shooting/GameController.h"
 #include "game/shooting/LiveArrows.h"
+#include "game/state/LevelState.h"
+#include "game/state/RangeState.h"
 
 namespace game {
 
@@ -103,11 +105,11 @@ void TargetAimScript::score(fl::SceneObject& arrow) {
     const std::string points = calculateScore(d);
     if (textDisplay) textDisplay->text = points;
 
-    if (GameController::currentLevel == kShowcoinLevel) startRoutine(kShowcoin);
+    if (levelState(runtime()).currentLevel == kShowcoinLevel) startRoutine(kShowcoin);
     else score_display::riseFrom(scoreobj.get(), target, 1);
 
-    ++GameController::num_targets;
-    GameController::num_targets_score += std::stoi(points);
+    ++rangeState(runtime()).num_targets;
+    rangeState(runtime()).num_targets_score += std::stoi(points);
 }
 
 fl::Routine TargetAimScript::ResetTimeScale() {

@@ -7,6 +7,7 @@
 #include "game/range/ScoreDisplay.h"
 #include "game/shooting/GameController.h"
 #include "game/shooting/LiveArrows.h"
+#include "game/state/RangeState.h"
 
 namespace game {
 
@@ -55,7 +56,7 @@ void bottleBlastScript::burst(fl::SceneObject& arrow, float t) {
     rt.destroy(&object());
     if (textDisplay) textDisplay->text = kJarPoints;
     score_display::riseFrom(scoreobj.get(), at, t);
-    ++GameController::num_jars;
+    ++rangeState(runtime()).num_jars;
 }
 
 }  // namespace game

@@ -1,12 +1,13 @@
 #pragma once
 // A breakable jar or fan blade, by its object's name ("jar" or "fan"). An
 // arrow striking it bursts it: effect, arrow and prop gone, "500" on the
-// score display, and the prop counted in GameController::num_jars. A jar
+// score display, and the prop counted in rangeState(runtime()).num_jars. A jar
 // struck by anything also plays the arrow-hit sound.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/ScreenText.h"
+#include "game/state/RangeState.h"
 
 namespace game {
 

@@ -16,6 +16,7 @@
 #include "game/ui/ClickSound.h"
 #include "game/ui/GuiTextureSizer.h"
 #include "game/ui/PlaceImage.h"
+#include "game/state/MenuState.h"
 
 namespace game {
 
@@ -123,7 +124,7 @@ void LevelComplete::TweenPage() {
 void LevelComplete::UnLockLevel() {
     fl::KeyValueStore& store = runtime().store();
     const char* unlocked = saved::kLevelsUnlocked;
-    if (store.getInt(saved::kLevel) >= store.getInt(unlocked) && !MenuManager::classicMode)
+    if (store.getInt(saved::kLevel) >= store.getInt(unlocked) && !menuState(runtime()).classicMode)
         store.setInt(unlocked, store.getInt(unlocked) + 1);
 }
 
@@ -154,7 +155,7 @@ void LevelComplete::ButtonEvent() {
     if (playGui && playGui->pressed()) {
         playGui->color = clickColor;
         rt.store().setInt(saved::kLevel, std::min(rt.store().getInt(saved::kLevel), kLastLevel - 1) + 1);
-        rt.loadScene(MenuManager::classicMode ? scenes::kClassicMode : scenes::kInGame);
+        rt.loadScene(menuState(runtime()).classicMode ? scenes::kClassicMode : scenes::kInGame);
     }
     if (homeGui2 && homeGui2->pressed()) {
         homeGui2->color = clickColor;

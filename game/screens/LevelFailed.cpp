@@ -9,6 +9,8 @@
 #include "game/state/SceneNames.h"
 #include "game/ui/GuiTextureSizer.h"
 #include "game/ui/PlaceImage.h"
+#include "game/state/LevelState.h"
+#include "game/state/MenuState.h"
 
 namespace game {
 
@@ -66,7 +68,7 @@ void LevelFailed::GuiTextureSizer(fl::ScreenImage* image, int32_t textureWidth, 
 
 void LevelFailed::TweenPage() {
     fl::tween::fade(boardGui.get(), {.alpha = 1, .time = 0.1f, .delay = 0.2f});
-    fl::ScreenImage* title = MenuManager::classicMode ? gameover.get() : titlGui.get();
+    fl::ScreenImage* title = menuState(runtime()).classicMode ? gameover.get() : titlGui.get();
     fl::tween::move(title, {.y = 0.68f, .time = 0.2f, .delay = 0.1f, .ease = Ease::easeInBack});
     fl::tween::move(playGui.get(), {.y = 0.3f, .time = 0.1f, .delay = 0.4f, .ease = Ease::spring});
     fl::tween::move(moreGui.get(), {.y = 0.3f, .time = 0.1f, .delay = 0.33f, .ease = Ease::spring});
@@ -79,15 +81,15 @@ void LevelFailed::update() { ButtonEvent(); }
 void LevelFailed::ButtonEvent() {
     fl::Runtime& rt = runtime();
     if (playGui && playGui->pressed()) {
-        GameManager::CheckLevelFail = false;
+        levelState(runtime()).CheckLevelFail = false;
         playGui->color = clickColor;
-        if (MenuManager::classicMode) rt.loadScene(scenes::kClassicMode);
+        if (menuState(runtime()).classicMode) rt.loadScene(scenes::kClassicMode);
         else reloadCurrentScene(rt);
     }
     if (homeGui && homeGui->pressed()) {
         homeGui->color = clickColor;
         rt.loadScene(scenes::kTitleMenu);
-        GameManager::CheckLevelFail = false;
+        levelState(runtime()).CheckLevelFail = false;
     }
     // The more-games image is transparent and the share image has no action yet.
 }

@@ -3,12 +3,13 @@
 #include "engine/core/ClassBinder.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/shooting/GameController.h"
+#include "game/state/ShotState.h"
 
 namespace game {
 
 void BowSwitcher::bind(fl::ClassBinder<BowSwitcher>& c) {
-    c.state("currentBow", &BowSwitcher::currentBow);
-    c.state("bows", &BowSwitcher::bows);
+    c.state("currentBow", &ShotState::currentBow);
+    c.state("bows", &ShotState::bows);
 }
 
 int BowSwitcher::strengthOf(int bno) {
@@ -24,7 +25,7 @@ int BowSwitcher::strengthOf(int bno) {
 }
 
 void BowSwitcher::started() {
-    bows = this;
+    shotState(runtime()).bows = this;
     fl::SceneObject& holder = object();
     bow1 = holder.findChild("bow1");
     bow2 = holder.findChild("bow2");
@@ -32,7 +33,7 @@ void BowSwitcher::started() {
     bow4 = holder.findChild("bow4");
     bow5 = holder.findChild("bow5");
     bow6 = holder.findChild("bow6");
-    switchTo(currentBow);
+    switchTo(shotState(runtime()).currentBow);
 }
 
 void BowSwitcher::showRenderers(fl::SceneObject* model, bool on) {
@@ -46,7 +47,7 @@ void BowSwitcher::switchTo(int bno) {
     const int shown = bno >= 1 && bno <= 6 ? bno : 1;
     fl::Handle<fl::SceneObject>* models[] = {&bow1, &bow2, &bow3, &bow4, &bow5, &bow6};
     for (int i = 0; i < 6; ++i) showRenderers(models[i]->get(), i + 1 == shown);
-    GameController::bowStrength = strengthOf(bno);
+    shotState(runtime()).bowStrength = strengthOf(bno);
 }
 
 }  // namespace game

@@ -9,8 +9,6 @@ namespace game {
 
 class BowSwitcher : public fl::Component {
 public:
-    static inline int32_t currentBow = 1;
-    static inline fl::Handle<BowSwitcher> bows;
 
     fl::Handle<fl::SceneObject> bow1, bow2, bow3, bow4, bow5, bow6;
 

@@ -23,6 +23,10 @@
 #include "game/state/LevelTable.h"
 #include "game/state/SavedKeys.h"
 #include "game/ui/SafeArea.h"
+#include "game/state/LevelState.h"
+#include "game/state/MenuState.h"
+#include "game/state/RangeState.h"
+#include "game/state/ShotState.h"
 
 namespace game {
 
@@ -67,27 +71,27 @@ void GameController::bind(fl::ClassBinder<GameController>& c) {
     c.op("checklevelfail", &GameController::finishBonusLevel);
     c.op("hidePauseScreen", &GameController::hidePauseScreen);
     c.op("bowswitcher", &GameController::bowswitcher);
-    c.state("gamePaused", &GameController::gamePaused);
-    c.state("bowStrength", &GameController::bowStrength);
-    c.state("totalArrows", &GameController::totalArrows);
-    c.state("time_to_complete", &GameController::time_to_complete);
-    c.state("Arrows", &GameController::Arrows);
-    c.state("arrow", &GameController::arrow);
-    c.state("shootArrow", &GameController::shootArrow);
-    c.state("nextCounter", &GameController::nextCounter);
-    c.state("bowArr", &GameController::bowArr);
-    c.state("currentLevel", &GameController::currentLevel);
-    c.state("leveltoload", &GameController::leveltoload);
-    c.state("timer", &GameController::timer);
-    c.state("startTime", &GameController::startTime);
-    c.state("revtime", &GameController::revtime);
-    c.state("num_targets", &GameController::num_targets);
-    c.state("num_jars", &GameController::num_jars);
-    c.state("num_targets_score", &GameController::num_targets_score);
-    c.state("LEVELCOMPLETE", &GameController::LEVELCOMPLETE);
-    c.state("bonuslevel", &GameController::bonuslevel);
-    c.state("helprun", &GameController::helprun);
-    c.state("obj", &GameController::obj);
+    c.state("gamePaused", &ShotState::gamePaused);
+    c.state("bowStrength", &ShotState::bowStrength);
+    c.state("totalArrows", &ShotState::totalArrows);
+    c.state("time_to_complete", &LevelState::time_to_complete);
+    c.state("Arrows", &ShotState::Arrows);
+    c.state("arrow", &ShotState::arrow);
+    c.state("shootArrow", &ShotState::shootArrow);
+    c.state("nextCounter", &ShotState::nextCounter);
+    c.state("bowArr", &ShotState::bowArr);
+    c.state("currentLevel", &LevelState::currentLevel);
+    c.state("leveltoload", &LevelState::leveltoload);
+    c.state("timer", &LevelState::timer);
+    c.state("startTime", &LevelState::startTime);
+    c.state("revtime", &LevelState::revtime);
+    c.state("num_targets", &RangeState::num_targets);
+    c.state("num_jars", &RangeState::num_jars);
+    c.state("num_targets_score", &RangeState::num_targets_score);
+    c.state("LEVELCOMPLETE", &LevelState::LEVELCOMPLETE);
+    c.state("bonuslevel", &LevelState::bonuslevel);
+    c.state("helprun", &LevelState::helprun);
+    c.state("obj", &ShotState::controller);
 }
 
 bool GameController::helpClosedThisFrame() const {
@@ -98,43 +102,43 @@ int GameController::wholeSecondsNow() const { return static_cast<int>(std::floor
 
 void GameController::started() {
     fl::Runtime& rt = runtime();
-    obj = this;
+    shotRun().controller = this;
     sc = rt.findComponent<soundcontroller>("soundclipps");
     bgs = rt.findComponent<soundcontrollerBG>("soundbg");
 
-    bonuslevel = false;
-    timer = 0;
+    levelRun().bonuslevel = false;
+    levelRun().timer = 0;
     playedSeconds_ = 0;
-    currentLevel = rt.store().getInt(saved::kLevel);
-    leveltoload = currentLevel;
+    levelRun().currentLevel = rt.store().getInt(saved::kLevel);
+    levelRun().leveltoload = levelRun().currentLevel;
     if (bgs) bgs->playBGSound();
 
-    gamePaused = false;
-    LEVELCOMPLETE = false;
-    num_targets = num_targets_score = num_jars = 0;
+    shotRun().gamePaused = false;
+    levelRun().LEVELCOMPLETE = false;
+    rangeRun().num_targets = rangeRun().num_targets_score = rangeRun().num_jars = 0;
 
-    const auto rules = levelRules(currentLevel);
+    const auto rules = levelRules(levelRun().currentLevel);
     if (rules) {
-        totalArrows = rules->arrows;
-        time_to_complete = rules->seconds;
-        bonuslevel = rules->bonus;
+        shotRun().totalArrows = rules->arrows;
+        levelRun().time_to_complete = rules->seconds;
+        levelRun().bonuslevel = rules->bonus;
     }
-    if (MenuManager::classicMode) totalArrows = 100000;
+    // Classic mode's budget is the director's to set (GameManager::ClassicMode), once.
     // The countdown belongs to the numbered levels.
-    countdown_ = rules.has_value() && !MenuManager::classicMode;
-    revtime = countdown_ ? time_to_complete : 0;
+    countdown_ = rules.has_value() && !menuRun().classicMode;
+    levelRun().revtime = countdown_ ? levelRun().time_to_complete : 0;
 
     startRoutine(kBowSwitcher);
-    startTime = wholeSecondsNow();
+    levelRun().startTime = wholeSecondsNow();
     rt.pointer().multiTouch = false;
 
     if (mainAim) finalpos = mainAim->position();
-    arrow = rt.find("arr");
+    shotRun().arrow = rt.find("arr");
     targetObject = rt.find("targetPoint");
     if (auto* cam = fl::Camera::main(rt)) cameraPos = cam->object().position();
 
-    bowArr = rt.find("bowarrow1");
-    handAnim = bowArr ? fl::Handle<fl::anim::AnimStateMachine>(bowArr->getComponent<fl::anim::AnimStateMachine>())
+    shotRun().bowArr = rt.find("bowarrow1");
+    handAnim = shotRun().bowArr ? fl::Handle<fl::anim::AnimStateMachine>(shotRun().bowArr->getComponent<fl::anim::AnimStateMachine>())
                       : fl::Handle<fl::anim::AnimStateMachine>();
     readyArrowHash = fl::anim::stringToHash("Base Layer.bowShaking");
     handdownHash = fl::anim::stringToHash("Base Layer.handDownAnim");
@@ -152,15 +156,15 @@ void GameController::started() {
     moregamesbtn = rt.findComponent<fl::ScreenImage>("moregamesbtn");
     layOutHud();
 
-    if (bonuslevel) lookAtAim();
-    if (currentLevel == 1 && !helprun) {
+    if (levelRun().bonuslevel) lookAtAim();
+    if (levelRun().currentLevel == 1 && !levelRun().helprun) {
         lookAtAim();
         if (helppopup) {
             sizeByWidth(helppopup.get(), 0.6f, 0.4f, rt.screenWidth());
             helppopup->position = {0.19f, 0.16f, 10};
         }
     } else {
-        gamePaused = false;
+        shotRun().gamePaused = false;
     }
     if (fl::SceneObject* next = rt.find("Nextlevel")) nextBtn = next;
 }
@@ -170,13 +174,13 @@ void GameController::layOutHud() {
     const int w = rt.screenWidth(), h = rt.screenHeight();
     // Sized as fractions of the screen width (of a 16:9 screen at most, so
     // nothing outgrows the top edge of a wide one) and held in the corners,
-    // wholly inside the screen, with the arrow count beside its icon.
+    // wholly inside the screen, with the shotRun().arrow count beside its icon.
     const float u = safe_area::hudWidth(w, h);
     const float icon = std::max(0.05f * u, kSmallestHudIcon);
     const float margin = std::max(0.01f * u, 6.0f);
     if (pauseButton) safe_area::anchor(*pauseButton, icon, icon, 1, 1, margin, w, h);
     if (timebackground) {
-        // The timer board hangs from the top edge, centred.
+        // The levelRun().timer board hangs from the top edge, centred.
         safe_area::anchor(*timebackground, 0.15f * u, 0.1f * u, 0.5f, 1, 0, w, h);
         if (timertext) {
             const fl::Rect r = timebackground->screenRect(w, h);
@@ -197,7 +201,7 @@ void GameController::layOutHud() {
         arrowcount->position = {(r.x + r.width * 1.12f) / static_cast<float>(w),
                                 (r.y + r.height * 0.5f) / static_cast<float>(h), 0.5f};
         arrowcount->fontSize = std::max(fontFraction(0.04f, h), fontFraction(0.55f, static_cast<int>(icon)));
-        arrowcount->text = std::to_string(totalArrows);
+        arrowcount->text = std::to_string(shotRun().totalArrows);
     }
     // The pause screen is laid out in place and kept hidden.
     struct Place {
@@ -234,7 +238,7 @@ void GameController::setHand(const char* parameter, bool value) {
 }
 
 void GameController::update() {
-    if (!gamePaused && runtime().time().timeScale > 0) {
+    if (!shotRun().gamePaused && runtime().time().timeScale > 0) {
         directionController();
         throwArrow();
         PointArrowDirection();
@@ -248,10 +252,10 @@ void GameController::update() {
 void GameController::directionController() {
     fl::Runtime& rt = runtime();
     const fl::Pointer& p = rt.pointer();
-    if (p.wentDown && handInState(handdownHash)) nextCounter = 0;
+    if (p.wentDown && handInState(handdownHash)) shotRun().nextCounter = 0;
     if (!arrowReady || levelFail) return;
 
-    if (p.wentDown && !(pauseButton && fl::rectContains(pauseButton->screenRect(), p.position)) && !LEVELCOMPLETE) {
+    if (p.wentDown && !(pauseButton && fl::rectContains(pauseButton->screenRect(), p.position)) && !levelRun().LEVELCOMPLETE) {
         scroller = true;
         init = {p.position.x, p.position.y, 0};
         setHand("handUp", true);
@@ -259,26 +263,26 @@ void GameController::directionController() {
         if (sc) sc->bowpull();
     }
 
-    const bool releaseAllowed = !MenuManager::classicMode || (nextBtn && viewportX(*nextBtn) > 0.8f);
+    const bool releaseAllowed = !menuRun().classicMode || (nextBtn && viewportX(*nextBtn) > 0.8f);
     if (p.wentUp && releaseAllowed) {
         scroller = false;
         if (mainAim) finalpos = mainAim->position();
         if (handInState(readyArrowHash)) {
-            if (arrow && targetObject) {
-                arrow->setActive(false);
-                const fl::Vec3 d = glm::normalize(targetObject->position() - arrow->position());
-                fl::SceneObject* shot = rt.instantiate("arr", arrow->position(), arrow->rotation());
-                shootArrow = shot;
+            if (shotRun().arrow && targetObject) {
+                shotRun().arrow->setActive(false);
+                const fl::Vec3 d = glm::normalize(targetObject->position() - shotRun().arrow->position());
+                fl::SceneObject* shot = rt.instantiate("arr", shotRun().arrow->position(), shotRun().arrow->rotation());
+                shotRun().shootArrow = shot;
                 invoke(kCheckLevelFail, static_cast<float>(kFailCheckDelay));
                 if (shot) {
                     if (auto* body = shot->getComponent<fl::RigidBody>()) {
                         body->isKinematic = false;
-                        body->addForce(d * static_cast<float>(bowStrength), fl::ForceMode::Force);
+                        body->addForce(d * static_cast<float>(shotRun().bowStrength), fl::ForceMode::Force);
                     }
-                    Arrows.push_back(shootArrow);
+                    shotRun().Arrows.push_back(shotRun().shootArrow);
                 }
                 arrowReady = false;
-                nextCounter = kNockWaitFrames;
+                shotRun().nextCounter = kNockWaitFrames;
                 setHand("handUp", false);
                 setHand("handDown", true);
                 setHand("makeReady", false);
@@ -288,7 +292,7 @@ void GameController::directionController() {
             setHand("wrongShoot", true);
             setHand("handUp", false);
             setHand("handDown", false);
-            soundcontroller::bowBool = true;
+            shotRun().bowBool = true;
         }
     }
 
@@ -306,27 +310,27 @@ void GameController::directionController() {
 }
 
 void GameController::throwArrow() {
-    if (arrowReady || totalArrows < 1) return;
-    if (--nextCounter > 0) return;
+    if (arrowReady || shotRun().totalArrows < 1) return;
+    if (--shotRun().nextCounter > 0) return;
     fl::Runtime& rt = runtime();
-    if (arrow) arrow->setActive(true);
+    if (shotRun().arrow) shotRun().arrow->setActive(true);
     arrowReady = true;
     if (auto* cam = fl::Camera::main(rt)) cam->object().setPosition(cameraPos);
     lookAtAim();
-    shootArrow.reset();
+    shotRun().shootArrow.reset();
     setHand("makeReady", true);
     setHand("handDown", false);
-    --totalArrows;
-    if (!bonuslevel && LEVELCOMPLETE) {
+    --shotRun().totalArrows;
+    if (!levelRun().bonuslevel && levelRun().LEVELCOMPLETE) {
         if (sc) sc->levelcompletesoundd();
         if (bgs) bgs->StopBGSound();
-        if (beepcontrol::obj) beepcontrol::obj->stopBeepSound();
+        if (levelRun().beeper) levelRun().beeper->stopBeepSound();
     }
 }
 
 void GameController::PointArrowDirection() {
     const float t = std::clamp(runtime().time().deltaTime, 0.0f, 1.0f);
-    for (auto& h : Arrows) {
+    for (auto& h : shotRun().Arrows) {
         fl::SceneObject* a = h.get();
         if (!a) continue;
         auto* body = a->getComponent<fl::RigidBody>();
@@ -339,9 +343,9 @@ void GameController::PointArrowDirection() {
         const fl::Quat full = glm::rotation(from, to);
         a->setRotation(glm::normalize(glm::slerp(fl::identityRotation(), full, t) * a->rotation()));
     }
-    if (Arrows.size() >= 2) {
-        fl::SceneObject* oldest = Arrows.front().get();
-        Arrows.erase(Arrows.begin());
+    if (shotRun().Arrows.size() >= 2) {
+        fl::SceneObject* oldest = shotRun().Arrows.front().get();
+        shotRun().Arrows.erase(shotRun().Arrows.begin());
         runtime().destroy(oldest);
     }
 }
@@ -349,13 +353,13 @@ void GameController::PointArrowDirection() {
 void GameController::resetCamera() {
     if (mainAim) finalpos = mainAim->position();
     if (auto* cam = fl::Camera::main(runtime())) cameraPos = cam->object().position();
-    bowStrength += 200;
+    shotRun().bowStrength += 200;
 }
 
 void GameController::CheckLevelFail() {
     fl::Runtime& rt = runtime();
     if (fl::SceneObject* flying = rt.find(arrows::kShotArrowName)) rt.destroy(flying);
-    if (totalArrows > 0) return;
+    if (shotRun().totalArrows > 0) return;
     loseLevel();
 }
 
@@ -363,57 +367,57 @@ void GameController::loseLevel() {
     levelFail = true;
     if (sc) sc->levelfailsoundd();
     if (bgs) bgs->StopBGSound();
-    if (beepcontrol::obj) beepcontrol::obj->stopBeepSound();
+    if (levelRun().beeper) levelRun().beeper->stopBeepSound();
     invoke(kLf, static_cast<float>(kLevelFailDelay));
 }
 
 void GameController::lf() { runtime().sendMessage(director::kObjectName, director::kLevelFail); }
 
 void GameController::displayTime() {
-    if (arrowcount) arrowcount->text = std::to_string(totalArrows);
+    if (arrowcount) arrowcount->text = std::to_string(shotRun().totalArrows);
     if (!countdown_) return;
-    // Time runs out one frame after revtime reached 0, so that an objective
+    // Time runs out one frame after levelRun().revtime reached 0, so that an objective
     // met at the same second (a survive-the-clock range level) wins instead.
-    if (revtime <= 0 && !levelFail && !LEVELCOMPLETE) {
+    if (levelRun().revtime <= 0 && !levelFail && !levelRun().LEVELCOMPLETE) {
         loseLevel();
     }
     // The clock stops once the level is won or lost, overlay or not.
-    const bool decided = GameManager::obj && GameManager::obj->decided();
-    if (!levelFail && !LEVELCOMPLETE && !decided) {
+    const bool decided = levelRun().director && levelRun().director->decided();
+    if (!levelFail && !levelRun().LEVELCOMPLETE && !decided) {
         playedSeconds_ += runtime().time().deltaTime;
-        timer = static_cast<int32_t>(std::floor(playedSeconds_ + 1e-9));
+        levelRun().timer = static_cast<int32_t>(std::floor(playedSeconds_ + 1e-9));
     }
-    revtime = time_to_complete - timer;
-    if (timertext) timertext->text = std::to_string(std::max(0, revtime));
-    beepcontrol* beep = beepcontrol::obj.get();
+    levelRun().revtime = levelRun().time_to_complete - levelRun().timer;
+    if (timertext) timertext->text = std::to_string(std::max(0, levelRun().revtime));
+    beepcontrol* beep = levelRun().beeper.get();
     if (!beep) return;
-    if (revtime >= 1 && revtime <= 10 && !levelFail && !LEVELCOMPLETE) beep->startBeepSound();
-    else if (revtime <= 0) beep->stopBeepSound();
+    if (levelRun().revtime >= 1 && levelRun().revtime <= 10 && !levelFail && !levelRun().LEVELCOMPLETE) beep->startBeepSound();
+    else if (levelRun().revtime <= 0) beep->stopBeepSound();
 }
 
 void GameController::finishBonusLevel() {
-    if (!(bonuslevel && LEVELCOMPLETE)) return;
-    LEVELCOMPLETE = false;
+    if (!(levelRun().bonuslevel && levelRun().LEVELCOMPLETE)) return;
+    levelRun().LEVELCOMPLETE = false;
     if (sc) sc->levelcompletesoundd();
     if (bgs) bgs->StopBGSound();
-    if (beepcontrol::obj) beepcontrol::obj->stopBeepSound();
+    if (levelRun().beeper) levelRun().beeper->stopBeepSound();
 }
 
 void GameController::pausedStep() {
     fl::Runtime& rt = runtime();
     const fl::Pointer& p = rt.pointer();
-    if (LEVELCOMPLETE || !p.wentDown) return;
-    if (!helprun && currentLevel == 1 && !bonuslevel && helppopup &&
+    if (levelRun().LEVELCOMPLETE || !p.wentDown) return;
+    if (!levelRun().helprun && levelRun().currentLevel == 1 && !levelRun().bonuslevel && helppopup &&
         fl::rectContains(helppopup->screenRect(), p.position)) {
-        gamePaused = false;
-        timer = 0;
+        shotRun().gamePaused = false;
+        levelRun().timer = 0;
         playedSeconds_ = 0;
-        revtime = countdown_ ? time_to_complete : 0;
-        startTime = wholeSecondsNow();
-        if (GameManager::help) GameManager::help->object().setActive(false);
-        if (GameManager::obj) GameManager::obj->arrowAnim();
+        levelRun().revtime = countdown_ ? levelRun().time_to_complete : 0;
+        levelRun().startTime = wholeSecondsNow();
+        if (levelRun().help) levelRun().help->object().setActive(false);
+        if (levelRun().director) levelRun().director->arrowAnim();
         helppopup->position = {-5.19f, 0.16f, 10};
-        helprun = true;
+        levelRun().helprun = true;
         helpClosedFrame_ = rt.time().frameCount;
         if (bgs) bgs->keepBGSound();
     }
@@ -425,16 +429,16 @@ void GameController::hidePauseScreen() {
     // The listener volume is left alone: forcing it to 1 here would undo the
     // player's sound-off choice.
     if (pauseScreenBg) pauseScreenBg->object().setActive(false);
-    gamePaused = false;
+    shotRun().gamePaused = false;
     if (pauseButton) pauseButton->object().setActive(true);
-    startTime = wholeSecondsNow();
+    levelRun().startTime = wholeSecondsNow();
     for (auto* img : {homebtn.get(), resetbtn.get(), moregamesbtn.get(), closebtn.get()})
         if (img) img->object().setActive(false);
 }
 
 fl::Routine GameController::bowswitcher() {
     co_await fl::waitSeconds(0.01);
-    if (BowSwitcher::bows) BowSwitcher::bows->switchTo(BowSwitcher::currentBow);
+    if (shotRun().bows) shotRun().bows->switchTo(shotRun().currentBow);
 }
 
 }  // namespace game

@@ -13,6 +13,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/ScreenImage.h"
 #include "engine/ui/ScreenText.h"
+#include "game/state/LevelState.h"
+#include "game/state/MenuState.h"
+#include "game/state/RangeState.h"
+#include "game/state/ShotState.h"
 
 namespace fl::anim {
 class AnimStateMachine;
@@ -25,28 +29,8 @@ class soundcontrollerBG;
 
 class GameController : public fl::Component {
 public:
-    // Run state: lives for the whole run, shared by every scene.
-    static inline bool gamePaused = false;
-    static inline int32_t bowStrength = 4000;
-    static inline int32_t totalArrows = 0;
-    static inline int32_t time_to_complete = 0;
-    static inline std::vector<fl::Handle<fl::SceneObject>> Arrows;
-    static inline fl::Handle<fl::SceneObject> arrow;
-    static inline fl::Handle<fl::SceneObject> shootArrow;
-    static inline int32_t nextCounter = 150;
-    static inline fl::Handle<fl::SceneObject> bowArr;
-    static inline int32_t currentLevel = 0;
-    static inline int32_t leveltoload = 1;
-    static inline int32_t timer = 0;
-    static inline int32_t startTime = 0;
-    static inline int32_t revtime = 0;
-    static inline int32_t num_targets = 0;
-    static inline int32_t num_jars = 0;
-    static inline int32_t num_targets_score = 0;
-    static inline bool LEVELCOMPLETE = false;
-    static inline bool bonuslevel = false;
-    static inline bool helprun = false;
-    static inline fl::Handle<GameController> obj;
+    // Its run state (the shot, the level, the range's counts) is in
+    // game/state/, bound here under "GameController.*".
 
     // Scene-set fields.
     fl::Handle<fl::SceneObject> mainAim;
@@ -104,6 +88,12 @@ private:
     bool countdown_ = false;
     uint64_t helpClosedFrame_ = 0;
     double playedSeconds_ = 0;  // scaled time played since start or help close
+
+    // The run state this class reads and writes.
+    LevelState& levelRun() { return levelState(runtime()); }
+    MenuState& menuRun() { return menuState(runtime()); }
+    RangeState& rangeRun() { return rangeState(runtime()); }
+    ShotState& shotRun() { return shotState(runtime()); }
 };
 
 }  // namespace game

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "game/shooting/GameController.h"
+#include "engine/core/Runtime.h"
+#include "game/state/ShotState.h"
 
 namespace game::arrows {
 
 void forget(const fl::SceneObject& arrow) {
-    auto& live = GameController::Arrows;
+    auto& live = shotState(arrow.runtime()).Arrows;
     live.erase(std::remove_if(live.begin(), live.end(),
                               [&](const fl::Handle<fl::SceneObject>& h) { return h.get() == &arrow; }),
                live.end());

@@ -10,7 +10,7 @@ inline constexpr const char* kShotArrowName = "arr(Clone)";
 
 inline bool isShotArrow(const fl::SceneObject& o) { return o.name() == kShotArrowName; }
 
-// Drops the arrow from GameController::Arrows (nothing if it is not there).
+// Drops the arrow from the shot's live arrows (nothing if it is not there).
 void forget(const fl::SceneObject& arrow);
 
 }  // namespace game::arrows

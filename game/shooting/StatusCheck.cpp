@@ -1,8 +1,10 @@
 #include "game/shooting/StatusCheck.h"
 
 #include "engine/core/ClassBinder.h"
-#include "game/shooting/GameController.h"
+#include "engine/core/Runtime.h"
+#include "game/state/LevelState.h"
 #include "game/state/RangeObjectives.h"
+#include "game/state/RangeState.h"
 
 namespace game {
 
@@ -12,8 +14,9 @@ bool StatusCheck::objectiveMet(int level, int targets, int jars, int timer) {
 }
 
 void StatusCheck::update() {
-    using GC = GameController;
-    if (objectiveMet(GC::currentLevel, GC::num_targets, GC::num_jars, GC::timer)) GC::LEVELCOMPLETE = true;
+    LevelState& level = levelState(runtime());
+    const RangeState& range = rangeState(runtime());
+    if (objectiveMet(level.currentLevel, range.num_targets, range.num_jars, level.timer)) level.LEVELCOMPLETE = true;
 }
 
 }  // namespace game

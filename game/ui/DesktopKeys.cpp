@@ -10,6 +10,9 @@
 #include "game/shooting/GameController.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneNames.h"
+#include "game/state/LevelState.h"
+#include "game/state/MenuState.h"
+#include "game/state/ShotState.h"
 
 namespace game::keys {
 
@@ -19,7 +22,7 @@ bool togglePause(fl::Runtime& rt) {
         return true;
     }
     auto* director = rt.findComponent<GameManager>("GameManager");
-    if (!director || !GameController::obj || GameManager::CheckLevelFail) return false;
+    if (!director || !shotState(rt).controller || levelState(rt).CheckLevelFail) return false;
     director->ShowPausePopUp();
     return true;
 }
@@ -42,10 +45,10 @@ std::optional<fl::Vec2> backButton(fl::Runtime& rt) {
 
 bool toggleSound(fl::Runtime& rt) {
     auto& store = rt.store();
-    const bool wasOn = store.getString(saved::kSound) != saved::kSoundOff && !mute::mute1;
+    const bool wasOn = store.getString(saved::kSound) != saved::kSoundOff && !menuState(rt).mute1;
     store.setString(saved::kSound, wasOn ? saved::kSoundOff : saved::kSoundOn);
     // Play's own mute button follows the same switch.
-    mute::mute1 = wasOn;
+    menuState(rt).mute1 = wasOn;
     fl::audio::setListenerVolume(rt, wasOn ? 0.0f : 1.0f);
     return !wasOn;
 }

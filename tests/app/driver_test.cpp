@@ -274,11 +274,11 @@ TEST_F(Driver, DamagedSaveFileIsSetAsideAndTheRunGoesOn) {
 
 // Run-state registry, as the dump and --state use it.
 struct TestRunState {
-    static inline bool paused = false;
-    static inline int32_t arrows = 3;
-    static inline float strength = 4000;
-    static inline Handle<SceneObject> arrow;
-    static inline std::vector<Handle<SceneObject>> flying;
+    bool paused = false;
+    int32_t arrows = 3;
+    float strength = 4000;
+    Handle<SceneObject> arrow;
+    std::vector<Handle<SceneObject>> flying;
 };
 [[maybe_unused]] const bool testRunStateRegistered = [] {
     auto& reg = RunStateRegistry::instance();
@@ -293,17 +293,18 @@ struct TestRunState {
 TEST(RunState, DumpsAndSetsByClassAndFieldAndShowsReferencesByName) {
     auto& reg = RunStateRegistry::instance();
     TestRuntime t;
-    EXPECT_EQ(reg.set("TestRunState.paused", "true"), "");
-    EXPECT_EQ(reg.set("TestRunState.arrows", "-2"), "");
-    EXPECT_EQ(reg.set("TestRunState.strength", "4200.5"), "");
-    EXPECT_NE(reg.set("TestRunState.arrows", "2.5"), "");
-    EXPECT_NE(reg.set("TestRunState.paused", "yes"), "");
-    EXPECT_NE(reg.set("TestRunState.arrow", "x"), "");
-    EXPECT_NE(reg.set("TestRunState.nothing", "1"), "");
+    RunState& state = t->runState();
+    EXPECT_EQ(reg.set(state, "TestRunState.paused", "true"), "");
+    EXPECT_EQ(reg.set(state, "TestRunState.arrows", "-2"), "");
+    EXPECT_EQ(reg.set(state, "TestRunState.strength", "4200.5"), "");
+    EXPECT_NE(reg.set(state, "TestRunState.arrows", "2.5"), "");
+    EXPECT_NE(reg.set(state, "TestRunState.paused", "yes"), "");
+    EXPECT_NE(reg.set(state, "TestRunState.arrow", "x"), "");
+    EXPECT_NE(reg.set(state, "TestRunState.nothing", "1"), "");
     t.loadScene(R"j({"objects": [{"name": "arr"}, {"name": "arr(Clone)"}]})j");
-    TestRunState::arrow = t->find("arr");
-    TestRunState::flying = {t->find("arr(Clone)"), nullptr};
-    auto d = reg.dump();
+    state.get<TestRunState>().arrow = t->find("arr");
+    state.get<TestRunState>().flying = {t->find("arr(Clone)"), nullptr};
+    auto d = reg.dump(state);
     EXPECT_EQ(d["TestRunState.paused"], true);
     EXPECT_EQ(d["TestRunState.arrows"], -2);
     EXPECT_FLOAT_EQ(d["TestRunState.strength"].get<float>(), 4200.5f);
@@ -312,15 +313,13 @@ TEST(RunState, DumpsAndSetsByClassAndFieldAndShowsReferencesByName) {
     t.writeScene("Empty", R"({"objects": []})");
     t->loadScene("Empty");
     t.frames(1);
-    d = reg.dump();
+    d = reg.dump(state);
     EXPECT_TRUE(d["TestRunState.arrow"].is_null()) << "a reference into an unloaded scene is absent";
-    reg.resetAll();
-    EXPECT_EQ(TestRunState::arrows, 3);
-    EXPECT_FALSE(TestRunState::paused);
-    // Each test runtime starts from fresh run state, as a new process would.
-    EXPECT_EQ(reg.set("TestRunState.arrows", "9"), "");
+    EXPECT_EQ(d["TestRunState.arrows"], -2) << "the run state outlives the scene";
+    // Each runtime has run state of its own, from the defaults, as a new process would.
     TestRuntime next;
-    EXPECT_EQ(TestRunState::arrows, 3);
+    EXPECT_EQ(next->runState().get<TestRunState>().arrows, 3);
+    EXPECT_FALSE(next->runState().get<TestRunState>().paused);
 }
 
 TEST(InputScriptParse, EventsOfAFrameApplyInFileOrder) {

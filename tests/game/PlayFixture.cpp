@@ -12,11 +12,13 @@
 #include "engine/audio/Wav.h"
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/RunState.h"
 #include "engine/ui/ScreenImage.h"
 #include "engine/ui/ScreenText.h"
 #include "game/menus/MenuManager.h"
 #include "game/shooting/GameController.h"
+#include "game/state/LevelState.h"
+#include "game/state/MenuState.h"
+#include "game/state/ShotState.h"
 
 namespace game {
 
@@ -28,8 +30,9 @@ void DirectorProbe::bind(fl::ClassBinder<DirectorProbe>& c) {
 }
 
 void DirectorProbe::started() {
-    if (pauseOnLevelOne && !MenuManager::classicMode && GameController::currentLevel == 1 && !GameController::helprun)
-        GameController::gamePaused = true;
+    fl::Runtime& rt = runtime();
+    if (pauseOnLevelOne && !menuState(rt).classicMode && levelState(rt).currentLevel == 1 && !levelState(rt).helprun)
+        shotState(rt).gamePaused = true;
 }
 
 void DirectorProbe::LevelFail() { levelFails.push_back(runtime().time().time); }
@@ -63,7 +66,6 @@ void writeClip(const std::filesystem::path& dir, const std::string& name) {
 }  // namespace
 
 Play::Play() {
-    fl::RunStateRegistry::instance().resetAll();
     DirectorProbe::levelFails.clear();
     fl::app::Options options;
     options.headless = true;
@@ -79,7 +81,6 @@ Play::Play() {
 
 Play::~Play() {
     rt().setInput(nullptr);
-    fl::RunStateRegistry::instance().resetAll();
 }
 
 uint64_t Play::next() { return t_.rt().time().frameCount + 1; }
@@ -126,7 +127,7 @@ bool Play::shoot(float x, float y) {
     return true;
 }
 
-GameController& Play::gc() { return *GameController::obj; }
+GameController& Play::gc() { return *shotState(rt()).controller; }
 fl::anim::AnimStateMachine& Play::hand() { return *find("bowarrow1")->getComponent<fl::anim::AnimStateMachine>(); }
 std::string Play::handState() { return hand().currentStateName(); }
 fl::ScreenImage& Play::image(const std::string& name) { return *find(name)->getComponent<fl::ScreenImage>(); }
@@ -144,7 +145,7 @@ int Play::played(const std::string& clip) { return soundsSince(rt(), eventsAtLoa
 
 std::vector<fl::SceneObject*> Play::flying() {
     std::vector<fl::SceneObject*> out;
-    for (auto& h : GameController::Arrows)
+    for (auto& h : shotState(rt()).Arrows)
         if (h) out.push_back(h.get());
     return out;
 }

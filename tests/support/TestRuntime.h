@@ -33,14 +33,8 @@ private:
     std::filesystem::path path_;
 };
 
-// Every run-state field back to its starting value, so that no test sees
-// what an earlier one left behind.
-struct FreshRunState {
-    FreshRunState() { RunStateRegistry::instance().resetAll(); }
-};
-
 // A runtime whose content is a fresh folder first, then the game's content.
-// It starts from fresh run state, as a new process would.
+// It starts from fresh run state (its own), as a new process would.
 class TestRuntime {
 public:
     TestRuntime()
@@ -69,7 +63,6 @@ public:
     const std::filesystem::path& contentDir() const { return content_.path(); }
 
 private:
-    FreshRunState fresh_;
     TempDir content_;  // declared first: outlives the runtime
     Runtime rt_;
 };

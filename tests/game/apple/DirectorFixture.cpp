@@ -5,6 +5,8 @@
 #include "game/apple/GameManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/shooting/GameController.h"
+#include "game/state/MenuState.h"
+#include "game/state/ShotState.h"
 
 namespace game::test {
 
@@ -50,15 +52,15 @@ void DirectorTest::SetUp() {
     t->addSubsystem(std::make_unique<fl::tween::TweenSystem>());
     t->setInput(&taps);
     t->setScreenSize(1280, 720);
-    GameController::gamePaused = false;
-    GameController::bowStrength = 4000;
+    shotState(t.rt()).gamePaused = false;
+    shotState(t.rt()).bowStrength = 4000;
     t->time().timeScale = 1;
 }
 
-void DirectorTest::TearDown() { MenuManager::classicMode = false; }
+void DirectorTest::TearDown() { menuState(t.rt()).classicMode = false; }
 
 void DirectorTest::start(int level, bool classic) {
-    MenuManager::classicMode = classic;
+    menuState(t.rt()).classicMode = classic;
     t->store().setInt("Level", level);
     t.loadScene(kScene);
     t.frames(1);

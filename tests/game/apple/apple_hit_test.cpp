@@ -8,6 +8,8 @@
 #include "game/apple/GameManager.h"
 #include "game/shooting/GameController.h"
 #include "tests/game/apple/DirectorFixture.h"
+#include "game/state/RangeState.h"
+#include "game/state/ShotState.h"
 
 namespace game::test {
 namespace {
@@ -26,7 +28,7 @@ protected:
         body->isKinematic = false;
         body->useGravity = false;
         body->setVelocity({80, 0, 0});
-        GameController::Arrows = {arrow};
+        shotState(t.rt()).Arrows = {arrow};
         return apple;
     }
     int clones(const char* name) {
@@ -39,16 +41,16 @@ protected:
 TEST_F(AppleHit, TheLastAppleCountsOnceAndWinsOnTheSecondCheck) {
     start(3);  // two apples to shoot
     t->store().setInt("AppleShooted", 1);
-    GameController::num_targets = 0;
+    rangeState(t.rt()).num_targets = 0;
     fl::SceneObject* apple = shootAt({20, 1.9f, 0});
     fl::Handle<fl::SceneObject> appleHandle(apple);
     t.frames(10);
     EXPECT_FALSE(appleHandle);
     EXPECT_EQ(t->store().getInt("AppleShooted"), 2);
-    EXPECT_EQ(GameController::num_targets, 1);
+    EXPECT_EQ(rangeState(t.rt()).num_targets, 1);
     EXPECT_EQ(count("advert", "show-if-loaded"), 2);  // one advert request per check
     EXPECT_EQ(t->store().getString("Win"), "Comp");
-    EXPECT_TRUE(GameController::Arrows.empty());
+    EXPECT_TRUE(shotState(t.rt()).Arrows.empty());
     EXPECT_EQ(clones("arr(Clone)"), 0);
     EXPECT_EQ(clones("bottleBlast_green(Clone)"), 2);
     ASSERT_EQ(clones("arrMe(Clone)"), 1);

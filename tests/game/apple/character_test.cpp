@@ -27,6 +27,8 @@
 #include "game/menus/MenuManager.h"
 #include "tests/support/TestNames.h"
 #include "tests/support/TestRuntime.h"
+#include "game/state/LevelState.h"
+#include "game/state/MenuState.h"
 
 namespace game::chartest {
 
@@ -56,12 +58,12 @@ class CharacterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         HitDirectorProbe::heard.clear();
-        GameManager::levelFailed = false;
-        MenuManager::classicMode = false;
+        levelState(t.rt()).levelFailed = false;
+        menuState(t.rt()).classicMode = false;
         t->addSubsystem(std::make_unique<fl::PhysicsSystem>());
         t->addSubsystem(std::make_unique<fl::anim::AnimationSystem>());
     }
-    void TearDown() override { GameManager::levelFailed = false; }
+    void TearDown() override { levelState(t.rt()).levelFailed = false; }
 
     void load(const std::string& extraObjects = "") {
         t.loadScene(R"({"objects": [
@@ -290,7 +292,7 @@ TEST_F(CharacterTest, HitReleasesTheSavedLevelsApplesExceptThoseShot) {
 }
 
 TEST_F(CharacterTest, ClassicModeReleasesLevelOne) {
-    MenuManager::classicMode = true;
+    menuState(t.rt()).classicMode = true;
     t->store().setInt("Level", 3);
     load(std::string(kApples) + kCharacter);
     hit("orchard_ace_4:joint4", arrowAt({14.6f, 1.6f, 0}));
@@ -349,7 +351,7 @@ TEST_F(PoseTest, Pos2StopsAtTheEndOfTheRunningCycleAfterALoss) {
     place("Pos2");
     const double t0 = t->time().time;
     EXPECT_EQ(clipAt(t0 + 0.8), "LeftHand");
-    GameManager::levelFailed = true;
+    levelState(t.rt()).levelFailed = true;
     EXPECT_EQ(clipAt(t0 + 1.7), "Idle") << "the running cycle goes on";
     EXPECT_EQ(clipAt(t0 + 2.5), "RightHand");
     EXPECT_EQ(clipAt(t0 + 3.3), "RightHand") << "no new cycle";

@@ -7,11 +7,13 @@
 #include "game/apple/GameManager.h"
 #include "game/shooting/GameController.h"
 #include "tests/game/apple/DirectorFixture.h"
+#include "game/state/LevelState.h"
+#include "game/state/ShotState.h"
 
 namespace game::test {
 namespace {
 
-GameManager& director() { return *GameManager::obj; }
+GameManager& director(fl::test::TestRuntime& t) { return *levelState(t.rt()).director; }
 
 TEST(GameManagerRules, ApplesToShootByLevel) {
     const int expected[] = {1, 1, 2, 6, 4, 2, 3, 5, 6, 6, 2, 1, 2, 1, 1, 3, 2, 3, 2, 6, 6, 3, 3, 3, 4};
@@ -37,8 +39,8 @@ TEST_F(DirectorTest, SetUpActivatesTheSavedLevelAndItsThemeAndResetsTheCounts) {
     EXPECT_FALSE(find("Theme2")->activeSelf());
     EXPECT_EQ(t->store().getInt("Score"), 0);
     EXPECT_EQ(t->store().getInt("AppleShooted"), 0);
-    EXPECT_EQ(director().appleToShoot, 1);
-    EXPECT_FALSE(GameController::gamePaused);
+    EXPECT_EQ(director(t).appleToShoot, 1);
+    EXPECT_FALSE(shotState(t.rt()).gamePaused);
     // Not level 1: no help, and the hint is gone for good.
     EXPECT_FALSE(find("helppopup")->activeSelf());
     EXPECT_EQ(find("arrowhint"), nullptr);
@@ -50,18 +52,18 @@ TEST_F(DirectorTest, LevelsPastTenUseTheForestAndALevelBeyondTheListActivatesNot
     EXPECT_FALSE(find("Theme1")->activeSelf());
     // Only three roots in this scene: level 11 has none, and needs no apples.
     for (const char* root : {"Level1", "Level2", "Level3"}) EXPECT_FALSE(find(root)->activeSelf()) << root;
-    EXPECT_EQ(director().appleToShoot, 0);
-    director().CheckLevelComplete();
+    EXPECT_EQ(director(t).appleToShoot, 0);
+    director(t).CheckLevelComplete();
     EXPECT_EQ(t->store().getString("Win"), "Comp");
 }
 
 TEST_F(DirectorTest, TheLastAppleWinsOnTheSecondCheckAndLevel25WritesWin) {
     start(3);  // two apples
     t->store().setInt("AppleShooted", 1);
-    director().CheckLevelComplete();  // the hit's first check: one too few
+    director(t).CheckLevelComplete();  // the hit's first check: one too few
     EXPECT_EQ(t->store().getString("Win"), "");
     t->store().setInt("AppleShooted", 2);
-    director().CheckLevelComplete();
+    director(t).CheckLevelComplete();
     EXPECT_EQ(t->store().getString("Win"), "Comp");
     EXPECT_EQ(count("advert", "show-if-loaded"), 2);
     seconds(2.4);
@@ -71,14 +73,14 @@ TEST_F(DirectorTest, TheLastAppleWinsOnTheSecondCheckAndLevel25WritesWin) {
 
     start(25);
     t->store().setInt("AppleShooted", 4);
-    director().CheckLevelComplete();
+    director(t).CheckLevelComplete();
     EXPECT_EQ(t->store().getString("Win"), "Win");
 }
 
 TEST_F(DirectorTest, FirstLevelHelpHoldsPlayUntilTouchedThenTheHintBouncesAndGoes) {
     start(1);
     ASSERT_TRUE(find("helppopup")->activeSelf());
-    EXPECT_TRUE(GameController::gamePaused);
+    EXPECT_TRUE(shotState(t.rt()).gamePaused);
     tap("helppopup");
     t.frames(1);
     EXPECT_FALSE(find("helppopup")->activeSelf());
@@ -105,26 +107,26 @@ TEST_F(DirectorTest, FirstLevelHelpHoldsPlayUntilTouchedThenTheHintBouncesAndGoe
 }
 
 TEST_F(DirectorTest, ASecondVisitToLevelOneShowsNoHelpAndDoesNotPause) {
-    GameController::helprun = true;
+    levelState(t.rt()).helprun = true;
     start(1);
-    EXPECT_FALSE(GameController::gamePaused);
+    EXPECT_FALSE(shotState(t.rt()).gamePaused);
     EXPECT_FALSE(find("helppopup")->activeSelf());
     EXPECT_EQ(find("arrowhint"), nullptr);
-    GameController::helprun = false;
+    levelState(t.rt()).helprun = false;
 }
 
 TEST_F(DirectorTest, ClassicModeAnnouncesAndShowsEachDistance) {
     start(5, true);
-    EXPECT_EQ(director().appleToShoot, 1);
-    EXPECT_EQ(GameController::totalArrows, 10000);
+    EXPECT_EQ(director(t).appleToShoot, 1);
+    EXPECT_EQ(shotState(t.rt()).totalArrows, 10000);
     EXPECT_EQ(find("arrowhint"), nullptr);
     auto* next = find("Nextlevel")->getComponent<fl::ScreenImage>();
     auto* shown = find("Distance")->getComponent<fl::ScreenText>();
     auto* announced = find("DistanceAnim")->getComponent<fl::ScreenText>();
     EXPECT_FLOAT_EQ(announced->position.x, 1.5f);
     for (int distance : {20, 30, 40}) {
-        director().CheckLevelComplete();  // an apple hit checks twice
-        director().CheckLevelComplete();
+        director(t).CheckLevelComplete();  // an apple hit checks twice
+        director(t).CheckLevelComplete();
         EXPECT_EQ(announced->text, "Next Distance:" + std::to_string(distance) + "F");
         seconds(1.1);
         EXPECT_NEAR(next->position.x, 0.5f, 1e-4);
@@ -134,9 +136,9 @@ TEST_F(DirectorTest, ClassicModeAnnouncesAndShowsEachDistance) {
         t.frames(1);
         EXPECT_EQ(shown->text, "Distance:" + std::to_string(distance) + "F");
         EXPECT_FLOAT_EQ(find("Player")->localPosition().x, playerX - 10);
-        ASSERT_TRUE(director().apple);
-        EXPECT_EQ(director().apple->parent(), find("Level1"));
-        EXPECT_NEAR(director().apple->localPosition().y, 7.3f, 1e-5);
+        ASSERT_TRUE(director(t).apple);
+        EXPECT_EQ(director(t).apple->parent(), find("Level1"));
+        EXPECT_NEAR(director(t).apple->localPosition().y, 7.3f, 1e-5);
         seconds(1.1);
         EXPECT_NEAR(next->position.x, 1.0f, 1e-4);
         EXPECT_FLOAT_EQ(announced->position.x, 1.5f);  // put back by anim
@@ -153,11 +155,11 @@ TEST_F(DirectorTest, ACharacterHitLosesTheLevelTwoAndAHalfSecondsLater) {
     EXPECT_EQ(count("sound", "LEVELFAIL2"), 1);
     seconds(2.0);
     EXPECT_FALSE(find("LevelFailed")->activeSelf());
-    EXPECT_FALSE(GameManager::levelFailed);
+    EXPECT_FALSE(levelState(t.rt()).levelFailed);
     seconds(0.15);
     EXPECT_TRUE(find("LevelFailed")->activeSelf());
-    EXPECT_TRUE(GameManager::levelFailed);
-    EXPECT_TRUE(GameManager::CheckLevelFail);
+    EXPECT_TRUE(levelState(t.rt()).levelFailed);
+    EXPECT_TRUE(levelState(t.rt()).CheckLevelFail);
     EXPECT_EQ(count("advert", "show-if-loaded"), 1);
     EXPECT_EQ(count("host", "GPLUS"), 0);
     seconds(0.85);
@@ -172,21 +174,21 @@ TEST_F(DirectorTest, AnAppleBurstingAfterACharacterHitDoesNotWinTheLostLevel) {
     start(2);
     t->sendMessage("GameManager", "LevelFailByTime");
     t->store().setInt("AppleShooted", 1);  // a released apple bursts on the ground
-    director().CheckLevelComplete();
+    director(t).CheckLevelComplete();
     EXPECT_EQ(count("advert", "show-if-loaded"), 1);
     EXPECT_EQ(t->store().getString("Win"), "");
     seconds(3);
     EXPECT_EQ(t->scene()->name(), "Test");
-    EXPECT_TRUE(GameManager::levelFailed);
+    EXPECT_TRUE(levelState(t.rt()).levelFailed);
 }
 
 TEST_F(DirectorTest, PauseButtonFreezesTimeUnlessTheControllerHoldsItsOwnPause) {
     start(2);
-    GameController::gamePaused = true;
+    shotState(t.rt()).gamePaused = true;
     tap("PauseButton");
     t.frames(2);
     EXPECT_FALSE(find("PausePopUp")->activeSelf());
-    GameController::gamePaused = false;
+    shotState(t.rt()).gamePaused = false;
     tap("PauseButton");
     t.frames(2);
     EXPECT_TRUE(find("PausePopUp")->activeSelf());
@@ -194,30 +196,30 @@ TEST_F(DirectorTest, PauseButtonFreezesTimeUnlessTheControllerHoldsItsOwnPause) 
     // A timed call pending at the pause waits for resume.
     t->sendMessage("GameManager", "LevelFailByTime");
     seconds(5);
-    EXPECT_FALSE(GameManager::levelFailed);
+    EXPECT_FALSE(levelState(t.rt()).levelFailed);
     tap("ppplay");
     t.frames(2);
     EXPECT_FALSE(find("PausePopUp")->activeSelf());
     EXPECT_EQ(t->time().timeScale, 1);
     seconds(2.6);
-    EXPECT_TRUE(GameManager::levelFailed);
+    EXPECT_TRUE(levelState(t.rt()).levelFailed);
 }
 
 TEST_F(DirectorTest, HeadAppleCopyAndClassicAppleRelease) {
     start(2, true);
     const fl::Vec3 at = find("HeadApple")->position();
-    director().LoadDuplApple();
+    director(t).LoadDuplApple();
     EXPECT_FALSE(find("HeadApple")->activeSelf());
     fl::SceneObject* copy = find("headAppleD(Clone)");
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->position(), at);
-    director().LoadApple();
+    director(t).LoadApple();
     EXPECT_TRUE(find("HeadApple")->activeSelf());
-    director().removeapple();  // no classic apple yet: nothing happens
-    director().CheckDistance();
-    ASSERT_TRUE(director().apple);
-    director().removeapple();
-    EXPECT_FALSE(director().apple->activeSelf());
+    director(t).removeapple();  // no classic apple yet: nothing happens
+    director(t).CheckDistance();
+    ASSERT_TRUE(director(t).apple);
+    director(t).removeapple();
+    EXPECT_FALSE(director(t).apple->activeSelf());
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "game/audio/mute.h"
 #include "game/audio/soundcontroller.h"
 #include "tests/game/PlayFixture.h"
+#include "game/state/LevelState.h"
+#include "game/state/MenuState.h"
 
 namespace game {
 namespace {
@@ -108,7 +110,7 @@ TEST(Mute, TwoPressesReturnTheVolumeAndTheChoiceHoldsEveryFrameWithoutTheSavedKe
     EXPECT_EQ(fl::audio::listenerVolume(p.rt()), 1) << "mute1 false: volume 1, whatever is saved";
     EXPECT_EQ(p.image("MuteIcon").texture, "unmuted");
     press(p);
-    EXPECT_TRUE(mute::mute1);
+    EXPECT_TRUE(menuState(p.rt()).mute1);
     EXPECT_EQ(fl::audio::listenerVolume(p.rt()), 0);
     EXPECT_EQ(p.image("MuteIcon").texture, "muted");
     // Another component raising the volume does not stick while muted.
@@ -116,19 +118,19 @@ TEST(Mute, TwoPressesReturnTheVolumeAndTheChoiceHoldsEveryFrameWithoutTheSavedKe
     p.frame();
     EXPECT_EQ(fl::audio::listenerVolume(p.rt()), 0);
     press(p);
-    EXPECT_FALSE(mute::mute1);
+    EXPECT_FALSE(menuState(p.rt()).mute1);
     EXPECT_EQ(fl::audio::listenerVolume(p.rt()), 1);
     EXPECT_EQ(p.image("MuteIcon").texture, "unmuted");
     press(p, 500, 500);  // on the icon, not on "soundoff"
-    EXPECT_FALSE(mute::mute1);
+    EXPECT_FALSE(menuState(p.rt()).mute1);
     EXPECT_EQ(p.rt().store().getString("Sound"), "Off") << "the saved choice is neither read nor written";
 
     press(p);
-    ASSERT_TRUE(mute::mute1);
+    ASSERT_TRUE(menuState(p.rt()).mute1);
     p.t().loadScene(R"({"objects": []})", "Elsewhere");
     p.frames(3);
     EXPECT_EQ(fl::audio::listenerVolume(p.rt()), 0) << "leaving the scene keeps the last volume";
-    EXPECT_TRUE(mute::mute1) << "and the toggle, for the run";
+    EXPECT_TRUE(menuState(p.rt()).mute1) << "and the toggle, for the run";
 }
 
 TEST(Beep, StartedEveryFramePlaysOnceAndRestartsOnlyAfterAStop) {
@@ -136,17 +138,17 @@ TEST(Beep, StartedEveryFramePlaysOnceAndRestartsOnlyAfterAStop) {
     p.rt().store().setInt("Level", 0);  // no countdown to interfere
     p.load("InGame");
     p.frame();
-    ASSERT_TRUE(beepcontrol::obj);
+    ASSERT_TRUE(levelState(p.rt()).beeper);
     for (int i = 0; i < 30; ++i) {
-        beepcontrol::obj->startBeepSound();
+        levelState(p.rt()).beeper->startBeepSound();
         p.frame();
     }
     EXPECT_EQ(p.played("beep"), 1);
     EXPECT_TRUE(p.source("beep").isPlaying());
-    beepcontrol::obj->stopBeepSound();
+    levelState(p.rt()).beeper->stopBeepSound();
     EXPECT_FALSE(p.source("beep").isPlaying());
-    beepcontrol::obj->startBeepSound();
-    beepcontrol::obj->startBeepSound();
+    levelState(p.rt()).beeper->startBeepSound();
+    levelState(p.rt()).beeper->startBeepSound();
     EXPECT_EQ(p.played("beep"), 2);
 }
 

@@ -8,6 +8,8 @@
 #include "game/menus/Chapterselection.h"
 #include "game/shooting/GameController.h"
 #include "tests/game/PlayFixture.h"
+#include "game/state/LevelState.h"
+#include "game/state/MenuState.h"
 
 namespace game::test {
 namespace {
@@ -35,9 +37,9 @@ protected:
 TEST_F(Chapters, SavedLocksOpenTheFirstChaptersAndOutOfRangeValuesChangeNothing) {
     start(5);
     for (int c = 2; c <= 12; ++c) EXPECT_EQ(lockShown(c), c > 5) << "chapter " << c;
-    Chapterselection::locks[3] = true;  // a value outside 1 to 12 keeps what the run has
+    menuState(p.rt()).locks[3] = true;  // a value outside 1 to 12 keeps what the run has
     start(13);
-    EXPECT_TRUE(Chapterselection::locks[3]);
+    EXPECT_TRUE(menuState(p.rt()).locks[3]);
     start(12);
     for (int c = 2; c <= 12; ++c) EXPECT_FALSE(lockShown(c)) << "chapter " << c;
 }
@@ -55,7 +57,7 @@ TEST_F(Chapters, ATapOnAnOpenChapterOpensItsBriefingAndALockedOneNothing) {
     p.frame();
     p.up(four.x, four.y);
     p.frames(3);
-    EXPECT_EQ(GameController::leveltoload, 5);
+    EXPECT_EQ(levelState(p.rt()).leveltoload, 5);
     EXPECT_EQ(p.rt().loadedSceneName(), "upgrade");
 }
 

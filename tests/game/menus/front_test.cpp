@@ -8,6 +8,7 @@
 #include "game/menus/MenuManager.h"
 #include "tests/game/screens/ScreenFixture.h"
 #include "tests/support/TestNames.h"
+#include "game/state/MenuState.h"
 
 namespace game::test {
 namespace {
@@ -44,12 +45,12 @@ TEST(TitleMenu, PressesActOnTheNameTheRayHits) {
                          Case{"lb", "menunew", false, false}, Case{"mg", "menunew", true, true},
                          Case{"title", "menunew", true, true}, Case{"apple", "menunew", false, false}}) {
         Screens s;
-        MenuManager::classicMode = c.classicBefore;
+        menuState(s.rt()).classicMode = c.classicBefore;
         s.load("menunew");
         s.seconds(1);
         s.pressObject(c.object);
         EXPECT_EQ(s.rt().loadedSceneName(), c.scene) << c.object;
-        EXPECT_EQ(MenuManager::classicMode, c.classicAfter) << c.object;
+        EXPECT_EQ(menuState(s.rt()).classicMode, c.classicAfter) << c.object;
     }
 }
 

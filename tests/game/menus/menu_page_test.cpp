@@ -6,6 +6,7 @@
 #include "game/menus/MenuManager.h"
 #include "tests/game/screens/ScreenFixture.h"
 #include "tests/support/TestNames.h"
+#include "game/state/MenuState.h"
 
 namespace game::test {
 namespace {
@@ -82,13 +83,13 @@ INSTANTIATE_TEST_SUITE_P(Table, MenuPageLocks,
 
 TEST(MenuPage, PlayHidesTheMainPageAndShowsTheLevelsHalfASecondLater) {
     Screens s;
-    MenuManager::classicMode = true;
+    menuState(s.rt()).classicMode = true;
     s.load("menupage");
     s.seconds(1);
     MenuManager& m = menu(s);
     EXPECT_FLOAT_EQ(m.playGui->position.x, 0.36f);
     s.press("mp_playGui");
-    EXPECT_FALSE(MenuManager::classicMode);
+    EXPECT_FALSE(menuState(s.rt()).classicMode);
     EXPECT_EQ(m.currentClickBtn.get(), m.playGui.get()) << "the press feedback remembers it";
     EXPECT_EQ(count(s, "sound", "Click"), 1);
     s.seconds(0.5);
@@ -153,10 +154,10 @@ TEST(MenuPage, OnePressOnClassicAndALevelButtonRequestsBothInOrder) {
     s.seconds(1);
     s.press("mp_playGui");
     s.seconds(1);
-    MenuManager::classicMode = false;
+    menuState(s.rt()).classicMode = false;
     // Where the classic button (0.6, 0.3) overlaps level 9's (0.61, 0.2).
     pressViewport(s, 0.66f, 0.35f);
-    EXPECT_TRUE(MenuManager::classicMode) << "the classic button was tested";
+    EXPECT_TRUE(menuState(s.rt()).classicMode) << "the classic button was tested";
     EXPECT_EQ(s.rt().store().getInt("Level"), 9) << "and then level 9's, locked or not";
     EXPECT_EQ(s.rt().loadedSceneName(), "InGame") << "the later request wins";
 }

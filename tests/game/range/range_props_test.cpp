@@ -17,6 +17,9 @@
 #include "game/range/bottleBlastScript.h"
 #include "game/shooting/GameController.h"
 #include "tests/support/TestRuntime.h"
+#include "game/state/LevelState.h"
+#include "game/state/RangeState.h"
+#include "game/state/ShotState.h"
 
 namespace game::test {
 namespace {
@@ -60,7 +63,7 @@ protected:
         auto& body = o.addComponent<fl::RigidBody>();
         body.useGravity = false;
         auto& c = o.addComponent<fl::Collider>();
-        GameController::Arrows.push_back(&o);
+        shotState(t.rt()).Arrows.push_back(&o);
         return c;
     }
     void strike(const char* prop, fl::Collider& by) {
@@ -81,13 +84,13 @@ protected:
 };
 
 TEST_F(RangeProps, APassThroughHitScoresFliesOnShowsItsCameraAndGoesAfterFourPointEightSeconds) {
-    GameController::currentLevel = 1;
+    levelState(t.rt()).currentLevel = 1;
     fl::Collider& arrow = thing("arr(Clone)", {18.6f, 2.3f, 0.4f});  // 0.5 from the centre
     target().triggerEntered(arrow);
     EXPECT_EQ(shown(), "900");
-    EXPECT_EQ(GameController::num_targets, 1);
-    EXPECT_EQ(GameController::num_targets_score, 900);
-    EXPECT_TRUE(GameController::Arrows.empty());
+    EXPECT_EQ(rangeState(t.rt()).num_targets, 1);
+    EXPECT_EQ(rangeState(t.rt()).num_targets_score, 900);
+    EXPECT_TRUE(shotState(t.rt()).Arrows.empty());
     EXPECT_FALSE(t->find("Target/split1")->getComponent<fl::RigidBody>()->isKinematic);
     EXPECT_TRUE(t->find("Target/Cam")->getComponent<fl::Camera>()->enabled());
     t.frames(1);
@@ -111,7 +114,7 @@ TEST_F(RangeProps, APassThroughHitScoresFliesOnShowsItsCameraAndGoesAfterFourPoi
 }
 
 TEST_F(RangeProps, AStickingHitKeepsTheArrowOnTheFaceAndTwoArrowsBothCount) {
-    GameController::currentLevel = 3;
+    levelState(t.rt()).currentLevel = 3;
     fl::Collider& first = thing("arr(Clone)", {18.7f, 2, 0.25f});
     fl::Collision hit;
     hit.collider = &first;
@@ -123,17 +126,17 @@ TEST_F(RangeProps, AStickingHitKeepsTheArrowOnTheFaceAndTwoArrowsBothCount) {
     hit.collider = &second;
     target().collisionEntered(hit);
     EXPECT_EQ(shown(), "0");
-    EXPECT_EQ(GameController::num_targets, 2);
-    EXPECT_EQ(GameController::num_targets_score, 950);
+    EXPECT_EQ(rangeState(t.rt()).num_targets, 2);
+    EXPECT_EQ(rangeState(t.rt()).num_targets_score, 950);
     EXPECT_EQ(clones("arrMe(Clone)"), 0);  // a sticking hit makes no fresh arrow
     // Anything but an arrow is ignored.
     hit.collider = &thing("stone", {18.7f, 2, 0});
     target().collisionEntered(hit);
-    EXPECT_EQ(GameController::num_targets, 2);
+    EXPECT_EQ(rangeState(t.rt()).num_targets, 2);
 }
 
 TEST_F(RangeProps, OnLevelTwoTheScoreStartsThirtyAboveTheTargetAfterATenthOfASecond) {
-    GameController::currentLevel = 2;
+    levelState(t.rt()).currentLevel = 2;
     target().triggerEntered(thing("arr(Clone)", {18.6f, 2, 0}));
     t.frames(5);
     EXPECT_FLOAT_EQ(display().position().y, -500);
@@ -146,16 +149,16 @@ TEST_F(RangeProps, JarsAndFanBladesBurstForFiveHundredWithTheirOwnDelays) {
     fl::Collider& stone = thing("stone", {15, 1, 3});
     strike("jar", stone);  // only the hit sound
     EXPECT_NE(t->find("jar"), nullptr);
-    EXPECT_EQ(GameController::num_jars, 0);
+    EXPECT_EQ(rangeState(t.rt()).num_jars, 0);
     fl::Collider& arrow = thing("arr(Clone)", {15, 1, 3});
     strike("jar", arrow);
-    EXPECT_EQ(GameController::num_jars, 1);
+    EXPECT_EQ(rangeState(t.rt()).num_jars, 1);
     EXPECT_EQ(shown(), "500");
     EXPECT_EQ(display().position(), fl::Vec3(15, 1, 3));
     strike("fan", stone);  // a fan ignores anything but an arrow
     strike("fan", thing("arr(Clone)", {15, 3, 6}));
-    EXPECT_EQ(GameController::num_jars, 2);
-    EXPECT_EQ(GameController::Arrows.size(), 1u);  // the stone stays listed; both arrows went
+    EXPECT_EQ(rangeState(t.rt()).num_jars, 2);
+    EXPECT_EQ(shotState(t.rt()).Arrows.size(), 1u);  // the stone stays listed; both arrows went
     t.frames(1);
     EXPECT_EQ(t->find("jar"), nullptr);
     EXPECT_EQ(t->find("fan"), nullptr);

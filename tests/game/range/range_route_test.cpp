@@ -9,6 +9,8 @@
 #include "game/range/RangeDirector.h"
 #include "game/shooting/GameController.h"
 #include "tests/game/PlayFixture.h"
+#include "game/state/RangeState.h"
+#include "game/state/ShotState.h"
 
 namespace game::test {
 namespace {
@@ -43,12 +45,12 @@ TEST_F(RangeRoute, FromAResultScreenThroughAChapterToAClearedLevelAndBack) {
     EXPECT_EQ(p.rt().store().getInt("Level"), 1);
     EXPECT_TRUE(p.find("Level1")->activeInHierarchy());
     EXPECT_FALSE(p.find("Level2")->activeInHierarchy());
-    EXPECT_EQ(GameController::totalArrows, 4);
+    EXPECT_EQ(shotState(p.rt()).totalArrows, 4);
 
     // The objective met without a shot: no nocking is to come, so the
     // director plays the completion sound itself and shows the card.
-    GameController::num_targets = 2;
-    GameController::num_jars = 1;
+    rangeState(p.rt()).num_targets = 2;
+    rangeState(p.rt()).num_jars = 1;
     p.frames(2);
     EXPECT_EQ(p.played("levelcomplete"), 1);
     EXPECT_EQ(p.rt().store().getInt("archerylocks"), 2);
@@ -80,8 +82,8 @@ TEST_F(RangeRoute, ALostRangeLevelShowsTheFailedCardAndRetries) {
     ASSERT_TRUE(p.find("RangeFailed")->activeSelf());
     EXPECT_EQ(p.text("RangeFailedGoal").text, "Hit 4 targets and break 1 jar");
     // A completion after the loss changes nothing.
-    GameController::num_targets = 4;
-    GameController::num_jars = 1;
+    rangeState(p.rt()).num_targets = 4;
+    rangeState(p.rt()).num_jars = 1;
     p.frames(120);
     EXPECT_FALSE(p.find("RangeComplete")->activeSelf());
     EXPECT_EQ(p.rt().store().getInt("archerylocks"), 0);

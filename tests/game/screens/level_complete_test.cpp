@@ -8,6 +8,7 @@
 #include "game/state/GSConfig.h"
 #include "tests/game/screens/ScreenFixture.h"
 #include "tests/support/TestNames.h"
+#include "game/state/MenuState.h"
 
 namespace game::test {
 namespace {
@@ -29,7 +30,7 @@ TEST_P(LevelCompleteAward, ScoresAddsToTheTotalAndUnlocks) {
     s.rt().store().setInt("Level", c.level);
     s.rt().store().setInt("LevelsUnlocked", c.unlockedBefore);
     s.rt().store().setInt("TotalScore", 500);
-    MenuManager::classicMode = c.classic;
+    menuState(s.rt()).classicMode = c.classic;
     s.load("LevelComplete");
     s.seconds(0.05);
     EXPECT_EQ(s.rt().store().getInt("Score"), c.score);
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LevelComplete, EachVisitAddsAgainAndTheLabelsFollowTheSavedValues) {
     Screens s;
     s.rt().store().setInt("Level", 3);
-    MenuManager::classicMode = false;
+    menuState(s.rt()).classicMode = false;
     s.load("LevelComplete");
     s.seconds(0.05);
     s.load("LevelComplete");
@@ -70,7 +71,7 @@ TEST(LevelComplete, PageArrivesOnTimeAndTheWinFaceKeepsNextAway) {
         Screens s;
         s.rt().store().setInt("Level", finalPage ? 25 : 4);
         s.rt().store().setString("Win", finalPage ? "Win" : "Comp");
-        MenuManager::classicMode = false;
+        menuState(s.rt()).classicMode = false;
         s.load("LevelComplete");
         const std::string what = finalPage ? "final page" : "ordinary page";
         s.seconds(0.2);
@@ -100,7 +101,7 @@ TEST(LevelComplete, PageArrivesOnTimeAndTheWinFaceKeepsNextAway) {
 TEST(LevelComplete, HostCallAt08SecondsAndEachAchievementAnnouncedOnce) {
     Screens s;
     s.rt().store().setInt("Level", 4);
-    MenuManager::classicMode = false;
+    menuState(s.rt()).classicMode = false;
     s.load("LevelComplete");
     s.seconds(0.75);
     EXPECT_EQ(s.hostCalls("GPLUS"), 0);
@@ -129,7 +130,7 @@ TEST(LevelComplete, NextLeadsToTheFollowingLevelAndStopsAt25) {
         Screens s;
         s.rt().store().setInt("Level", c.level);
         s.rt().store().setString("Win", "Comp");  // the button is on screen in every case here
-        MenuManager::classicMode = c.classic;
+        menuState(s.rt()).classicMode = c.classic;
         s.load("LevelComplete");
         s.seconds(1);
         s.press("lcnext");

@@ -5,6 +5,8 @@
 #include "game/menus/MenuManager.h"
 #include "game/shooting/GameController.h"
 #include "tests/game/screens/ScreenFixture.h"
+#include "game/state/LevelState.h"
+#include "game/state/MenuState.h"
 
 namespace game::test {
 namespace {
@@ -17,11 +19,11 @@ void lose(Screens& s) {
 TEST(LevelFailedOverlay, NumberedLevelSlidesInItsTitleAndRetriesTheSameScene) {
     Screens s;
     s.rt().store().setInt("Level", 2);
-    MenuManager::classicMode = false;
+    menuState(s.rt()).classicMode = false;
     s.load("InGame");
     s.seconds(0.1);
     lose(s);
-    EXPECT_TRUE(GameManager::CheckLevelFail);
+    EXPECT_TRUE(levelState(s.rt()).CheckLevelFail);
     EXPECT_FLOAT_EQ(s.image("LevelFailed/lfmore").color.w, 0) << "the more-games image is invisible";
     const fl::Rect backdrop = s.image("LevelFailed/lfbackdrop").screenRect();
     EXPECT_EQ(backdrop.width, 1280);
@@ -39,7 +41,7 @@ TEST(LevelFailedOverlay, NumberedLevelSlidesInItsTitleAndRetriesTheSameScene) {
     EXPECT_FLOAT_EQ(s.image("LevelFailed/lfretry").position.y, 0.3f);
     const uint64_t loads = s.rt().sceneLoads();
     s.press("LevelFailed/lfretry");
-    EXPECT_FALSE(GameManager::CheckLevelFail);
+    EXPECT_FALSE(levelState(s.rt()).CheckLevelFail);
     EXPECT_EQ(s.rt().loadedSceneName(), "InGame");
     EXPECT_EQ(s.rt().sceneLoads(), loads + 1) << "reloaded, not left alone";
     EXPECT_EQ(s.rt().store().getInt("Level"), 2) << "the same level again";
@@ -47,7 +49,7 @@ TEST(LevelFailedOverlay, NumberedLevelSlidesInItsTitleAndRetriesTheSameScene) {
 
 TEST(LevelFailedOverlay, ClassicModeShowsGameOverAndRetriesClassicMode) {
     Screens s;
-    MenuManager::classicMode = true;
+    menuState(s.rt()).classicMode = true;
     s.load("classicmode");
     s.seconds(0.1);
     lose(s);
@@ -65,7 +67,7 @@ TEST(LevelFailedOverlay, ClassicModeShowsGameOverAndRetriesClassicMode) {
 TEST(LostLevel, ClassicModeDoesNotMoveOnAndTheClockStops) {
     {
         Screens s;
-        MenuManager::classicMode = true;
+        menuState(s.rt()).classicMode = true;
         s.load("classicmode");
         s.seconds(0.1);
         auto* director = s.rt().findComponent<GameManager>("GameManager");
@@ -80,21 +82,21 @@ TEST(LostLevel, ClassicModeDoesNotMoveOnAndTheClockStops) {
     {
         Screens s;
         s.rt().store().setInt("Level", 2);
-        MenuManager::classicMode = false;
+        menuState(s.rt()).classicMode = false;
         s.load("InGame");
         s.seconds(2.2);
-        const int played = GameController::timer;
+        const int played = levelState(s.rt()).timer;
         EXPECT_GE(played, 2);
         lose(s);
         s.seconds(3);
-        EXPECT_EQ(GameController::timer, played) << "the countdown stops on the failure overlay";
+        EXPECT_EQ(levelState(s.rt()).timer, played) << "the countdown stops on the failure overlay";
     }
 }
 
 TEST(PausePopUpInPlay, ResumeAndRetryLeaveWithTimeRunning) {
     Screens s;
     s.rt().store().setInt("Level", 3);
-    MenuManager::classicMode = false;
+    menuState(s.rt()).classicMode = false;
     s.load("InGame");
     s.seconds(0.1);
     s.rt().sendMessage("GameManager", "ShowPausePopUp");

@@ -7,6 +7,9 @@
 #include "game/shooting/StatusCheck.h"
 #include "game/state/LevelTable.h"
 #include "tests/support/TestRuntime.h"
+#include "game/state/LevelState.h"
+#include "game/state/RangeState.h"
+#include "game/state/ShotState.h"
 
 namespace game {
 namespace {
@@ -45,18 +48,18 @@ TEST(StatusCheckObjectives, ExactCountsAndTheClockLevels) {
 TEST(StatusCheckObjectives, SetsLevelCompleteEveryFrameItHolds) {
     fl::test::TestRuntime t;
     t.loadScene(R"({"objects": [{"name": "S", "components": [{"class": "StatusCheck"}]}]})");
-    GameController::currentLevel = 2;
-    GameController::num_targets = 4;
-    GameController::num_jars = 1;
-    GameController::LEVELCOMPLETE = false;
+    levelState(t.rt()).currentLevel = 2;
+    rangeState(t.rt()).num_targets = 4;
+    rangeState(t.rt()).num_jars = 1;
+    levelState(t.rt()).LEVELCOMPLETE = false;
     t.frames(1);
-    EXPECT_TRUE(GameController::LEVELCOMPLETE);
-    GameController::LEVELCOMPLETE = false;
-    GameController::num_targets = 5;  // passed the number: no longer met
+    EXPECT_TRUE(levelState(t.rt()).LEVELCOMPLETE);
+    levelState(t.rt()).LEVELCOMPLETE = false;
+    rangeState(t.rt()).num_targets = 5;  // passed the number: no longer met
     t.frames(1);
-    EXPECT_FALSE(GameController::LEVELCOMPLETE);
-    GameController::currentLevel = 0;
-    GameController::num_targets = GameController::num_jars = 0;
+    EXPECT_FALSE(levelState(t.rt()).LEVELCOMPLETE);
+    levelState(t.rt()).currentLevel = 0;
+    rangeState(t.rt()).num_targets = rangeState(t.rt()).num_jars = 0;
 }
 
 TEST(BowSwitcherTable, ShowsOneModelAndSetsItsForce) {
@@ -70,7 +73,7 @@ TEST(BowSwitcherTable, ShowsOneModelAndSetsItsForce) {
     t.loadScene(R"({"objects": [{"name": "BowHolder", "components": [{"class": "BowSwitcher"}], "children": [)" +
                 bows + "]}]}");
     t.frames(1);
-    ASSERT_TRUE(BowSwitcher::bows);
+    ASSERT_TRUE(shotState(t.rt()).bows);
     auto shown = [&] {
         std::vector<int> on;
         for (int i = 1; i <= 6; ++i) {
@@ -83,15 +86,15 @@ TEST(BowSwitcherTable, ShowsOneModelAndSetsItsForce) {
         return on;
     };
     EXPECT_EQ(shown(), std::vector<int>{1});
-    EXPECT_EQ(GameController::bowStrength, 4000);
+    EXPECT_EQ(shotState(t.rt()).bowStrength, 4000);
     struct Case {
         int bno, model, strength;
     } cases[] = {{2, 2, 4200}, {3, 3, 4500}, {4, 4, 4700}, {5, 5, 4900}, {6, 6, 4900}, {0, 1, 5000}, {7, 1, 5000}, {1, 1, 4000}};
     for (const auto& c : cases) {
-        BowSwitcher::bows->switchTo(6);
-        BowSwitcher::bows->switchTo(c.bno);
+        shotState(t.rt()).bows->switchTo(6);
+        shotState(t.rt()).bows->switchTo(c.bno);
         EXPECT_EQ(shown(), std::vector<int>{c.model}) << c.bno;
-        EXPECT_EQ(GameController::bowStrength, c.strength) << c.bno;
+        EXPECT_EQ(shotState(t.rt()).bowStrength, c.strength) << c.bno;
     }
 }
 

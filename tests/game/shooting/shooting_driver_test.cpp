@@ -132,9 +132,9 @@ TEST_F(ShootingDriver, TheClockShowsTheRemainingSecondsBeepsForTheLastTenAndLose
 
 TEST_F(ShootingDriver, ClassicModeShowsItsHugeBudgetAndRunsNoClock) {
     const auto d = run("--set Level=3", "", 600, "classicmode");
-    const int arrows = d["state"]["GameController.totalArrows"];
-    EXPECT_TRUE(arrows == 10000 || arrows == 100000) << arrows;
-    EXPECT_EQ(text(d, "arrowcount"), std::to_string(arrows));
+    // One budget, set by the director's classic-mode set-up.
+    EXPECT_EQ(d["state"]["GameController.totalArrows"], 10000);
+    EXPECT_EQ(text(d, "arrowcount"), "10000");
     EXPECT_EQ(d["state"]["GameController.timer"], 0);
     EXPECT_TRUE(soundFrames(d, "beep").empty());
     EXPECT_EQ(d["state"]["MenuManager.classicMode"], true) << "a play scene before any menu choice is classic";

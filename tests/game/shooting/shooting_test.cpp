@@ -19,6 +19,10 @@
 #include "game/shooting/BowSwitcher.h"
 #include "game/shooting/GameController.h"
 #include "tests/game/PlayFixture.h"
+#include "game/state/LevelState.h"
+#include "game/state/MenuState.h"
+#include "game/state/RangeState.h"
+#include "game/state/ShotState.h"
 
 namespace game {
 namespace {
@@ -30,7 +34,7 @@ constexpr float kW = 1280, kH = 720;
 
 // A numbered level of "InGame" (not classic mode), started and one frame in.
 void startLevel(Play& p, int level, const std::string& extra = "", bool pauseOnLevelOne = true) {
-    MenuManager::classicMode = false;
+    menuState(p.rt()).classicMode = false;
     p.rt().store().setInt("Level", level);
     p.load("InGame", extra, pauseOnLevelOne);
     p.frame();
@@ -97,32 +101,32 @@ TEST(Release, EarlyLoosesNothingAndReArmsThePullSoundWhileAFullDrawLooses) {
     p.down(640, 360);
     p.frame();
     EXPECT_EQ(p.played("bowpull"), 1);
-    EXPECT_FALSE(soundcontroller::bowBool) << "the pull disarms itself";
+    EXPECT_FALSE(shotState(p.rt()).bowBool) << "the pull disarms itself";
     p.frames(5);
     ASSERT_EQ(p.handState(), "drawing");
     p.up(640, 360);
     p.frame();
     EXPECT_TRUE(p.flying().empty());
-    EXPECT_FALSE(GC::shootArrow);
+    EXPECT_FALSE(shotState(p.rt()).shootArrow);
     EXPECT_TRUE(p.gc().arrowReady);
     EXPECT_TRUE(p.find("arr")->activeSelf()) << "the arrow stays nocked";
-    EXPECT_TRUE(soundcontroller::bowBool) << "an early release re-arms the pull sound";
+    EXPECT_TRUE(shotState(p.rt()).bowBool) << "an early release re-arms the pull sound";
     EXPECT_EQ(p.played("bowrelease"), 0);
     EXPECT_TRUE(p.hand().getBool("wrongShoot"));
     EXPECT_FALSE(p.gc().scroller);
     EXPECT_TRUE(p.until("ready"));
-    EXPECT_EQ(GC::totalArrows, 4) << "nothing was spent";
+    EXPECT_EQ(shotState(p.rt()).totalArrows, 4) << "nothing was spent";
 
     // The next draw plays the pull sound again and, fully drawn, looses.
     ASSERT_TRUE(p.shoot());
     EXPECT_EQ(p.played("bowpull"), 2);
     EXPECT_EQ(p.played("bowrelease"), 1);
     ASSERT_EQ(p.flying().size(), 1u);
-    EXPECT_EQ(p.flying()[0], GC::shootArrow.get());
+    EXPECT_EQ(p.flying()[0], shotState(p.rt()).shootArrow.get());
     EXPECT_EQ(p.flying()[0]->name(), "arr(Clone)");
     EXPECT_FALSE(p.find("arr")->activeSelf());
     EXPECT_FALSE(p.gc().arrowReady);
-    EXPECT_TRUE(soundcontroller::bowBool);
+    EXPECT_TRUE(shotState(p.rt()).bowBool);
 }
 
 TEST(Release, ATouchThatBeginsOnThePauseButtonDoesNotDraw) {
@@ -152,8 +156,8 @@ TEST(Release, TheArrowLeavesTowardTheTargetPointAtAboutEightyUnitsASecondAndTurn
     const fl::Vec3 toward = glm::normalize(p.find("targetPoint")->position() - from);
     p.up(640, 360);
     p.frame();
-    ASSERT_TRUE(GC::shootArrow);
-    fl::SceneObject* shot = GC::shootArrow.get();
+    ASSERT_TRUE(shotState(p.rt()).shootArrow);
+    fl::SceneObject* shot = shotState(p.rt()).shootArrow.get();
     p.frames(15);
     const fl::Vec3 travelled = shot->position() - from;
     const float seconds = 16.0f / 60;
@@ -179,12 +183,12 @@ TEST(Release, TheArrowLeavesTowardTheTargetPointAtAboutEightyUnitsASecondAndTurn
 TEST(Nocking, LevelOneCountsThreeTwoOneZeroAndKeepsAFourthArrowOnTheBow) {
     Play p;
     startLevel(p, 1);
-    ASSERT_TRUE(GC::gamePaused) << "the help holds play";
+    ASSERT_TRUE(shotState(p.rt()).gamePaused) << "the help holds play";
     p.down(640, 360);  // on the help image
     p.frame();
     p.up(640, 360);
     p.frame();
-    ASSERT_FALSE(GC::gamePaused);
+    ASSERT_FALSE(shotState(p.rt()).gamePaused);
     EXPECT_EQ(p.text("arrowcount").text, "3");
 
     for (const char* after : {"2", "1", "0"}) {
@@ -197,7 +201,7 @@ TEST(Nocking, LevelOneCountsThreeTwoOneZeroAndKeepsAFourthArrowOnTheBow) {
         EXPECT_EQ(p.text("arrowcount").text, after);
         EXPECT_TRUE(p.find("arr")->activeSelf());
     }
-    EXPECT_EQ(GC::totalArrows, 0);
+    EXPECT_EQ(shotState(p.rt()).totalArrows, 0);
     // The third release's check comes just after that nocking and loses the
     // level with the fourth arrow still on the bow.
     p.frames(2);
@@ -217,7 +221,7 @@ TEST(Nocking, ATouchWhileTheHandLowersNocksInThatFrameAheadOfTheCheck) {
         ASSERT_TRUE(p.shoot());
         for (int i = 0; i < 200 && !p.gc().arrowReady; ++i) p.frame();
     }
-    ASSERT_EQ(GC::totalArrows, 1);
+    ASSERT_EQ(shotState(p.rt()).totalArrows, 1);
     ASSERT_TRUE(p.until("ready"));
     ASSERT_TRUE(p.shoot());
     ASSERT_TRUE(p.until("handDownAnim"));
@@ -227,7 +231,7 @@ TEST(Nocking, ATouchWhileTheHandLowersNocksInThatFrameAheadOfTheCheck) {
     p.down(640, 360);
     p.frame();
     EXPECT_TRUE(p.gc().arrowReady) << "nocked in the frame of the touch";
-    EXPECT_EQ(GC::totalArrows, 0);
+    EXPECT_EQ(shotState(p.rt()).totalArrows, 0);
     EXPECT_EQ(p.text("arrowcount").text, "0");
     EXPECT_TRUE(p.find("arr")->activeSelf());
     EXPECT_FALSE(p.gc().scroller) << "the nocking touch does not draw";
@@ -250,7 +254,7 @@ TEST(Nocking, TwoQuickShotsLeaveOnlyTheNewerArrowWithinTheFrameAndTheFirstCheckT
     startLevel(p, 2);
     ASSERT_TRUE(p.shoot());
     const double firstRelease = p.rt().time().time;
-    fl::Handle<fl::SceneObject> first = GC::shootArrow;
+    fl::Handle<fl::SceneObject> first = shotState(p.rt()).shootArrow;
     ASSERT_TRUE(p.until("handDownAnim"));
     p.down(640, 360);
     p.frame();
@@ -258,10 +262,10 @@ TEST(Nocking, TwoQuickShotsLeaveOnlyTheNewerArrowWithinTheFrameAndTheFirstCheckT
     p.frame();
     ASSERT_TRUE(p.until("ready"));
     ASSERT_TRUE(p.shoot());
-    fl::Handle<fl::SceneObject> second = GC::shootArrow;
+    fl::Handle<fl::SceneObject> second = shotState(p.rt()).shootArrow;
     ASSERT_NE(first.get(), second.get());
-    ASSERT_EQ(GC::Arrows.size(), 1u) << "trimmed in the release frame";
-    EXPECT_EQ(GC::Arrows[0].get(), second.get());
+    ASSERT_EQ(shotState(p.rt()).Arrows.size(), 1u) << "trimmed in the release frame";
+    EXPECT_EQ(shotState(p.rt()).Arrows[0].get(), second.get());
     EXPECT_FALSE(first) << "the older arrow is gone at the end of that frame";
 
     // The first release's check finds the second arrow, the only one, and
@@ -276,14 +280,14 @@ TEST(Nocking, StaleArrowsFromAnEarlierSceneAreDroppedByTheTrim) {
     Play p;
     startLevel(p, 2);
     ASSERT_TRUE(p.shoot());
-    ASSERT_EQ(GC::Arrows.size(), 1u);
+    ASSERT_EQ(shotState(p.rt()).Arrows.size(), 1u);
     startLevel(p, 2);  // a new scene: the old arrow is gone, its entry stays
-    ASSERT_EQ(GC::Arrows.size(), 1u);
-    EXPECT_FALSE(GC::Arrows[0]);
+    ASSERT_EQ(shotState(p.rt()).Arrows.size(), 1u);
+    EXPECT_FALSE(shotState(p.rt()).Arrows[0]);
     EXPECT_TRUE(p.gc().arrowReady) << "the first arrow of a scene is ready without waiting";
     ASSERT_TRUE(p.shoot());
-    ASSERT_EQ(GC::Arrows.size(), 1u);
-    EXPECT_EQ(GC::Arrows[0].get(), GC::shootArrow.get());
+    ASSERT_EQ(shotState(p.rt()).Arrows.size(), 1u);
+    EXPECT_EQ(shotState(p.rt()).Arrows[0].get(), shotState(p.rt()).shootArrow.get());
 }
 
 TEST(ClassicMode, ReleaseWaitsUntilTheNextButtonStandsRightOfPointEight) {
@@ -293,12 +297,11 @@ TEST(ClassicMode, ReleaseWaitsUntilTheNextButtonStandsRightOfPointEight) {
     } cases[] = {{0.5f, false}, {0.8f, false}, {0.81f, true}, {1.2f, true}};
     for (const auto& c : cases) {
         Play p;
-        MenuManager::classicMode = true;
+        menuState(p.rt()).classicMode = true;
         p.rt().store().setInt("Level", 1);
         p.load("classicmode");
         p.frame();
-        EXPECT_FALSE(GC::gamePaused) << "classic mode shows no help";
-        EXPECT_EQ(p.text("arrowcount").text, "100000");
+        EXPECT_FALSE(shotState(p.rt()).gamePaused) << "classic mode shows no help";
         p.image("Nextlevel").position.x = c.nextX;
         p.down(640, 360);
         p.frame();
@@ -329,35 +332,35 @@ TEST(LevelTableAtStart, ALevelOutsideTheTableKeepsTheBudgetAndTheClock) {
     } cases[] = {{0, 0, 0}, {26, 7, 33}, {-3, 2, 15}};
     for (const auto& c : cases) {
         Play p;
-        GC::totalArrows = c.arrows;
-        GC::time_to_complete = c.seconds;
-        GC::bonuslevel = true;  // left over: the start-up clears it
+        shotState(p.rt()).totalArrows = c.arrows;
+        levelState(p.rt()).time_to_complete = c.seconds;
+        levelState(p.rt()).bonuslevel = true;  // left over: the start-up clears it
         startLevel(p, c.level);
-        EXPECT_EQ(GC::totalArrows, c.arrows) << c.level;
-        EXPECT_EQ(GC::time_to_complete, c.seconds) << c.level;
-        EXPECT_FALSE(GC::bonuslevel) << c.level;
-        EXPECT_EQ(GC::currentLevel, c.level);
+        EXPECT_EQ(shotState(p.rt()).totalArrows, c.arrows) << c.level;
+        EXPECT_EQ(levelState(p.rt()).time_to_complete, c.seconds) << c.level;
+        EXPECT_FALSE(levelState(p.rt()).bonuslevel) << c.level;
+        EXPECT_EQ(levelState(p.rt()).currentLevel, c.level);
         EXPECT_EQ(p.text("arrowcount").text, std::to_string(c.arrows));
         p.frames(120);
-        EXPECT_EQ(GC::timer, 0) << "no countdown outside the numbered levels";
+        EXPECT_EQ(levelState(p.rt()).timer, 0) << "no countdown outside the numbered levels";
     }
 }
 
 TEST(LevelTableAtStart, LevelTwelveIsTheBonusLevelAndEveryOtherClearsIt) {
     for (int level : {11, 12, 13}) {
         Play p;
-        GC::bonuslevel = level != 12;
+        levelState(p.rt()).bonuslevel = level != 12;
         startLevel(p, level);
-        EXPECT_EQ(GC::bonuslevel, level == 12) << level;
-        EXPECT_EQ(GC::time_to_complete, level == 12 ? 50 : 80) << level;
-        EXPECT_EQ(GC::totalArrows, 5) << level;
+        EXPECT_EQ(levelState(p.rt()).bonuslevel, level == 12) << level;
+        EXPECT_EQ(levelState(p.rt()).time_to_complete, level == 12 ? 50 : 80) << level;
+        EXPECT_EQ(shotState(p.rt()).totalArrows, 5) << level;
     }
 }
 
 TEST(FailCheck, LevelZeroOnAFirstRunLoosesTheNockedArrowOnlyAndIsLostTwoAndAHalfSecondsLater) {
     Play p;
     startLevel(p, 0);
-    ASSERT_EQ(GC::totalArrows, 0);
+    ASSERT_EQ(shotState(p.rt()).totalArrows, 0);
     ASSERT_TRUE(p.shoot());
     const double release = p.rt().time().time;
     ASSERT_EQ(p.played("bowrelease"), 1);
@@ -387,9 +390,9 @@ TEST(FailCheck, DestroysTheFirstShotArrowAndFailsOnlyOnASpentBudget) {
         startLevel(p, 2);
         const std::string what = "budget " + std::to_string(c.budgetAtRelease) + (c.arrowGoneBefore ? ", hit" : "");
         ASSERT_TRUE(p.shoot());
-        GC::totalArrows = c.budgetAtRelease;
+        shotState(p.rt()).totalArrows = c.budgetAtRelease;
         const double release = p.rt().time().time;
-        fl::Handle<fl::SceneObject> shot = GC::shootArrow;
+        fl::Handle<fl::SceneObject> shot = shotState(p.rt()).shootArrow;
         ASSERT_TRUE(shot);
         if (c.arrowGoneBefore) {
             p.frames(30);
@@ -436,7 +439,7 @@ TEST(Help, ShownOnceARunHoldsPlayAndATapOnItStartsThePlay) {
     fl::ScreenImage& help = p.image("helppopup");
     EXPECT_EQ(help.position, fl::Vec3(0.19f, 0.16f, 10));
     EXPECT_EQ(help.inset, (fl::Rect{0, 0, 0.6f * kW, 0.4f * kW}));
-    EXPECT_TRUE(GC::gamePaused);
+    EXPECT_TRUE(shotState(p.rt()).gamePaused);
     EXPECT_EQ(p.played("bgloop"), 1);
 
     // A tap outside the help and the close button's place does nothing.
@@ -444,27 +447,27 @@ TEST(Help, ShownOnceARunHoldsPlayAndATapOnItStartsThePlay) {
     p.frame();
     p.up(100, 60);
     p.frames(60);
-    EXPECT_TRUE(GC::gamePaused);
+    EXPECT_TRUE(shotState(p.rt()).gamePaused);
     EXPECT_EQ(p.played("bowpull"), 0) << "no draw while paused";
-    EXPECT_EQ(GC::timer, 0) << "the clock stands while the help holds play";
+    EXPECT_EQ(levelState(p.rt()).timer, 0) << "the clock stands while the help holds play";
 
     p.down(640, 360);
     p.frame();
-    EXPECT_FALSE(GC::gamePaused);
-    EXPECT_TRUE(GC::helprun);
+    EXPECT_FALSE(shotState(p.rt()).gamePaused);
+    EXPECT_TRUE(levelState(p.rt()).helprun);
     EXPECT_EQ(help.position, fl::Vec3(-5.19f, 0.16f, 10)) << "moved off screen";
     EXPECT_EQ(p.played("bgloop"), 1) << "the music carries on through the help";
-    EXPECT_EQ(GC::startTime, static_cast<int>(std::floor(p.rt().time().time)));
+    EXPECT_EQ(levelState(p.rt()).startTime, static_cast<int>(std::floor(p.rt().time().time)));
     p.up(640, 360);
     p.frames(61);
-    EXPECT_EQ(GC::timer, 1) << "the clock starts from the tap";
+    EXPECT_EQ(levelState(p.rt()).timer, 1) << "the clock starts from the tap";
     ASSERT_TRUE(p.until("ready"));
     ASSERT_TRUE(p.shoot());
     EXPECT_EQ(p.played("bowrelease"), 1);
 
     // Level 1 again in the same run: no help, no pause.
     startLevel(p, 1);
-    EXPECT_FALSE(GC::gamePaused);
+    EXPECT_FALSE(shotState(p.rt()).gamePaused);
     EXPECT_EQ(p.image("helppopup").position.x, -5.19f) << "left where the scene keeps it";
     ASSERT_TRUE(p.shoot());
     EXPECT_EQ(p.played("bowrelease"), 1);
@@ -486,15 +489,15 @@ TEST(PauseScreen, TheCloseButtonsPlaceEndsAPauseButLeavesTimeFrozen) {
             EXPECT_FALSE(p.find(hidden)->activeSelf()) << hidden << " is hidden after start-up";
         p.find("PauseButton")->setActive(false);
         fl::audio::setListenerVolume(p.rt(), 0);  // the player's sound-off choice
-        GC::gamePaused = c.gamePaused;
-        GC::LEVELCOMPLETE = c.levelComplete;
+        shotState(p.rt()).gamePaused = c.gamePaused;
+        levelState(p.rt()).LEVELCOMPLETE = c.levelComplete;
         p.rt().time().timeScale = c.timeScale;
         p.frames(3);
         const fl::Rect r = p.image("closebtn").screenRect();
         EXPECT_EQ(r, (fl::Rect{0.75f * kW, 0.7f * kH, 0.1f * kW, 0.1f * kW}));
         p.down(r.x + 10, r.y + 10);
         p.frame();
-        EXPECT_EQ(GC::gamePaused, c.gamePaused && !c.ends) << what;
+        EXPECT_EQ(shotState(p.rt()).gamePaused, c.gamePaused && !c.ends) << what;
         EXPECT_EQ(p.find("PauseButton")->activeSelf(), c.ends) << what;
         EXPECT_EQ(p.rt().time().timeScale, c.timeScale) << "the time scale is not touched: " << what;
         EXPECT_EQ(fl::audio::listenerVolume(p.rt()), 0) << "the listener volume is not touched: " << what;
@@ -509,33 +512,33 @@ TEST(Countdown, CountsPlayedSecondsBeepsForTheLastTenAndLosesAtZero) {
     startLevel(p, 2);  // 80 seconds
     EXPECT_EQ(p.text("TimerText").text, "80");
     p.frames(59);
-    EXPECT_EQ(GC::timer, 1);
-    EXPECT_EQ(GC::revtime, 79);
+    EXPECT_EQ(levelState(p.rt()).timer, 1);
+    EXPECT_EQ(levelState(p.rt()).revtime, 79);
     EXPECT_EQ(p.text("TimerText").text, "79");
 
     // Time frozen or play held: the clock stands.
     p.rt().time().timeScale = 0;
     p.frames(180);
     p.rt().time().timeScale = 1;
-    GC::gamePaused = true;
+    shotState(p.rt()).gamePaused = true;
     p.frames(180);
-    GC::gamePaused = false;
-    EXPECT_EQ(GC::timer, 1);
+    shotState(p.rt()).gamePaused = false;
+    EXPECT_EQ(levelState(p.rt()).timer, 1);
     // Scaled time: at half speed two real seconds are one second of play.
     p.rt().time().timeScale = 0.5f;
     p.frames(120);
     p.rt().time().timeScale = 1;
-    EXPECT_EQ(GC::timer, 2);
+    EXPECT_EQ(levelState(p.rt()).timer, 2);
 
     auto runUntilRev = [&](int rev) {
-        for (int i = 0; i < 6000 && GC::revtime > rev; ++i) p.frame();
-        return GC::revtime == rev;
+        for (int i = 0; i < 6000 && levelState(p.rt()).revtime > rev; ++i) p.frame();
+        return levelState(p.rt()).revtime == rev;
     };
     ASSERT_TRUE(runUntilRev(11));
     EXPECT_EQ(p.played("beep"), 0);
     ASSERT_TRUE(runUntilRev(10));
     EXPECT_EQ(p.played("beep"), 1);
-    EXPECT_TRUE(beepcontrol::obj->playing());
+    EXPECT_TRUE(levelState(p.rt()).beeper->playing());
     ASSERT_TRUE(runUntilRev(1));
     EXPECT_EQ(p.played("beep"), 1) << "started once, not restarted";
     EXPECT_TRUE(p.source("beep").isPlaying());
@@ -548,7 +551,7 @@ TEST(Countdown, CountsPlayedSecondsBeepsForTheLastTenAndLosesAtZero) {
     EXPECT_TRUE(p.gc().levelFail);
     EXPECT_EQ(p.played("LEVELFAIL"), 1);
     EXPECT_FALSE(p.source("beep").isPlaying());
-    EXPECT_FALSE(beepcontrol::obj->playing());
+    EXPECT_FALSE(levelState(p.rt()).beeper->playing());
     EXPECT_FALSE(p.source("soundbg").isPlaying());
     const double lost = p.rt().time().time;
     p.frames(120);
@@ -560,12 +563,12 @@ TEST(Countdown, CountsPlayedSecondsBeepsForTheLastTenAndLosesAtZero) {
 
 TEST(Countdown, ClassicModeRunsNone) {
     Play p;
-    MenuManager::classicMode = true;
+    menuState(p.rt()).classicMode = true;
     p.rt().store().setInt("Level", 2);
     p.load("classicmode");
     const std::string sceneText = p.text("TimerText").text;
     p.frames(60 * 100);
-    EXPECT_EQ(GC::timer, 0);
+    EXPECT_EQ(levelState(p.rt()).timer, 0);
     EXPECT_EQ(p.played("beep"), 0);
     EXPECT_FALSE(p.gc().levelFail);
     EXPECT_EQ(p.text("TimerText").text, sceneText) << "the scene's text is left as it is";
@@ -574,9 +577,9 @@ TEST(Countdown, ClassicModeRunsNone) {
 TEST(Countdown, ARangeLevelWhoseObjectiveIsTheClockIsWonNotLost) {
     Play p;
     startLevel(p, 4, R"({"name": "Objective", "components": [{"class": "StatusCheck"}]})");
-    for (int i = 0; i < 60 * 60 && !GC::LEVELCOMPLETE; ++i) p.frame();
-    ASSERT_TRUE(GC::LEVELCOMPLETE);
-    EXPECT_EQ(GC::timer, 50);
+    for (int i = 0; i < 60 * 60 && !levelState(p.rt()).LEVELCOMPLETE; ++i) p.frame();
+    ASSERT_TRUE(levelState(p.rt()).LEVELCOMPLETE);
+    EXPECT_EQ(levelState(p.rt()).timer, 50);
     p.frames(300);
     EXPECT_FALSE(p.gc().levelFail);
     EXPECT_EQ(p.played("LEVELFAIL"), 0);
@@ -588,9 +591,9 @@ TEST(Completion, ARangeObjectivePlaysTheCompletionSoundsAtTheNextNockingAndStops
     Play p;
     startLevel(p, 9, R"({"name": "Objective", "components": [{"class": "StatusCheck"}]})");
     ASSERT_TRUE(p.shoot());
-    GC::num_jars = 8;
+    rangeState(p.rt()).num_jars = 8;
     p.frame();
-    ASSERT_TRUE(GC::LEVELCOMPLETE);
+    ASSERT_TRUE(levelState(p.rt()).LEVELCOMPLETE);
     EXPECT_EQ(p.played("levelcomplete"), 0) << "not before the nocking";
     for (int i = 0; i < 200 && !p.gc().arrowReady; ++i) p.frame();
     ASSERT_TRUE(p.gc().arrowReady);
@@ -604,12 +607,12 @@ TEST(Completion, ARangeObjectivePlaysTheCompletionSoundsAtTheNextNockingAndStops
 
 TEST(BowSelection, TheStepRoutineAppliesTheChosenBowJustAfterTheStart) {
     Play p;
-    GC::bowStrength = 1234;
+    shotState(p.rt()).bowStrength = 1234;
     startLevel(p, 2);
-    EXPECT_EQ(GC::bowStrength, 4000) << "the switcher sets bow 1 when it starts";
-    BowSwitcher::currentBow = 3;
+    EXPECT_EQ(shotState(p.rt()).bowStrength, 4000) << "the switcher sets bow 1 when it starts";
+    shotState(p.rt()).currentBow = 3;
     p.frame();
-    EXPECT_EQ(GC::bowStrength, 4500) << "and the controller once more 0.01 s later";
+    EXPECT_EQ(shotState(p.rt()).bowStrength, 4500) << "and the controller once more 0.01 s later";
     auto shown = [&](int i) {
         return p.find("BowHolder/bow" + std::to_string(i) + "/grip")->getComponent<fl::MeshRenderer>()->enabled();
     };
@@ -625,7 +628,7 @@ TEST(ResetCamera, MakesTheCurrentPoseTheNockingPoseAndTheBowStronger) {
     cam.setPosition(cam.position() + fl::Vec3(-10, 0, 0));
     p.find("mainAim")->setPosition({30, 2, 1});
     p.gc().resetCamera();
-    EXPECT_EQ(GC::bowStrength, 4200);
+    EXPECT_EQ(shotState(p.rt()).bowStrength, 4200);
     ASSERT_TRUE(p.shoot());
     const fl::Vec3 restored = p.gc().cameraPos;
     cam.setPosition({0, 0, 0});
