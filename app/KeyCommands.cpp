@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/XdgDirs.h"
-#include "game/ui/DesktopKeys.h"
+#include "game/menus/DesktopKeys.h"
 
 namespace fl::app {
 

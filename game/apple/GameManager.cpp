@@ -9,8 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/Tween.h"
 #include "game/ads/Adverts.h"
-#include "game/apple/DirectorMessages.h"
-#include "game/menus/MenuManager.h"
+#include "game/state/DirectorMessages.h"
 #include "game/shooting/GameController.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneNames.h"
@@ -204,6 +203,11 @@ void GameManager::ButtonEvent() {
     if (menuRun().classicMode && NextLevel && NextLevel->pressed() && !lost_) CheckDistance();
 }
 
+void GameManager::decide(bool& verdict) {
+    verdict = true;
+    levelRun().decided = true;
+}
+
 void GameManager::arrowAnim() {
     if (runtime().store().getInt(saved::kLevel) != 1 || !noOfArrow) return;
     GuiTextureSizer(noOfArrow.get(), 236, 106);
@@ -234,7 +238,7 @@ void GameManager::CheckLevelComplete() {
     if (lost_) return;
     if (!menuRun().classicMode) {
         if (shot < appleToShoot) return;
-        won_ = true;
+        decide(won_);
         rt.store().setString(saved::kWin, saved::kWinLevel);
         if (rt.store().getInt(saved::kLevel) >= 25) rt.store().setString(saved::kWin, saved::kWinGame);
         invoke(kLevelComplet, static_cast<float>(kResultDelay));
@@ -278,12 +282,12 @@ void GameManager::anim() {
 void GameManager::LevelComplet() { runtime().loadScene(scenes::kLevelComplete); }
 
 void GameManager::LevelFailByTime() {
-    lost_ = true;
+    decide(lost_);
     invoke(director::kLevelFail, static_cast<float>(kResultDelay));
 }
 
 void GameManager::LevelFail() {
-    lost_ = true;
+    decide(lost_);
     ads::showIfLoaded(runtime());
     setActive(levelFail.get(), true);
     levelRun().CheckLevelFail = true;

@@ -86,6 +86,7 @@ public:
     bool decided() const { return lost_ || won_; }
 
 private:
+    void decide(bool& verdict);  // sets a verdict and tells the run state
     // Set by a character hit or a spent budget: a lost level is not won
     // afterwards by an apple that bursts as it falls.
     bool lost_ = false;

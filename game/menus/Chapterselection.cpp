@@ -9,6 +9,7 @@
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneNames.h"
 #include "game/state/LevelState.h"
+#include "game/state/Chapters.h"
 #include "game/state/MenuState.h"
 
 namespace game {
@@ -16,7 +17,6 @@ namespace game {
 namespace {
 constexpr std::array<float, Chapterselection::kChapters> kIconX = {0.1f,  0.3f,  0.49f, 0.69f, 0.89f, 1.09f,
                                                                    1.29f, 1.49f, 1.69f, 1.89f, 2.09f, 2.29f};
-constexpr std::array<int, Chapterselection::kChapters> kChapterLevel = {1, 2, 3, 5, 6, 7, 9, 10, 11, 13, 14, 15};
 constexpr float kIconY = 0.29f, kIconZ = 0.1f;
 constexpr float kLockZ = 0.2f;
 constexpr float kStripMin = -1.591f, kStripMax = -0.013f;
@@ -34,9 +34,7 @@ void lay(fl::ScreenImage* img, float w, float h, const fl::Vec3& at) {
 }
 }  // namespace
 
-int Chapterselection::chapterLevel(int chapter) {
-    return chapter >= 1 && chapter <= kChapters ? kChapterLevel[chapter - 1] : 0;
-}
+int Chapterselection::chapterLevel(int chapter) { return chapters::firstLevel(chapter); }
 
 void Chapterselection::bind(fl::ClassBinder<Chapterselection>& c) {
     c.state("locks", &MenuState::locks);

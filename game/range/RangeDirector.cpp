@@ -10,11 +10,10 @@
 #include "game/audio/beepcontrol.h"
 #include "game/audio/soundcontroller.h"
 #include "game/audio/soundcontrollerBG.h"
-#include "game/menus/Chapterselection.h"
-#include "game/menus/MenuManager.h"
-#include "game/screens/SceneFlow.h"
+#include "game/ui/SceneFlow.h"
 #include "game/shooting/GameController.h"
 #include "game/shooting/StatusCheck.h"
+#include "game/state/Chapters.h"
 #include "game/state/RangeObjectives.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneNames.h"
@@ -42,9 +41,9 @@ int RangeDirector::arrowBudget(int level) {
 }
 
 int RangeDirector::chaptersOpenAfter(int level) {
-    for (int chapter = 1; chapter <= Chapterselection::kChapters; ++chapter)
-        if (Chapterselection::chapterLevel(chapter) > level) return chapter;
-    return Chapterselection::kChapters;
+    for (int chapter = 1; chapter <= chapters::kCount; ++chapter)
+        if (chapters::firstLevel(chapter) > level) return chapter;
+    return chapters::kCount;
 }
 
 void RangeDirector::bind(fl::ClassBinder<RangeDirector>& c) {
@@ -130,7 +129,7 @@ void RangeDirector::finishWin() {
     fl::KeyValueStore& store = rt.store();
     const int64_t open = store.getInt(saved::kArcheryLocks);
     const int wanted = chaptersOpenAfter(level);
-    if (open < wanted || open > Chapterselection::kChapters) store.setInt(saved::kArcheryLocks, wanted);
+    if (open < wanted || open > chapters::kCount) store.setInt(saved::kArcheryLocks, wanted);
     invoke(kShowComplete, kCardDelay);
 }
 

@@ -8,7 +8,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/tween/Tween.h"
 #include "game/ads/Adverts.h"
-#include "game/menus/MenuManager.h"
 #include "game/screens/AchievementToast.h"
 #include "game/state/GSConfig.h"
 #include "game/state/SavedKeys.h"

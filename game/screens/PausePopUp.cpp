@@ -2,7 +2,7 @@
 
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
-#include "game/screens/SceneFlow.h"
+#include "game/ui/SceneFlow.h"
 #include "game/state/SceneNames.h"
 #include "game/ui/GuiTextureSizer.h"
 

@@ -12,12 +12,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/camera/Camera.h"
-#include "game/apple/DirectorMessages.h"
-#include "game/apple/GameManager.h"
+#include "game/state/DirectorMessages.h"
 #include "game/audio/beepcontrol.h"
 #include "game/audio/soundcontroller.h"
 #include "game/audio/soundcontrollerBG.h"
-#include "game/menus/MenuManager.h"
 #include "game/shooting/BowSwitcher.h"
 #include "game/shooting/LiveArrows.h"
 #include "game/state/LevelTable.h"
@@ -107,6 +105,7 @@ void GameController::started() {
     bgs = rt.findComponent<soundcontrollerBG>("soundbg");
 
     levelRun().bonuslevel = false;
+    levelRun().decided = false;
     levelRun().timer = 0;
     playedSeconds_ = 0;
     levelRun().currentLevel = rt.store().getInt(saved::kLevel);
@@ -382,8 +381,7 @@ void GameController::displayTime() {
         loseLevel();
     }
     // The clock stops once the level is won or lost, overlay or not.
-    const bool decided = levelRun().director && levelRun().director->decided();
-    if (!levelFail && !levelRun().LEVELCOMPLETE && !decided) {
+    if (!levelFail && !levelRun().LEVELCOMPLETE && !levelRun().decided) {
         playedSeconds_ += runtime().time().deltaTime;
         levelRun().timer = static_cast<int32_t>(std::floor(playedSeconds_ + 1e-9));
     }
@@ -415,7 +413,7 @@ void GameController::pausedStep() {
         levelRun().revtime = countdown_ ? levelRun().time_to_complete : 0;
         levelRun().startTime = wholeSecondsNow();
         if (levelRun().help) levelRun().help->object().setActive(false);
-        if (levelRun().director) levelRun().director->arrowAnim();
+        rt.sendMessage(director::kObjectName, director::kArrowAnim);
         helppopup->position = {-5.19f, 0.16f, 10};
         levelRun().helprun = true;
         helpClosedFrame_ = rt.time().frameCount;

@@ -28,6 +28,9 @@ struct LevelState {
     bool levelFailed = false;               // "GameManager.levelFailed"
     int32_t appleIndex = 0;                 // "AppleManager.index"
     fl::Handle<beepcontrol> beeper;         // "beepcontrol.obj"
+    // The director's verdict is in (won or lost): the clock stops. Not a
+    // run-state key; each play scene's start clears it.
+    bool decided = false;
 };
 
 inline LevelState& levelState(fl::Runtime& rt) { return rt.runState().get<LevelState>(); }

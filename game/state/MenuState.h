@@ -3,12 +3,14 @@
 // chapter locks and the sound switch's last state.
 #include <array>
 
+#include "game/state/Chapters.h"
+
 #include "engine/core/Runtime.h"
 
 namespace game {
 
 struct MenuState {
-    static constexpr int kChapters = 12;
+    static constexpr int kChapters = chapters::kCount;
     bool classicMode = true;
     bool bgPlaying = false;
     // Element i is true while chapter i+1 is locked ("Chapterselection.locks").

@@ -1,4 +1,4 @@
-#include "game/screens/SceneFlow.h"
+#include "game/ui/SceneFlow.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"

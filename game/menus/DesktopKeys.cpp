@@ -1,4 +1,4 @@
-#include "game/ui/DesktopKeys.h"
+#include "game/menus/DesktopKeys.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
