@@ -46,6 +46,8 @@ public:
     bool isActiveAndEnabled() const;
     bool hasCreated() const { return created_; }
     bool hasStarted() const { return started_; }
+    // Its place in scene order: components are numbered as they are added.
+    uint64_t sceneSequence() const { return sequence_; }
 
     // Calls an operation of this component by name; false when it has none.
     bool call(std::string_view op);

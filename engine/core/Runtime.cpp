@@ -120,17 +120,30 @@ void Runtime::updateAll() {
     }
 }
 
+void Runtime::sortInSceneOrder(std::vector<Component*>& list) const {
+    // The loaded scene's first, then what outlives scene loads, each in scene order.
+    std::stable_sort(list.begin(), list.end(), [this](const Component* a, const Component* b) {
+        const bool pa = &a->object().scene() == persistent_.get(), pb = &b->object().scene() == persistent_.get();
+        return pa != pb ? pb : ComponentAccess::sequence(*a) < ComponentAccess::sequence(*b);
+    });
+}
+
 const std::vector<Component*>& Runtime::guiComponents() {
-    // The loaded scene's first, then what outlives scene loads, each in scene
-    // order; sorted again only after the list or an object's scene changed.
+    // Sorted again only after the list or an object's scene changed.
     if (guiListDirty_) {
-        std::stable_sort(guiList_.begin(), guiList_.end(), [this](const Component* a, const Component* b) {
-            const bool pa = &a->object().scene() == persistent_.get(), pb = &b->object().scene() == persistent_.get();
-            return pa != pb ? pb : ComponentAccess::sequence(*a) < ComponentAccess::sequence(*b);
-        });
+        sortInSceneOrder(guiList_);
         guiListDirty_ = false;
     }
     return guiList_;
+}
+
+const std::vector<Component*>& Runtime::componentsOf(const ClassInfo& cls) {
+    ClassList& list = byClass_[&cls];
+    if (list.dirty) {
+        sortInSceneOrder(list.items);
+        list.dirty = false;
+    }
+    return list.items;
 }
 
 // ---- components and activation ---------------------------------------------
@@ -190,6 +203,9 @@ void Runtime::createAwaiting() {
                 guiList_.push_back(c);
                 guiListDirty_ = true;
             }
+            ClassList& ofClass = byClass_[&c->classInfo()];
+            ofClass.items.push_back(c);
+            ofClass.dirty = true;
             pendingStart_.push_back(c);
         }
         // Hooks after bookkeeping: a created hook may destroy or add others.
@@ -309,6 +325,7 @@ void Runtime::compactLists() {
     auto isGone = [&](Component* c) { return gone.count(c) > 0; };
     std::erase_if(updateList_, isGone);
     std::erase_if(guiList_, isGone);
+    for (auto& [cls, list] : byClass_) std::erase_if(list.items, isGone);
     std::erase_if(pendingStart_, isGone);
     removed_.clear();
 }
@@ -355,6 +372,7 @@ void Runtime::dontDestroyOnLoad(SceneObject& obj) {
     while (root->parent()) root = root->parent();
     root->scene().transferRoot(*root, *persistent_);
     guiListDirty_ = true;
+    for (auto& [cls, list] : byClass_) list.dirty = true;
 }
 
 // ---- scenes ----------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/ContentPaths.h"
@@ -23,6 +24,7 @@
 namespace fl {
 
 class SceneLoader;
+struct ClassInfo;
 
 class Runtime {
 public:
@@ -128,6 +130,11 @@ public:
     // then those that outlive scene loads.
     // Hooks may create components: index it, do not hold iterators.
     const std::vector<Component*>& guiComponents();
+    // Created components of exactly this class, in the same order: the
+    // renderer draws from these instead of walking the tree each frame.
+    // Their objects may since have gone inactive, or belong to a scene not
+    // (yet) loaded: the caller checks. Index it, do not hold iterators.
+    const std::vector<Component*>& componentsOf(const ClassInfo& cls);
 
     // Subsystems.
     void addSubsystem(std::unique_ptr<Subsystem> s);
@@ -192,6 +199,12 @@ private:
     std::vector<Component*> updateList_;  // created components whose class has an every-frame hook
     std::vector<Component*> guiList_;  // created components whose class has a GUI hook
     bool guiListDirty_ = false;
+    struct ClassList {
+        std::vector<Component*> items;
+        bool dirty = false;
+    };
+    std::unordered_map<const ClassInfo*, ClassList> byClass_;  // created components by their class
+    void sortInSceneOrder(std::vector<Component*>& list) const;
     bool updateListDirty_ = false;
     std::vector<Component*> pendingStart_;
     std::vector<Handle<Component>> awaitingCreate_;  // added while building or activating

@@ -9,6 +9,7 @@
 #include <optional>
 #include <tuple>
 
+#include "engine/core/ClassInfoOf.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/ParticleSystem.h"
@@ -37,61 +38,62 @@ void Renderer::Impl::gather(Runtime& r) {
     light = nullptr;
     environment = nullptr;
     texturesToLoad.clear();
-    size_t order = 0;
-    auto visit = [&](SceneObject& o) {
-        for (auto& cp : o.components()) {
-            Component* c = cp.get();
-            if (!c->enabled()) continue;
-            if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
-                PrimitiveKind k = PrimitiveKind::Box;
-                parsePrimitive(m->mesh, k);
-                const int roundKey =
-                    k == PrimitiveKind::RoundedBox
-                        ? static_cast<int>(std::lround(std::clamp(m->roundness, 0.01f, 0.5f) * 100))
-                        : 0;
-                MeshItem item{m, o.localToWorld(), static_cast<int>(k), roundKey,
-                              loadedTexture(m->texture, texturesToLoad)};
-                item.owner = ownerCamera(o);
-                // The primitive fits the unit cube (the capsule is two tall):
-                // the sphere around the transformed cube holds it.
-                const float hy = k == PrimitiveKind::Capsule ? 2.0f : 1.0f;
-                item.centre = Vec3(item.model[3]);
-                item.radius = 0.5f * std::sqrt(glm::dot(Vec3(item.model[0]), Vec3(item.model[0])) +
-                                               hy * hy * glm::dot(Vec3(item.model[1]), Vec3(item.model[1])) +
-                                               glm::dot(Vec3(item.model[2]), Vec3(item.model[2])));
-                fillInstance(item.instance, item);
-                (m->transparent ? transparent : opaque).push_back(item);
-            } else if (auto* cam = dynamic_cast<Camera*>(c)) {
-                cameras.push_back(cam);
-            } else if (auto* im = dynamic_cast<ScreenImage*>(c)) {
-                loadedTexture(im->texture, texturesToLoad);
-                overlays.push_back({im->position.z, order++, im, nullptr});
-            } else if (auto* st = dynamic_cast<ScreenText*>(c)) {
-                overlays.push_back({st->position.z, order++, nullptr, st});
-            } else if (auto* wt = dynamic_cast<WorldText*>(c)) {
-                worldTexts.push_back(wt);
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
-                if (!ps->particles().empty()) {
-                    particles.push_back(ps);
-                    loadedTexture(ps->texture, texturesToLoad);
-                }
-            } else if (auto* l = dynamic_cast<Light*>(c)) {
-                if (!light) light = l;
-            } else if (auto* e = dynamic_cast<Environment*>(c)) {
-                if (!environment) environment = e;
-            }
-        }
+    // Each drawn class's created components, as the runtime keeps them (the
+    // loaded scene's in scene order, then the persistent ones): no walk of
+    // the tree and no test of every component's type, frame after frame.
+    const Scene* loaded = r.scene();
+    const Scene* kept = &r.persistentScene();
+    auto drawn = [&](Component& c) {
+        const SceneObject& o = c.object();
+        const Scene* in = &o.scene();
+        return (in == loaded || in == kept) && o.activeInHierarchy() && !o.destroyPending() && c.enabled();
     };
-    // Down the hierarchy, past inactive branches without a look inside:
-    // most of a play scene's objects wait switched off.
-    auto walk = [&](auto& self, SceneObject& o) -> void {
-        if (!o.activeInHierarchy()) return;
-        if (!o.destroyPending()) visit(o);
-        for (SceneObject* c : o.children()) self(self, *c);
+    auto each = [&]<class T>(auto&& use) {
+        for (Component* c : r.componentsOf(classInfoOf<T>()))
+            if (drawn(*c)) use(static_cast<T&>(*c));
     };
-    if (r.scene())
-        for (SceneObject* root : r.scene()->roots()) walk(walk, *root);
-    for (SceneObject* root : r.persistentScene().roots()) walk(walk, *root);
+    each.template operator()<MeshRenderer>([&](MeshRenderer& m) {
+        const SceneObject& o = m.object();
+        PrimitiveKind k = PrimitiveKind::Box;
+        parsePrimitive(m.mesh, k);
+        const int roundKey =
+            k == PrimitiveKind::RoundedBox ? static_cast<int>(std::lround(std::clamp(m.roundness, 0.01f, 0.5f) * 100))
+                                           : 0;
+        MeshItem item{&m, o.localToWorld(), static_cast<int>(k), roundKey, loadedTexture(m.texture, texturesToLoad)};
+        item.owner = ownerCamera(o);
+        // The primitive fits the unit cube (the capsule is two tall):
+        // the sphere around the transformed cube holds it.
+        const float hy = k == PrimitiveKind::Capsule ? 2.0f : 1.0f;
+        item.centre = Vec3(item.model[3]);
+        item.radius = 0.5f * std::sqrt(glm::dot(Vec3(item.model[0]), Vec3(item.model[0])) +
+                                       hy * hy * glm::dot(Vec3(item.model[1]), Vec3(item.model[1])) +
+                                       glm::dot(Vec3(item.model[2]), Vec3(item.model[2])));
+        fillInstance(item.instance, item);
+        (m.transparent ? transparent : opaque).push_back(item);
+    });
+    each.template operator()<Camera>([&](Camera& cam) { cameras.push_back(&cam); });
+    // Images and texts are drawn by depth, and among equals in scene order.
+    auto sceneOrder = [&](const Component& c) {
+        return (&c.object().scene() == kept ? uint64_t{1} << 63 : 0) | c.sceneSequence();
+    };
+    each.template operator()<ScreenImage>([&](ScreenImage& im) {
+        loadedTexture(im.texture, texturesToLoad);
+        overlays.push_back({im.position.z, sceneOrder(im), &im, nullptr});
+    });
+    each.template operator()<ScreenText>(
+        [&](ScreenText& st) { overlays.push_back({st.position.z, sceneOrder(st), nullptr, &st}); });
+    each.template operator()<WorldText>([&](WorldText& wt) { worldTexts.push_back(&wt); });
+    each.template operator()<ParticleSystem>([&](ParticleSystem& ps) {
+        if (ps.particles().empty()) return;
+        particles.push_back(&ps);
+        loadedTexture(ps.texture, texturesToLoad);
+    });
+    each.template operator()<Light>([&](Light& l) {
+        if (!light) light = &l;
+    });
+    each.template operator()<Environment>([&](Environment& e) {
+        if (!environment) environment = &e;
+    });
     // A new scene's textures are read together, side by side.
     if (!texturesToLoad.empty()) {
         loadTextures(texturesToLoad);

@@ -5,6 +5,7 @@
 
 #include "engine/core/ClassBinder.h"
 #include "engine/ui/ScreenImage.h"
+#include "engine/core/ClassInfoOf.h"
 #include "tests/engine/core/Probe.h"
 #include "tests/support/TestRuntime.h"
 
@@ -175,6 +176,32 @@ TEST_F(Lifecycle, ComponentsAddedDuringUpdateStartNextFrame) {
     p.label = "late";
     t.frames(1);
     EXPECT_EQ(only("started"), std::vector<std::string>{"started:late"});
+}
+
+// What the renderer draws from, in place of a walk of the tree: the created
+// components of one class, the loaded scene's in scene order, then those that
+// outlive scene loads; gone once destroyed.
+TEST_F(Lifecycle, ComponentsOfAClassComeInSceneOrderWithThePersistentOnesLast) {
+    t.loadScene(R"({"objects": [
+        {"name": "Kept", "components": [{"class": "Probe", "label": "K"}]},
+        {"name": "A", "components": [{"class": "Probe", "label": "A"}, {"class": "ProbeEarly", "label": "e"}],
+         "children": [{"name": "A1", "components": [{"class": "Probe", "label": "A1"}]}]},
+        {"name": "Off", "active": false, "components": [{"class": "Probe", "label": "never created"}]},
+        {"name": "B", "components": [{"class": "Probe", "label": "B"}]}]})");
+    t->dontDestroyOnLoad(*t->find("Kept"));
+    auto labels = [&] {
+        std::vector<std::string> out;
+        for (Component* c : t->componentsOf(classInfoOf<Probe>())) out.push_back(static_cast<Probe*>(c)->label);
+        return out;
+    };
+    EXPECT_EQ(labels(), (std::vector<std::string>{"A", "A1", "B", "K"}));
+    t->destroy(t->find("A"));
+    t.frames(1);
+    EXPECT_EQ(labels(), (std::vector<std::string>{"B", "K"}));
+    t.writeScene("Next", R"({"objects": [{"name": "C", "components": [{"class": "Probe", "label": "C"}]}]})");
+    t->loadScene("Next");
+    t.frames(1);
+    EXPECT_EQ(labels(), (std::vector<std::string>{"C", "K"})) << "the old scene's are gone, the kept one stays last";
 }
 
 }  // namespace
