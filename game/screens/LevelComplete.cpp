@@ -13,8 +13,7 @@
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneNames.h"
 #include "game/ui/ClickSound.h"
-#include "game/ui/GuiTextureSizer.h"
-#include "game/ui/PlaceImage.h"
+#include "game/ui/PageLayout.h"
 #include "game/state/MenuState.h"
 
 namespace game {
@@ -74,19 +73,7 @@ void LevelComplete::started() {
     fl::Runtime& rt = runtime();
     LoadScore();
     ControlFontSize(gskin.get());
-    GuiTextureSizer(titlComGui.get(), 376, 100);
-    GuiTextureSizer(titlWinGui.get(), 376, 100);
-    GuiTextureSizer(playGui.get(), 150, 150);
-    for (fl::ScreenImage* side : {homeGui2.get(), achGui.get(), lidGui.get(), moreGui.get(), sharGui.get()})
-        GuiTextureSizer(side, 90, 90);
-    GuiTextureSizer(boardGui.get(), 661, 471);
-    placeImage(achGui.get(), achGuiPos);
-    placeImage(lidGui.get(), lidGuiPos);
-    placeImage(moreGui.get(), moreGuiPos);
-    placeImage(sharGui.get(), shareGUiPos);
-    placeImage(boardGui.get(), boardGuiPos);
-    placeImage(titlComGui.get(), titlePos);
-    placeImage(titlWinGui.get(), titlePos);
+    layOutPage(rt, {buildTexPageWidth, buildTexPageHeight}, page());
     TweenPage();
     fl::KeyValueStore& store = rt.store();
     store.setInt(saved::kTotalScore, store.getInt(saved::kTotalScore) + store.getInt(saved::kScore));
@@ -98,23 +85,36 @@ void LevelComplete::ControlFontSize(fl::GuiSkinAsset* skin) {
     if (skin) skin->fontSize = runtime().screenWidth() / 40;
 }
 
-void LevelComplete::GuiTextureSizer(fl::ScreenImage* image, float textureWidth, float textureHeight) {
-    game::GuiTextureSizer::apply(runtime(), image, textureWidth, textureHeight, buildTexPageWidth, buildTexPageHeight);
+// The page as a table: artwork sizes on the build page, where each piece
+// waits, and how it comes in (the title of the last level instead of the
+// level's, and no next button then).
+std::vector<PageRow> LevelComplete::page() {
+    using E = PageRow::Entrance;
+    const bool lastLevel = runtime().store().getString(saved::kWin) == saved::kWinGame;
+    const fl::tween::Def side{.time = 0.1f, .delay = 0.33f, .ease = Ease::spring};
+    auto at = [](fl::tween::Def d, float x, float delay) {
+        d.x = x;
+        d.delay = delay;
+        return d;
+    };
+    return {
+        {titlWinGui.get(), fl::Vec2{376, 100}, titlePos, lastLevel ? E::Move : E::None,
+         {.x = 0.43f, .y = 0.68f, .time = 0.2f, .delay = 0.1f, .ease = Ease::easeInBack}},
+        {titlComGui.get(), fl::Vec2{376, 100}, titlePos, lastLevel ? E::None : E::Move,
+         {.x = 0.43f, .time = 0.2f, .delay = 0.1f, .ease = Ease::easeInBack}},
+        {playGui.get(), fl::Vec2{150, 150}, {}, lastLevel ? E::None : E::Move,
+         {.x = 0.65f, .time = 0.1f, .delay = 0.4f, .ease = Ease::spring}},
+        {homeGui2.get(), fl::Vec2{90, 90}, {}, E::Move, at(side, 0.015f, 0.32f)},
+        {boardGui.get(), fl::Vec2{661, 471}, boardGuiPos, E::Fade, {.alpha = 1, .time = 0.1f, .delay = 0.2f}},
+        {achGui.get(), fl::Vec2{90, 90}, achGuiPos, E::Move, at(side, 0.83f, 0.33f)},
+        {lidGui.get(), fl::Vec2{90, 90}, lidGuiPos, E::Move, at(side, 0.92f, 0.33f)},
+        {moreGui.get(), fl::Vec2{90, 90}, moreGuiPos, E::Move, at(side, 0.83f, 0.36f)},
+        {sharGui.get(), fl::Vec2{90, 90}, shareGUiPos, E::Move, at(side, 0.92f, 0.36f)},
+    };
 }
 
 void LevelComplete::TweenPage() {
-    if (runtime().store().getString(saved::kWin) == saved::kWinGame) {
-        fl::tween::move(titlWinGui.get(), {.x = 0.43f, .y = 0.68f, .time = 0.2f, .delay = 0.1f, .ease = Ease::easeInBack});
-    } else {
-        fl::tween::move(titlComGui.get(), {.x = 0.43f, .time = 0.2f, .delay = 0.1f, .ease = Ease::easeInBack});
-        fl::tween::move(playGui.get(), {.x = 0.65f, .time = 0.1f, .delay = 0.4f, .ease = Ease::spring});
-    }
-    fl::tween::move(homeGui2.get(), {.x = 0.015f, .time = 0.1f, .delay = 0.32f, .ease = Ease::spring});
-    fl::tween::fade(boardGui.get(), {.alpha = 1, .time = 0.1f, .delay = 0.2f});
-    fl::tween::move(achGui.get(), {.x = 0.83f, .time = 0.1f, .delay = 0.33f, .ease = Ease::spring});
-    fl::tween::move(lidGui.get(), {.x = 0.92f, .time = 0.1f, .delay = 0.33f, .ease = Ease::spring});
-    fl::tween::move(moreGui.get(), {.x = 0.83f, .time = 0.1f, .delay = 0.36f, .ease = Ease::spring});
-    fl::tween::move(sharGui.get(), {.x = 0.92f, .time = 0.1f, .delay = 0.36f, .ease = Ease::spring});
+    bringInPage(page());
     invoke(kLevelComAd, kAdDelay);
     invoke(kAcchivement, kAchievementDelay);
     UnLockLevel();

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/ScreenImage.h"
+#include "game/ui/PageLayout.h"
 
 namespace game {
 
@@ -39,12 +40,14 @@ public:
 
     void LoadScore();
     void ControlFontSize(fl::GuiSkinAsset* skin);
-    void GuiTextureSizer(fl::ScreenImage* image, float textureWidth, float textureHeight);
     void TweenPage();
     void UnLockLevel();
     void LevelComAd();
     void acchivement();
     void ButtonEvent();
+
+private:
+    std::vector<PageRow> page();
 };
 
 }  // namespace game

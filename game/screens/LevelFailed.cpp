@@ -5,8 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "game/ui/SceneFlow.h"
 #include "game/state/SceneNames.h"
-#include "game/ui/GuiTextureSizer.h"
-#include "game/ui/PlaceImage.h"
+#include "game/ui/PageLayout.h"
 #include "game/state/LevelState.h"
 #include "game/state/MenuState.h"
 
@@ -39,40 +38,33 @@ void LevelFailed::bind(fl::ClassBinder<LevelFailed>& c) {
 
 void LevelFailed::started() {
     fl::Runtime& rt = runtime();
-    GuiTextureSizer(titlGui.get(), 376, 100);
-    GuiTextureSizer(gameover.get(), 376, 100);
-    GuiTextureSizer(playGui.get(), 136, 133);
-    GuiTextureSizer(moreGui.get(), 100, 100);
-    GuiTextureSizer(sharGui.get(), 164, 60);
-    GuiTextureSizer(homeGui.get(), 100, 100);
-    GuiTextureSizer(boardGui.get(), 944, 474);
-    placeImage(playGui.get(), playGuiPos);
-    if (moreGui) {
-        moreGui->color = {1, 1, 1, 0};
-        moreGui->position = moreGuiPos;
-    }
+    layOutPage(rt, {buildTexPageWidth, buildTexPageHeight}, page());
+    // The more-games button waits unseen; the shade covers the whole screen.
+    if (moreGui) moreGui->color = {1, 1, 1, 0};
     if (backbg) backbg->inset = {0, 0, static_cast<float>(rt.screenWidth()), static_cast<float>(rt.screenHeight())};
-    placeImage(homeGui.get(), homeGuiPos);
-    placeImage(boardGui.get(), boardGuiPos);
-    placeImage(titlGui.get(), titlePos);
-    placeImage(gameover.get(), titlePos);
     TweenPage();
 }
 
-void LevelFailed::GuiTextureSizer(fl::ScreenImage* image, int32_t textureWidth, int32_t textureHeight) {
-    game::GuiTextureSizer::apply(runtime(), image, static_cast<float>(textureWidth), static_cast<float>(textureHeight),
-                                 buildTexPageWidth, buildTexPageHeight);
+// The page as a table: artwork sizes on the build page, where each piece
+// waits below the screen, and how it comes up (classic mode's game-over
+// title instead of the level's).
+std::vector<PageRow> LevelFailed::page() {
+    using E = PageRow::Entrance;
+    const bool classic = menuState(runtime()).classicMode;
+    const fl::tween::Def title{.y = 0.68f, .time = 0.2f, .delay = 0.1f, .ease = Ease::easeInBack};
+    auto up = [](float y, float delay) { return fl::tween::Def{.y = y, .time = 0.1f, .delay = delay, .ease = Ease::spring}; };
+    return {
+        {boardGui.get(), fl::Vec2{944, 474}, boardGuiPos, E::Fade, {.alpha = 1, .time = 0.1f, .delay = 0.2f}},
+        {gameover.get(), fl::Vec2{376, 100}, titlePos, classic ? E::Move : E::None, title},
+        {titlGui.get(), fl::Vec2{376, 100}, titlePos, classic ? E::None : E::Move, title},
+        {playGui.get(), fl::Vec2{136, 133}, playGuiPos, E::Move, up(0.3f, 0.4f)},
+        {moreGui.get(), fl::Vec2{100, 100}, moreGuiPos, E::Move, up(0.3f, 0.33f)},
+        {sharGui.get(), fl::Vec2{164, 60}, {}, E::Move, up(0.06f, 0.33f)},
+        {homeGui.get(), fl::Vec2{100, 100}, homeGuiPos, E::Move, up(0.3f, 0.33f)},
+    };
 }
 
-void LevelFailed::TweenPage() {
-    fl::tween::fade(boardGui.get(), {.alpha = 1, .time = 0.1f, .delay = 0.2f});
-    fl::ScreenImage* title = menuState(runtime()).classicMode ? gameover.get() : titlGui.get();
-    fl::tween::move(title, {.y = 0.68f, .time = 0.2f, .delay = 0.1f, .ease = Ease::easeInBack});
-    fl::tween::move(playGui.get(), {.y = 0.3f, .time = 0.1f, .delay = 0.4f, .ease = Ease::spring});
-    fl::tween::move(moreGui.get(), {.y = 0.3f, .time = 0.1f, .delay = 0.33f, .ease = Ease::spring});
-    fl::tween::move(sharGui.get(), {.y = 0.06f, .time = 0.1f, .delay = 0.33f, .ease = Ease::spring});
-    fl::tween::move(homeGui.get(), {.y = 0.3f, .time = 0.1f, .delay = 0.33f, .ease = Ease::spring});
-}
+void LevelFailed::TweenPage() { bringInPage(page()); }
 
 void LevelFailed::update() { ButtonEvent(); }
 

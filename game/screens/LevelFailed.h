@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/ui/ScreenImage.h"
+#include "game/ui/PageLayout.h"
 
 namespace game {
 
@@ -25,9 +26,11 @@ public:
     void started() override;
     void update() override;
 
-    void GuiTextureSizer(fl::ScreenImage* image, int32_t textureWidth, int32_t textureHeight);
     void TweenPage();
     void ButtonEvent();
+
+private:
+    std::vector<PageRow> page();
 };
 
 }  // namespace game

@@ -4,7 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "game/ui/SceneFlow.h"
 #include "game/state/SceneNames.h"
-#include "game/ui/GuiTextureSizer.h"
+#include "game/ui/PageLayout.h"
 
 namespace game {
 
@@ -22,14 +22,12 @@ void PausePopUp::bind(fl::ClassBinder<PausePopUp>& c) {
 }
 
 void PausePopUp::started() {
-    fl::Runtime& rt = runtime();
-    auto size = [&](fl::ScreenImage* img, float w, float h) {
-        GuiTextureSizer::apply(rt, img, w, h, buildTexPageWidth, buildTexPageHeight);
-    };
-    size(moregameGui.get(), 90, 90);
-    size(retryGui.get(), 90, 90);
-    size(playGui.get(), 90, 90);
-    size(boardGui.get(), 617, 474);
+    // Sized from the build page; the pop-up shows them where the scene puts them.
+    layOutPage(runtime(), {buildTexPageWidth, buildTexPageHeight},
+               {{moregameGui.get(), fl::Vec2{90, 90}, {}, PageRow::Entrance::None, {}},
+                {retryGui.get(), fl::Vec2{90, 90}, {}, PageRow::Entrance::None, {}},
+                {playGui.get(), fl::Vec2{90, 90}, {}, PageRow::Entrance::None, {}},
+                {boardGui.get(), fl::Vec2{617, 474}, {}, PageRow::Entrance::None, {}}});
 }
 
 void PausePopUp::update() { ButtonEvent(); }

@@ -1,0 +1,24 @@
+#include "game/ui/PageLayout.h"
+
+#include "game/ui/GuiTextureSizer.h"
+#include "game/ui/PlaceImage.h"
+
+namespace game {
+
+void layOutPage(fl::Runtime& rt, const BuildPage& page, const std::vector<PageRow>& rows) {
+    for (const PageRow& row : rows)
+        if (row.artwork)
+            GuiTextureSizer::apply(rt, row.image, row.artwork->x, row.artwork->y, page.width, page.height, page.k);
+    for (const PageRow& row : rows)
+        if (row.waits) placeImage(row.image, *row.waits);
+}
+
+void bringInPage(const std::vector<PageRow>& rows) {
+    for (const PageRow& row : rows) {
+        if (!row.image) continue;
+        if (row.entrance == PageRow::Entrance::Move) fl::tween::move(row.image, row.tween);
+        else if (row.entrance == PageRow::Entrance::Fade) fl::tween::fade(row.image, row.tween);
+    }
+}
+
+}  // namespace game
