@@ -5,7 +5,7 @@
 #include "game/menus/MenuManager.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneNames.h"
-#include "game/ui/PlaceImage.h"
+#include "game/ui/PageLayout.h"
 
 namespace game {
 
@@ -18,14 +18,13 @@ fl::tween::Def pageMove() { return {.time = 0.2f, .delay = 0.1f, .ease = Ease::e
 }  // namespace
 
 void MenuManager::SetLevelSelection() {
-    GuiTextureSizer(levelSelGui.get(), 548, 238);
-    for (auto& b : levelButtons) GuiTextureSizer(b.get(), 230, 147);
-    GuiTextureSizer(moreSLGui.get(), 170, 176);
-    GuiTextureSizer(homeSlGui.get(), 155, 151);
-    placeImage(levelSelGui.get(), levelselGuiPos);
-    for (size_t i = 0; i < levelButtons.size(); ++i) placeImage(levelButtons[i].get(), levelButtonPos[i]);
-    placeImage(moreSLGui.get(), moreSLGuiPos);
-    placeImage(homeSlGui.get(), homeSLGuiPos);
+    // Sized from the build page and waiting off screen until the page comes in.
+    std::vector<PageRow> page = {{levelSelGui.get(), fl::Vec2{548, 238}, levelselGuiPos, PageRow::Entrance::None, {}}};
+    for (size_t i = 0; i < levelButtons.size(); ++i)
+        page.push_back({levelButtons[i].get(), fl::Vec2{230, 147}, levelButtonPos[i], PageRow::Entrance::None, {}});
+    page.push_back({moreSLGui.get(), fl::Vec2{170, 176}, moreSLGuiPos, PageRow::Entrance::None, {}});
+    page.push_back({homeSlGui.get(), fl::Vec2{155, 151}, homeSLGuiPos, PageRow::Entrance::None, {}});
+    layOutPage(runtime(), {buildTexPageWidth, buildTexPageHeight}, page);
 }
 
 void MenuManager::TweenLevelSel() {

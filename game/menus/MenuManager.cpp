@@ -9,7 +9,7 @@
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneNames.h"
 #include "game/ui/ClickSound.h"
-#include "game/ui/GuiTextureSizer.h"
+#include "game/ui/PageLayout.h"
 #include "game/ui/PlaceImage.h"
 #include "game/ui/PressFeedback.h"
 #include "game/state/MenuState.h"
@@ -102,10 +102,6 @@ void MenuManager::CheckSound() {
     fl::audio::setListenerVolume(runtime(), soundIsOn(runtime().store().getString(saved::kSound)) ? 1 : 0);
 }
 
-void MenuManager::GuiTextureSizer(fl::ScreenImage* image, float textureWidth, float textureHeight) {
-    game::GuiTextureSizer::apply(runtime(), image, textureWidth, textureHeight, buildTexPageWidth, buildTexPageHeight);
-}
-
 void MenuManager::started() {
     fl::Runtime& rt = runtime();
     rt.time().timeScale = 1;
@@ -115,40 +111,37 @@ void MenuManager::started() {
         store.setInt(saved::kSoundP, 1);
         fl::audio::setListenerVolume(rt, 1);
     }
-    struct Sized {
-        Image* image;
-        float w, h;
-        fl::Vec3* at;
-    };
-    for (const Sized& s : {Sized{&titleGuiA, 379, 179, &titleGuiAPos}, Sized{&titleGuiB, 533, 175, &titleGuiBPos},
-                           Sized{&titleGuiC, 164, 161, &titleGuiCPos}, Sized{&playGui, 316, 348, &playGuiPos},
-                           Sized{&achGui, 145, 170, &achGuiPos}, Sized{&lidGui, 159, 159, &lidGuiPos},
-                           Sized{&moreGui, 170, 176, &moreGuiPos}, Sized{&settGui, 174, 172, &settGuiPos},
-                           Sized{&play_classic, 150, 150, &play_classicpos}})
-        GuiTextureSizer(s.image->get(), s.w, s.h);
-    for (const auto& [image, at] : {std::pair{&titleGuiA, titleGuiAPos}, std::pair{&titleGuiB, titleGuiBPos},
-                                    std::pair{&titleGuiC, titleGuiCPos}, std::pair{&playGui, playGuiPos},
-                                    std::pair{&achGui, achGuiPos}, std::pair{&lidGui, lidGuiPos},
-                                    std::pair{&moreGui, moreGuiPos}, std::pair{&settGui, settGuiPos},
-                                    std::pair{&play_classic, play_classicpos}})
-        placeImage(image->get(), at);
+    layOutPage(rt, {buildTexPageWidth, buildTexPageHeight}, mainPage());
     SetLevelSelection();
     SetSettingPage();
     TweenMenu();
     CheckLocks();
 }
 
+// The main page as a table: artwork sizes on the build page, where each
+// piece waits, and how it comes in.
+std::vector<PageRow> MenuManager::mainPage() {
+    using E = PageRow::Entrance;
+    auto in = [](std::optional<float> x, std::optional<float> y, float delay) {
+        return fl::tween::Def{.x = x, .y = y, .time = 0.1f, .delay = delay, .ease = Ease::spring};
+    };
+    return {
+        {titleGuiA.get(), fl::Vec2{379, 179}, titleGuiAPos, E::Move,
+         {.x = 0.35f, .y = 0.75f, .time = 0.2f, .delay = 0.1f, .ease = Ease::easeInBack}},
+        {titleGuiB.get(), fl::Vec2{533, 175}, titleGuiBPos, E::Move, in(0.22f, {}, 0.23f)},
+        {titleGuiC.get(), fl::Vec2{164, 161}, titleGuiCPos, E::Fade, {.alpha = 1, .time = 0.1f, .delay = 0.35f}},
+        {titleGuiC.get(), {}, {}, E::Scale, {.x = 0, .y = 0, .time = 0.4f, .delay = 0.35f}},
+        {playGui.get(), fl::Vec2{316, 348}, playGuiPos, E::Move, in(0.36f, {}, 0.3f)},
+        {achGui.get(), fl::Vec2{145, 170}, achGuiPos, E::Move, in({}, 0.0f, 0.3f)},
+        {lidGui.get(), fl::Vec2{159, 159}, lidGuiPos, E::Move, in({}, 0.0f, 0.33f)},
+        {moreGui.get(), fl::Vec2{170, 176}, moreGuiPos, E::Move, in(0.04f, 0.0f, 0.36f)},
+        {settGui.get(), fl::Vec2{174, 172}, settGuiPos, E::Move, in({}, 0.77f, 0.39f)},
+        {play_classic.get(), fl::Vec2{150, 150}, play_classicpos, E::None, {}},
+    };
+}
+
 void MenuManager::TweenMenu() {
-    using fl::tween::move;
-    move(titleGuiA.get(), {.x = 0.35f, .y = 0.75f, .time = 0.2f, .delay = 0.1f, .ease = Ease::easeInBack});
-    move(titleGuiB.get(), {.x = 0.22f, .time = 0.1f, .delay = 0.23f, .ease = Ease::spring});
-    fl::tween::fade(titleGuiC.get(), {.alpha = 1, .time = 0.1f, .delay = 0.35f});
-    fl::tween::scale(titleGuiC.get(), {.x = 0, .y = 0, .time = 0.4f, .delay = 0.35f});
-    move(playGui.get(), {.x = 0.36f, .time = 0.1f, .delay = 0.3f, .ease = Ease::spring});
-    move(achGui.get(), {.y = 0, .time = 0.1f, .delay = 0.3f, .ease = Ease::spring});
-    move(lidGui.get(), {.y = 0, .time = 0.1f, .delay = 0.33f, .ease = Ease::spring});
-    move(moreGui.get(), {.x = 0.04f, .y = 0, .time = 0.1f, .delay = 0.36f, .ease = Ease::spring});
-    move(settGui.get(), {.y = 0.77f, .time = 0.1f, .delay = 0.39f, .ease = Ease::spring});
+    bringInPage(mainPage());
     invoke(kMenuAds, 0.6f);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/ui/ScreenImage.h"
+#include "game/ui/PageLayout.h"
 
 namespace game {
 
@@ -56,7 +57,6 @@ public:
 
     // The main page and the dispatch.
     void CheckSound();
-    void GuiTextureSizer(fl::ScreenImage* image, float textureWidth, float textureHeight);
     void TweenMenu();
     void DeTweenMenu();
     void ButtonAction();
@@ -80,6 +80,7 @@ public:
 private:
     // A pressed button: the click sound and the press feedback, as its row asks.
     bool pressedWith(const Image& button, bool click, bool feedback);
+    std::vector<PageRow> mainPage();
 };
 
 }  // namespace game

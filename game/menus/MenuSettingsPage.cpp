@@ -6,7 +6,7 @@
 #include "game/audio/SoundOnOff.h"
 #include "game/menus/MenuManager.h"
 #include "game/state/SavedKeys.h"
-#include "game/ui/PlaceImage.h"
+#include "game/ui/PageLayout.h"
 #include "game/ui/PressFeedback.h"
 
 namespace game {
@@ -16,26 +16,19 @@ using fl::tween::Ease;
 }  // namespace
 
 void MenuManager::SetSettingPage() {
-    GuiTextureSizer(settTileGui.get(), 509, 220);
-    GuiTextureSizer(itsGui.get(), 128, 76);
-    GuiTextureSizer(presentGui.get(), 264, 77);
-    GuiTextureSizer(zelmoGui.get(), 678, 229.5f);
-    GuiTextureSizer(moreatStGui.get(), 499, 77);
-    GuiTextureSizer(boardGui.get(), 944, 474);
-    GuiTextureSizer(homeStGui.get(), 155, 151);
-    GuiTextureSizer(soundOnGui.get(), 109, 118);
-    GuiTextureSizer(soundOffGui.get(), 109, 118);
-    GuiTextureSizer(soundP.get(), 109, 118);
-    placeImage(settTileGui.get(), settTileGUiPos);
-    placeImage(boardGui.get(), boardStGuiPos);
-    placeImage(itsGui.get(), itsGuiPos);
-    placeImage(moreatStGui.get(), moreatStGuiPos);
-    placeImage(zelmoGui.get(), zelmoGuiPos);
-    placeImage(presentGui.get(), presentGuiPos);
-    placeImage(homeStGui.get(), homeSTGuiPos);
-    placeImage(soundOnGui.get(), soundOnGuiPos);
-    placeImage(soundOffGui.get(), soundOffGuiPos);
-    placeImage(soundP.get(), soundOnGuiPos);
+    // Sized from the build page and waiting off screen until the page comes in.
+    using E = PageRow::Entrance;
+    layOutPage(runtime(), {buildTexPageWidth, buildTexPageHeight},
+               {{settTileGui.get(), fl::Vec2{509, 220}, settTileGUiPos, E::None, {}},
+                {itsGui.get(), fl::Vec2{128, 76}, itsGuiPos, E::None, {}},
+                {presentGui.get(), fl::Vec2{264, 77}, presentGuiPos, E::None, {}},
+                {zelmoGui.get(), fl::Vec2{678, 229.5f}, zelmoGuiPos, E::None, {}},
+                {moreatStGui.get(), fl::Vec2{499, 77}, moreatStGuiPos, E::None, {}},
+                {boardGui.get(), fl::Vec2{944, 474}, boardStGuiPos, E::None, {}},
+                {homeStGui.get(), fl::Vec2{155, 151}, homeSTGuiPos, E::None, {}},
+                {soundOnGui.get(), fl::Vec2{109, 118}, soundOnGuiPos, E::None, {}},
+                {soundOffGui.get(), fl::Vec2{109, 118}, soundOffGuiPos, E::None, {}},
+                {soundP.get(), fl::Vec2{109, 118}, soundOnGuiPos, E::None, {}}});
 }
 
 void MenuManager::TweenSetting() {

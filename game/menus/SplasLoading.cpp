@@ -3,7 +3,7 @@
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "game/state/SceneNames.h"
-#include "game/ui/GuiTextureSizer.h"
+#include "game/ui/PageLayout.h"
 
 namespace game {
 
@@ -16,11 +16,8 @@ void SplasLoading::started() {
     fl::Runtime& rt = runtime();
     if (SplasScreen)
         SplasScreen->inset = {0, 0, static_cast<float>(rt.screenWidth()), static_cast<float>(rt.screenHeight())};
-    if (loadingGui) GuiTextureSizer(loadingGui.get(), 1300, 800);
-}
-
-void SplasLoading::GuiTextureSizer(fl::ScreenImage* image, float textureWidth, float textureHeight) {
-    game::GuiTextureSizer::apply(runtime(), image, textureWidth, textureHeight, buildTexPageWidth, buildTexPageHeight);
+    layOutPage(rt, {buildTexPageWidth, buildTexPageHeight},
+               {{loadingGui.get(), fl::Vec2{1300, 800}, {}, PageRow::Entrance::None, {}}});
 }
 
 void SplasLoading::update() {

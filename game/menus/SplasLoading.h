@@ -16,7 +16,6 @@ public:
     static void bind(fl::ClassBinder<SplasLoading>& c);
     void started() override;
     void update() override;
-    void GuiTextureSizer(fl::ScreenImage* image, float textureWidth, float textureHeight);
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@ void bringInPage(const std::vector<PageRow>& rows) {
         if (!row.image) continue;
         if (row.entrance == PageRow::Entrance::Move) fl::tween::move(row.image, row.tween);
         else if (row.entrance == PageRow::Entrance::Fade) fl::tween::fade(row.image, row.tween);
+        else if (row.entrance == PageRow::Entrance::Scale) fl::tween::scale(row.image, row.tween);
     }
 }
 

@@ -23,8 +23,10 @@ struct BuildPage {
     float k = 1;
 };
 
+// An image may have several rows (a fade and a scale); only the first needs
+// its size and place.
 struct PageRow {
-    enum class Entrance { None, Move, Fade };
+    enum class Entrance { None, Move, Fade, Scale };
     fl::ScreenImage* image = nullptr;  // rows of a missing image are passed over
     std::optional<fl::Vec2> artwork;   // sized from the build page when given
     std::optional<fl::Vec3> waits;     // its place before it comes in, when given
