@@ -13,7 +13,7 @@
 #include "game/shooting/GameController.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneNames.h"
-#include "game/ui/GuiTextureSizer.h"
+#include "game/ui/PageLayout.h"
 #include "game/state/LevelState.h"
 #include "game/state/MenuState.h"
 #include "game/state/ShotState.h"
@@ -185,8 +185,9 @@ void GameManager::ClassicMode() {
 }
 
 void GameManager::GuiTextureSizer(fl::ScreenImage* image, float textureWidth, float textureHeight) {
-    game::GuiTextureSizer::apply(runtime(), image, textureWidth, textureHeight, buildTexPageWidth, buildTexPageHeight,
-                                 kPageFactor);
+    // The director's artwork was measured on a wide page, and shown at nine tenths.
+    layOutPage(runtime(), {buildTexPageWidth, buildTexPageHeight, kPageFactor},
+               {{image, fl::Vec2{textureWidth, textureHeight}, {}, PageRow::Entrance::None, {}}});
 }
 
 void GameManager::update() { ButtonEvent(); }
