@@ -2,12 +2,27 @@
 // piece and stays there; and a busy world steps the same way every run.
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/core/Runtime.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace fl::test {
 namespace {
+
+// A twelve-bone ragdoll kept with the tests (the game does not ship it),
+// given to the test's runtime as one of its own templates.
+void addRagdollTemplate(TestRuntime& t) {
+    const auto file =
+        std::filesystem::path(FLETCHER_CONTENT_DIR).parent_path() / "tests" / "fixtures" / "templates" / "TestRagdoll12.json";
+    std::ifstream in(file);
+    const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(json.empty()) << file;
+    t.writeTemplate("TestRagdoll12", json);
+}
 
 void collectBodies(SceneObject& o, std::vector<SceneObject*>& out) {
     if (o.getComponent<RigidBody>()) out.push_back(&o);
@@ -27,6 +42,7 @@ TEST_P(PhysicsRagdoll, FallsAndSettlesInOnePiece) {
     const RagdollCase& c = GetParam();
     SceneObject& ground = object("ground", {0, -0.5f, 0});
     box(ground, {40, 1, 40});
+    addRagdollTemplate(t);
     SceneObject* doll = t->instantiate("TestRagdoll12", c.at, eulerDegrees(c.tiltDegrees));
     ASSERT_NE(doll, nullptr);
     std::vector<SceneObject*> parts;
@@ -104,6 +120,7 @@ std::vector<float> runBusyWorld(int stepsToRun) {
         {"name": "wall", "position": [0, 1, 6], "components": [{"class": "Collider", "size": [6, 2, 0.1]}]},
         {"name": "bone", "position": [2, 1, 0], "components": [{"class": "Collider", "size": [0.1, 0.5, 0.5], "isTrigger": true}]}
     ]})");
+    addRagdollTemplate(t);
     t->instantiate("TestRagdoll12", {0, 1.5f, 0}, eulerDegrees({20, 30, 10}));
     for (int i = 0; i < 4; ++i) {
         SceneObject& crate = t->createObject("crate" + std::to_string(i));
