@@ -2,6 +2,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Presses.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Gui.h"
@@ -11,7 +12,8 @@ namespace fl::app {
 
 void installSubsystems(Runtime& rt, const Options& options, Backend& backend) {
     // GUI hooks run in every run (headless too); the windowed backend adds the renderer.
-    rt.addSubsystem(std::make_unique<PhysicsSystem>());  // stages 2 and 6
+    rt.addSubsystem(std::make_unique<PhysicsSystem>());  // stage 2
+    rt.addSubsystem(std::make_unique<PressSystem>());    // stage 6
     rt.addSubsystem(std::make_unique<GuiLayer>());
     rt.addSubsystem(std::make_unique<tween::TweenSystem>());     // stage 5, order 100
     rt.addSubsystem(std::make_unique<anim::AnimationSystem>());  // stage 5, order 200

@@ -12,11 +12,6 @@ namespace fl {
 
 class Runtime;
 
-struct Ray {
-    Vec3 origin{0, 0, 0};
-    Vec3 direction{0, 0, 1};  // unit length
-};
-
 // What a camera draws behind its meshes: the sky, a plain colour, or
 // nothing (it keeps what a lower camera drew and clears only depth).
 enum class CameraClear { Sky, Color, Depth };

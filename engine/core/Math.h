@@ -18,6 +18,17 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// Left and bottom edges inside, right and top outside.
+inline bool rectContains(const Rect& r, const Vec2& p) {
+    return r.x <= p.x && p.x < r.x + r.width && r.y <= p.y && p.y < r.y + r.height;
+}
+
+// A half-line in the world: where a press on the screen reaches into the scene.
+struct Ray {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, 0, 1};  // unit length
+};
+
 Quat eulerDegrees(const Vec3& degrees);
 Vec3 toEulerDegrees(const Quat& q);  // each angle in [0, 360)
 Quat identityRotation();

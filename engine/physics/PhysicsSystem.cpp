@@ -69,24 +69,6 @@ std::optional<RaycastHit> PhysicsSystem::raycast(const Ray& ray, float maxDistan
     return world_->raycast(ray, maxDistance);
 }
 
-std::optional<RaycastHit> PhysicsSystem::raycastFromScreen(Runtime& rt, const Vec2& pixel) {
-    Camera* cam = Camera::main(rt);
-    if (!cam) return {};
-    return raycast(cam->screenPointToRay(pixel, rt.screenWidth(), rt.screenHeight()));
-}
-
-void PhysicsSystem::pointerStage(Runtime& rt) {
-    if (!rt.pointer().wentDown) return;
-    const auto hit = raycastFromScreen(rt, rt.pointer().position);
-    if (!hit) return;
-    Handle<SceneObject> target(hit->object);
-    for (size_t i = 0; target && i < target->components().size(); ++i) {
-        if (target->destroyPending() || !target->activeInHierarchy()) break;
-        Component* c = target->components()[i].get();
-        if (c->hasCreated()) c->pointerPressed();
-    }
-}
-
 void PhysicsSystem::sceneLoaded(Runtime& rt, Scene& scene) { world_->reset(); }
 
 void PhysicsSystem::sceneUnloading(Runtime& rt, Scene& scene) {

@@ -2,15 +2,14 @@
 // The physics layer on Bullet: one world per loaded scene, stepped at the
 // runtime's fixed step. After each step it writes dynamic bodies back to
 // their objects and delivers trigger and collision enter events (each
-// beginning pair once, to the components of both sides); in the pointer
-// stage it sends pointerPressed to the object under a pointer that went down.
+// beginning pair once, to the components of both sides). Presses on
+// colliders are the press system's (engine/input), through raycast().
 #include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "engine/core/Math.h"
 #include "engine/core/Subsystem.h"
-#include "engine/camera/Camera.h"
 
 namespace fl {
 
@@ -53,14 +52,11 @@ public:
     // Nearest hit only (triggers included), any length when maxDistance is
     // infinite. Reads the world as the objects stand now.
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = kUnlimited);
-    // Through a screen pixel (origin bottom-left) from the main camera.
-    std::optional<RaycastHit> raycastFromScreen(Runtime& rt, const Vec2& pixel);
 
     const PhysicsStats& stats() const;
 
     // Subsystem hooks.
     void fixedStep(Runtime& rt, double dt) override;
-    void pointerStage(Runtime& rt) override;
     void sceneLoaded(Runtime& rt, Scene& scene) override;
     void sceneUnloading(Runtime& rt, Scene& scene) override;
     void activationChanged(Runtime& rt, SceneObject& obj, bool active) override;

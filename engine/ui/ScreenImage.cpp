@@ -1,5 +1,7 @@
 #include "engine/ui/ScreenImage.h"
 
+#include "engine/input/Presses.h"
+
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 
@@ -13,10 +15,6 @@ void ScreenImage::bind(ClassBinder<ScreenImage>& c) {
     c.field("scale", &ScreenImage::scale);
 }
 FLETCHER_COMPONENT(ScreenImage)
-
-bool rectContains(const Rect& r, const Vec2& p) {
-    return r.x <= p.x && p.x < r.x + r.width && r.y <= p.y && p.y < r.y + r.height;
-}
 
 Rect ScreenImage::screenRect(int w, int h) const {
     return {position.x * static_cast<float>(w) + inset.x, position.y * static_cast<float>(h) + inset.y, inset.width,
@@ -33,7 +31,7 @@ Rect ScreenImage::drawnRect(int w, int h) const {
 }
 
 bool ScreenImage::pressed(const Pointer& pointer, int w, int h) const {
-    return pointer.wentDown && rectContains(screenRect(w, h), pointer.position);
+    return press::wentDownIn(pointer, screenRect(w, h));
 }
 
 bool ScreenImage::pressed() const {

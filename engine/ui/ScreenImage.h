@@ -35,6 +35,5 @@ public:
     bool visible() const { return isActiveAndEnabled(); }
 };
 
-bool rectContains(const Rect& r, const Vec2& p);
 
 }  // namespace fl

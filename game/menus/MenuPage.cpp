@@ -3,7 +3,7 @@
 #include "engine/core/ClassBinder.h"
 #include "engine/core/OpName.h"
 #include "engine/core/Runtime.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/input/Presses.h"
 #include "engine/tween/Tween.h"
 #include "game/menus/MenuManager.h"
 #include "game/state/SceneNames.h"
@@ -58,11 +58,9 @@ void MenuPage::update() {
 
 void MenuPage::clickcontrol(const fl::Vec2&) {
     fl::Runtime& rt = runtime();
-    fl::PhysicsSystem* physics = fl::PhysicsSystem::of(rt);
-    if (!physics) return;
-    const auto hit = physics->raycastFromScreen(rt, rt.pointer().position);
-    if (!hit || !hit->object) return;
-    const std::string& name = hit->object->name();
+    const fl::SceneObject* pressed = fl::press::objectPressed(rt);
+    if (!pressed) return;
+    const std::string& name = pressed->name();
     if (name == "start") {
         menuState(runtime()).classicMode = false;
         rt.loadScene(scenes::kLevelMap);

@@ -13,6 +13,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/input/Presses.h"
 #include "tests/support/TestRuntime.h"
 
 namespace fl::test {
@@ -38,6 +39,7 @@ protected:
         auto p = std::make_unique<PhysicsSystem>();
         physics = p.get();
         t->addSubsystem(std::move(p));
+        t->addSubsystem(std::make_unique<PressSystem>());
         t.loadScene(R"({"objects": []})");
     }
 

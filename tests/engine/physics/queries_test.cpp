@@ -154,6 +154,11 @@ protected:
 };
 
 TEST_F(PhysicsPointer, RayFromTheMainCameraThroughAPixel) {
+    auto fromScreen = [&](const Vec2& pixel) -> std::optional<RaycastHit> {
+        Ray ray;
+        if (!press::rayUnder(t.rt(), pixel, ray)) return std::nullopt;
+        return physics->raycast(ray);
+    };
     SceneObject& a = object("a", {0, 1, 0});
     box(a, {1, 1, 1});
     SceneObject& b = object("b", {3, 1, 0});
@@ -164,20 +169,20 @@ TEST_F(PhysicsPointer, RayFromTheMainCameraThroughAPixel) {
         SceneObject* expected;
     } cases[] = {{{400, 300}, &a}, {{400, 10}, nullptr}, {{0, 300}, nullptr}};
     for (const Case& c : cases) {
-        const auto hit = physics->raycastFromScreen(t.rt(), c.pixel);
+        const auto hit = fromScreen(c.pixel);
         EXPECT_EQ(hit ? hit->object : nullptr, c.expected) << c.pixel.x << "," << c.pixel.y;
     }
     // The pixel where the camera draws b's centre leads back to b, at b's front face.
     Camera* cam = Camera::main(t.rt());
     ASSERT_NE(cam, nullptr);
     const Vec3 onScreen = cam->worldToScreenPoint(b.position(), 800, 600);
-    const auto hit = physics->raycastFromScreen(t.rt(), Vec2(onScreen));
+    const auto hit = fromScreen(Vec2(onScreen));
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object, &b);
     EXPECT_NEAR(hit->point.z, -0.5f, 1e-3f);
     // No main camera: no ray.
     t->find("camera")->setTag("Untagged");
-    EXPECT_FALSE(physics->raycastFromScreen(t.rt(), {400, 300}));
+    EXPECT_FALSE(fromScreen({400, 300}));
 }
 
 TEST_F(PhysicsPointer, PressedGoesToTheNearestObjectInTheFrameThePointerGoesDown) {

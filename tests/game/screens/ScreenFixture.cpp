@@ -1,6 +1,7 @@
 #include "tests/game/screens/ScreenFixture.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/input/Presses.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/tween/Tween.h"
 
@@ -8,6 +9,7 @@ namespace game::test {
 
 Screens::Screens() {
     t_->addSubsystem(std::make_unique<fl::PhysicsSystem>());
+    t_->addSubsystem(std::make_unique<fl::PressSystem>());  // presses on the 3D menus' boards
     t_->addSubsystem(std::make_unique<fl::GuiLayer>());
     t_->addSubsystem(std::make_unique<fl::tween::TweenSystem>());
     t_->loadBuildList();
