@@ -1,10 +1,21 @@
 #include "engine/core/RunState.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
 
 namespace fl {
+
+RunState::~RunState() {
+    for (Part& p : parts_)
+        if (p.value) p.destroy(p.value);
+}
+
+size_t RunState::nextId() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 RunStateRegistry& RunStateRegistry::instance() {
     static RunStateRegistry registry;

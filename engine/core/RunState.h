@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -22,18 +21,40 @@
 
 namespace fl {
 
-// One value of each run-state struct, made (with its defaults) when first asked for.
+// One value of each run-state struct, made (with its defaults) when first
+// asked for. Found by a number each struct type draws at start-up, not by
+// a map search: game code reads run state many times a frame.
 class RunState {
 public:
+    RunState() = default;
+    RunState(const RunState&) = delete;
+    RunState& operator=(const RunState&) = delete;
+    ~RunState();
+
     template <class T>
     T& get() {
-        auto& slot = parts_[std::type_index(typeid(T))];
-        if (!slot) slot = std::make_shared<T>();
-        return *static_cast<T*>(slot.get());
+        const size_t id = idOf<T>;
+        if (id < parts_.size() && parts_[id].value) return *static_cast<T*>(parts_[id].value);
+        return make<T>(id);
     }
 
 private:
-    std::map<std::type_index, std::shared_ptr<void>> parts_;
+    struct Part {
+        void* value = nullptr;
+        void (*destroy)(void*) = nullptr;
+    };
+    static size_t nextId();
+    template <class T>
+    static inline const size_t idOf = nextId();
+    // The first access only: kept out of get(), which game code inlines.
+    template <class T>
+    [[gnu::noinline]] T& make(size_t id) {
+        if (id >= parts_.size()) parts_.resize(id + 1);
+        T* value = new T();
+        parts_[id] = {value, [](void* v) { delete static_cast<T*>(v); }};
+        return *value;
+    }
+    std::vector<Part> parts_;
 };
 
 class RunStateRegistry {

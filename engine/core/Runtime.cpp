@@ -311,6 +311,7 @@ void Runtime::objectDestroying(SceneObject& obj) {
         for (auto& s : subsystems_) s->componentDestroying(*this, *c);
         scheduler_.forget(*c);
         removed_.push_back(c.get());
+        noteRemovedClass(c->classInfo());
     }
 }
 
@@ -319,13 +320,20 @@ void Runtime::destroyNow(SceneObject& obj) {
     compactLists();
 }
 
+void Runtime::noteRemovedClass(const ClassInfo& cls) {
+    // A handful of classes at most between two compactions: a scan beats a hash.
+    if (std::find(removedClasses_.begin(), removedClasses_.end(), &cls) == removedClasses_.end())
+        removedClasses_.push_back(&cls);
+}
+
 void Runtime::compactLists() {
     if (removed_.empty()) return;
     std::unordered_set<Component*> gone(removed_.begin(), removed_.end());
     auto isGone = [&](Component* c) { return gone.count(c) > 0; };
     std::erase_if(updateList_, isGone);
     std::erase_if(guiList_, isGone);
-    for (auto& [cls, list] : byClass_) std::erase_if(list.items, isGone);
+    for (const ClassInfo* cls : removedClasses_) std::erase_if(byClass_[cls].items, isGone);
+    removedClasses_.clear();
     std::erase_if(pendingStart_, isGone);
     removed_.clear();
 }
@@ -353,6 +361,7 @@ void Runtime::flushDestroyed() {
         for (auto& s : subsystems_) s->componentDestroying(*this, *c);
         scheduler_.forget(*c);
         removed_.push_back(c);
+        noteRemovedClass(c->classInfo());
         auto& list = obj.components_;
         list.erase(std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }));
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/ContentPaths.h"
@@ -204,7 +205,9 @@ private:
         bool dirty = false;
     };
     std::unordered_map<const ClassInfo*, ClassList> byClass_;  // created components by their class
+    std::vector<const ClassInfo*> removedClasses_;  // classes with components in removed_, each once
     void sortInSceneOrder(std::vector<Component*>& list) const;
+    void noteRemovedClass(const ClassInfo& cls);
     bool updateListDirty_ = false;
     std::vector<Component*> pendingStart_;
     std::vector<Handle<Component>> awaitingCreate_;  // added while building or activating

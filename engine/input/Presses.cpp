@@ -10,8 +10,6 @@ namespace fl {
 
 namespace press {
 
-bool wentDownIn(const Pointer& pointer, const Rect& r) { return pointer.wentDown && rectContains(r, pointer.position); }
-
 bool wentDownIn(Runtime& rt, const Rect& rect) { return wentDownIn(rt.pointer(), rect); }
 
 bool rayUnder(Runtime& rt, const Vec2& pixel, Ray& ray) {

@@ -17,7 +17,9 @@ namespace press {
 
 // Went down in this frame inside the rectangle (left <= x < left + width,
 // bottom <= y < bottom + height, in pixels from the bottom-left corner).
-bool wentDownIn(const Pointer& pointer, const Rect& rect);
+inline bool wentDownIn(const Pointer& pointer, const Rect& rect) {
+    return pointer.wentDown && rectContains(rect, pointer.position);
+}
 bool wentDownIn(Runtime& rt, const Rect& rect);
 // The world line under a screen pixel, from the main camera; none without one.
 bool rayUnder(Runtime& rt, const Vec2& pixel, Ray& ray);
