@@ -9,7 +9,8 @@ import json
 import os
 import random
 
-from scenekit import obj, mesh, part, template, written_path
+from scenekit import obj, mesh, part, particle_burst, template, written_path
+from palette import DARK_WOOD, WOOD
 import level_props
 import scenery_life
 
@@ -20,8 +21,6 @@ LEAF = (0.25, 0.55, 0.15, 1)
 # The character's holders mark the centre of an apple this big; larger ones
 # would overlap his bone triggers and burst at once.
 APPLE_RADIUS = 0.09
-DARK_WOOD = (0.33, 0.2, 0.11, 1)
-WOOD = (0.55, 0.36, 0.2, 1)
 
 
 def apple_model(color=APPLE_RED):
@@ -55,15 +54,9 @@ def burst_effect():
         {"class": "AudioSource", "clip": "appleburst", "playOnStart": True, "spatial": True, "volume": 0.5,
          "minDistance": 15},
     ], children=[
-        obj("chunks", comps=[{"class": "ParticleSystem", "burstCount": 18, "lifetime": 1.1, "speed": 4.5,
-                              "spread": 80, "gravity": 9, "startSize": 0.09, "endSize": 0.05,
-                              "startColor": [0.8, 0.1, 0.07, 1], "endColor": [0.6, 0.06, 0.04, 0.9]}]),
-        obj("flesh", comps=[{"class": "ParticleSystem", "burstCount": 14, "lifetime": 0.9, "speed": 3.5,
-                             "spread": 90, "gravity": 8, "startSize": 0.07, "endSize": 0.04,
-                             "startColor": [0.98, 0.93, 0.72, 1], "endColor": [0.95, 0.9, 0.7, 0.8], "seed": 7}]),
-        obj("juice", comps=[{"class": "ParticleSystem", "burstCount": 24, "lifetime": 0.5, "speed": 2.2,
-                             "spread": 180, "gravity": 2, "startSize": 0.16, "endSize": 0.3,
-                             "startColor": [1, 0.85, 0.6, 0.6], "endColor": [1, 0.9, 0.7, 0], "seed": 11}]),
+        particle_burst("chunks", 18, 1.1, 4.5, 80, 9, (0.09, 0.05), ([0.8, 0.1, 0.07, 1], [0.6, 0.06, 0.04, 0.9])),
+        particle_burst("flesh", 14, 0.9, 3.5, 90, 8, (0.07, 0.04), ([0.98, 0.93, 0.72, 1], [0.95, 0.9, 0.7, 0.8]), seed=7),
+        particle_burst("juice", 24, 0.5, 2.2, 180, 2, (0.16, 0.3), ([1, 0.85, 0.6, 0.6], [1, 0.9, 0.7, 0]), seed=11),
     ])
 
 

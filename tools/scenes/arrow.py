@@ -1,9 +1,8 @@
 """The arrow's look, shared by the shot arrow, the nocked one on the bow and
 the loose or stuck copies."""
 from scenekit import part
+from palette import DARK_WOOD, WOOD
 
-WOOD = (0.55, 0.36, 0.2, 1)
-DARK_WOOD = (0.33, 0.2, 0.11, 1)
 STEEL = (0.72, 0.74, 0.78, 1)
 FEATHER_RED = (0.85, 0.2, 0.16, 1)
 FEATHER_WHITE = (0.95, 0.94, 0.9, 1)

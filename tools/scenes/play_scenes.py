@@ -8,12 +8,11 @@ import math
 import random
 
 from scenekit import obj, mesh, part, image, text, scene, template
+from palette import DARK_WOOD, WOOD
 import apple_levels
 import scenery_life
 from arrow import arrow_model
 
-WOOD = (0.55, 0.36, 0.2, 1)
-DARK_WOOD = (0.33, 0.2, 0.11, 1)
 STRING = (0.93, 0.9, 0.82, 1)
 SKIN = (0.78, 0.55, 0.41, 1)
 LEATHER = (0.42, 0.27, 0.16, 1)

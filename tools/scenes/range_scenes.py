@@ -8,12 +8,11 @@ left of the centre line (+z), where the drawn bow does not cover them.
 
 Run from anywhere: python3 tools/scenes/range_scenes.py
 """
-from scenekit import obj, part, mesh, image, text, scene, template, menu_music
+from scenekit import obj, part, mesh, image, text, scene, template, menu_music, particle_burst
+from palette import DARK_WOOD, WOOD
 import play_scenes
 
 CREAM = (1, 0.96, 0.86, 1)
-WOOD = (0.55, 0.36, 0.2, 1)
-DARK_WOOD = (0.33, 0.2, 0.11, 1)
 ROPE = (0.76, 0.66, 0.45, 1)
 IRON = (0.22, 0.22, 0.25, 1)
 TERRACOTTA = (0.72, 0.4, 0.22, 1)
@@ -219,12 +218,8 @@ def hit_effect():
         {"class": "AudioSource", "clip": "targethit", "playOnStart": True, "spatial": True, "volume": 0.6,
          "minDistance": 15},
     ], children=[
-        obj("sparks", comps=[{"class": "ParticleSystem", "burstCount": 26, "lifetime": 0.6, "speed": 5,
-                              "spread": 70, "gravity": 6, "startSize": 0.08, "endSize": 0.02,
-                              "startColor": [1, 0.86, 0.35, 1], "endColor": [1, 0.6, 0.2, 0]}]),
-        obj("chips", comps=[{"class": "ParticleSystem", "burstCount": 14, "lifetime": 1.0, "speed": 3.5,
-                             "spread": 90, "gravity": 9, "startSize": 0.09, "endSize": 0.06,
-                             "startColor": [0.62, 0.42, 0.24, 1], "endColor": [0.5, 0.33, 0.18, 0.8], "seed": 5}]),
+        particle_burst("sparks", 26, 0.6, 5, 70, 6, (0.08, 0.02), ([1, 0.86, 0.35, 1], [1, 0.6, 0.2, 0])),
+        particle_burst("chips", 14, 1.0, 3.5, 90, 9, (0.09, 0.06), ([0.62, 0.42, 0.24, 1], [0.5, 0.33, 0.18, 0.8]), seed=5),
     ])
 
 
@@ -234,12 +229,8 @@ def jar_burst():
         {"class": "AudioSource", "clip": "potburst", "playOnStart": True, "spatial": True, "volume": 0.6,
          "minDistance": 15},
     ], children=[
-        obj("shards", comps=[{"class": "ParticleSystem", "burstCount": 22, "lifetime": 1.2, "speed": 5,
-                              "spread": 85, "gravity": 10, "startSize": 0.12, "endSize": 0.08,
-                              "startColor": [0.72, 0.4, 0.22, 1], "endColor": [0.55, 0.3, 0.16, 0.9]}]),
-        obj("dust", comps=[{"class": "ParticleSystem", "burstCount": 16, "lifetime": 0.9, "speed": 1.6,
-                            "spread": 180, "gravity": -0.5, "startSize": 0.3, "endSize": 0.8,
-                            "startColor": [0.85, 0.72, 0.55, 0.5], "endColor": [0.85, 0.75, 0.6, 0], "seed": 3}]),
+        particle_burst("shards", 22, 1.2, 5, 85, 10, (0.12, 0.08), ([0.72, 0.4, 0.22, 1], [0.55, 0.3, 0.16, 0.9])),
+        particle_burst("dust", 16, 0.9, 1.6, 180, -0.5, (0.3, 0.8), ([0.85, 0.72, 0.55, 0.5], [0.85, 0.75, 0.6, 0]), seed=3),
     ])
 
 

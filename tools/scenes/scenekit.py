@@ -15,6 +15,18 @@ OUT = os.environ.get("FLETCHER_CONTENT_OUT", os.path.join(ROOT, "content"))
 WRITTEN = []
 
 
+def particle_burst(name, count, lifetime, speed, spread, gravity, sizes, colors, seed=None):
+    """One burst of particles at once (chunks, sparks, dust): how many, how
+    long they live, how fast and wide they fly, how they fall, their start
+    and end sizes and colours."""
+    burst = {"class": "ParticleSystem", "burstCount": count, "lifetime": lifetime, "speed": speed,
+             "spread": spread, "gravity": gravity, "startSize": sizes[0], "endSize": sizes[1],
+             "startColor": list(colors[0]), "endColor": list(colors[1])}
+    if seed is not None:
+        burst["seed"] = seed
+    return obj(name, comps=[burst])
+
+
 def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, active=None, template=None):
     o = {}
     if template:
