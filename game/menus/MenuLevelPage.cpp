@@ -17,49 +17,32 @@ constexpr float kColumnX[5] = {0.02f, 0.22f, 0.41f, 0.61f, 0.81f};
 fl::tween::Def pageMove() { return {.time = 0.2f, .delay = 0.1f, .ease = Ease::easeInBack}; }
 }  // namespace
 
-void MenuManager::SetLevelSelection() {
-    // Sized from the build page and waiting off screen until the page comes in.
-    std::vector<PageRow> page = {{levelSelGui.get(), fl::Vec2{548, 238}, levelselGuiPos, PageRow::Entrance::None, {}}};
+// The level page as a table: artwork sizes on the build page, where each
+// piece waits off screen, and where it goes coming in (or, going out, back
+// to where it waited).
+std::vector<PageRow> MenuManager::levelPage(bool comingIn) {
+    using E = PageRow::Entrance;
+    auto to = [&](std::optional<float> x, std::optional<float> y) {
+        fl::tween::Def d = pageMove();
+        d.x = x;
+        d.y = y;
+        return d;
+    };
+    std::vector<PageRow> page = {{levelSelGui.get(), fl::Vec2{548, 238}, levelselGuiPos, E::Move,
+                                  to({}, comingIn ? 0.68f : levelselGuiPos.y)}};
     for (size_t i = 0; i < levelButtons.size(); ++i)
-        page.push_back({levelButtons[i].get(), fl::Vec2{230, 147}, levelButtonPos[i], PageRow::Entrance::None, {}});
-    page.push_back({moreSLGui.get(), fl::Vec2{170, 176}, moreSLGuiPos, PageRow::Entrance::None, {}});
-    page.push_back({homeSlGui.get(), fl::Vec2{155, 151}, homeSLGuiPos, PageRow::Entrance::None, {}});
-    layOutPage(runtime(), {buildTexPageWidth, buildTexPageHeight}, page);
+        page.push_back({levelButtons[i].get(), fl::Vec2{230, 147}, levelButtonPos[i], E::Move,
+                        to(comingIn ? kColumnX[i % 5] : levelButtonPos[i].x, {})});
+    page.push_back({homeSlGui.get(), fl::Vec2{155, 151}, homeSLGuiPos, E::Move, to({}, comingIn ? -0.02f : homeSLGuiPos.y)});
+    page.push_back({moreSLGui.get(), fl::Vec2{170, 176}, moreSLGuiPos, E::Move, to({}, comingIn ? -0.04f : moreSLGuiPos.y)});
+    return page;
 }
 
-void MenuManager::TweenLevelSel() {
-    fl::tween::Def d = pageMove();
-    d.y = 0.68f;
-    fl::tween::move(levelSelGui.get(), d);
-    for (size_t i = 0; i < levelButtons.size(); ++i) {
-        d = pageMove();
-        d.x = kColumnX[i % 5];
-        fl::tween::move(levelButtons[i].get(), d);
-    }
-    d = pageMove();
-    d.y = -0.02f;
-    fl::tween::move(homeSlGui.get(), d);
-    d = pageMove();
-    d.y = -0.04f;
-    fl::tween::move(moreSLGui.get(), d);
-}
+void MenuManager::SetLevelSelection() { layOutPage(runtime(), {buildTexPageWidth, buildTexPageHeight}, levelPage(true)); }
 
-void MenuManager::DeTweenLevelSel() {
-    fl::tween::Def d = pageMove();
-    d.y = levelselGuiPos.y;
-    fl::tween::move(levelSelGui.get(), d);
-    for (size_t i = 0; i < levelButtons.size(); ++i) {
-        d = pageMove();
-        d.x = levelButtonPos[i].x;
-        fl::tween::move(levelButtons[i].get(), d);
-    }
-    d = pageMove();
-    d.y = homeSLGuiPos.y;
-    fl::tween::move(homeSlGui.get(), d);
-    d = pageMove();
-    d.y = moreSLGuiPos.y;
-    fl::tween::move(moreSLGui.get(), d);
-}
+void MenuManager::TweenLevelSel() { bringInPage(levelPage(true)); }
+
+void MenuManager::DeTweenLevelSel() { bringInPage(levelPage(false)); }
 
 void MenuManager::CheckLocks() {
     fl::KeyValueStore& store = runtime().store();

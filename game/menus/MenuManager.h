@@ -81,6 +81,8 @@ private:
     // A pressed button: the click sound and the press feedback, as its row asks.
     bool pressedWith(const Image& button, bool click, bool feedback);
     std::vector<PageRow> mainPage();
+    std::vector<PageRow> levelPage(bool comingIn);
+    std::vector<PageRow> settingsPage(bool comingIn);
 };
 
 }  // namespace game

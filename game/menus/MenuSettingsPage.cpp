@@ -15,47 +15,43 @@ namespace {
 using fl::tween::Ease;
 }  // namespace
 
-void MenuManager::SetSettingPage() {
-    // Sized from the build page and waiting off screen until the page comes in.
+// The settings page as a table: artwork sizes on the build page, where each
+// piece waits off screen, and how it comes in; going out, each goes back to
+// where it waited, the title first.
+std::vector<PageRow> MenuManager::settingsPage(bool comingIn) {
     using E = PageRow::Entrance;
-    layOutPage(runtime(), {buildTexPageWidth, buildTexPageHeight},
-               {{settTileGui.get(), fl::Vec2{509, 220}, settTileGUiPos, E::None, {}},
-                {itsGui.get(), fl::Vec2{128, 76}, itsGuiPos, E::None, {}},
-                {presentGui.get(), fl::Vec2{264, 77}, presentGuiPos, E::None, {}},
-                {zelmoGui.get(), fl::Vec2{678, 229.5f}, zelmoGuiPos, E::None, {}},
-                {moreatStGui.get(), fl::Vec2{499, 77}, moreatStGuiPos, E::None, {}},
-                {boardGui.get(), fl::Vec2{944, 474}, boardStGuiPos, E::None, {}},
-                {homeStGui.get(), fl::Vec2{155, 151}, homeSTGuiPos, E::None, {}},
-                {soundOnGui.get(), fl::Vec2{109, 118}, soundOnGuiPos, E::None, {}},
-                {soundOffGui.get(), fl::Vec2{109, 118}, soundOffGuiPos, E::None, {}},
-                {soundP.get(), fl::Vec2{109, 118}, soundOnGuiPos, E::None, {}}});
+    const Ease back = Ease::easeInBack;
+    auto move = [&](std::optional<float> x, std::optional<float> y, float delay) {
+        return fl::tween::Def{.x = x, .y = y, .time = 0.2f, .delay = comingIn ? delay : 0.1f, .ease = back};
+    };
+    const PageRow title{settTileGui.get(), fl::Vec2{509, 220}, settTileGUiPos, E::Move,
+                        move({}, comingIn ? 0.68f : settTileGUiPos.y, 0.1f)};
+    const PageRow board{boardGui.get(), fl::Vec2{944, 474}, boardStGuiPos, E::Fade,
+                        {.alpha = comingIn ? 1.0f : 0.0f, .time = 0.1f, .delay = 0.2f}};
+    std::vector<PageRow> page;
+    if (comingIn) page = {board, title};
+    else page = {title, board};
+    const std::vector<PageRow> rest = {
+        {homeStGui.get(), fl::Vec2{155, 151}, homeSTGuiPos, E::Move, move({}, comingIn ? -0.01f : homeSTGuiPos.y, 0.15f)},
+        {soundP.get(), fl::Vec2{109, 118}, soundOnGuiPos, E::Move, move({}, comingIn ? 0.015f : soundOnGuiPos.y, 0.2f)},
+        {itsGui.get(), fl::Vec2{128, 76}, itsGuiPos, E::Move, move(comingIn ? 0.45f : itsGuiPos.x, {}, 0.23f)},
+        {zelmoGui.get(), fl::Vec2{678, 229.5f}, zelmoGuiPos, E::Move, move(comingIn ? 0.27f : zelmoGuiPos.x, {}, 0.26f)},
+        {presentGui.get(), fl::Vec2{264, 77}, presentGuiPos, E::Move, move(comingIn ? 0.4f : presentGuiPos.x, {}, 0.29f)},
+        {moreatStGui.get(), fl::Vec2{499, 77}, moreatStGuiPos, E::Move,
+         move(comingIn ? 0.31f : moreatStGuiPos.x, {}, 0.32f)},
+        // The two sound pictures only lend their textures to the switch.
+        {soundOnGui.get(), fl::Vec2{109, 118}, soundOnGuiPos, E::None, {}},
+        {soundOffGui.get(), fl::Vec2{109, 118}, soundOffGuiPos, E::None, {}},
+    };
+    page.insert(page.end(), rest.begin(), rest.end());
+    return page;
 }
 
-void MenuManager::TweenSetting() {
-    using fl::tween::move;
-    const Ease back = Ease::easeInBack;
-    fl::tween::fade(boardGui.get(), {.alpha = 1, .time = 0.1f, .delay = 0.2f});
-    move(settTileGui.get(), {.y = 0.68f, .time = 0.2f, .delay = 0.1f, .ease = back});
-    move(homeStGui.get(), {.y = -0.01f, .time = 0.2f, .delay = 0.15f, .ease = back});
-    move(soundP.get(), {.y = 0.015f, .time = 0.2f, .delay = 0.2f, .ease = back});
-    move(itsGui.get(), {.x = 0.45f, .time = 0.2f, .delay = 0.23f, .ease = back});
-    move(zelmoGui.get(), {.x = 0.27f, .time = 0.2f, .delay = 0.26f, .ease = back});
-    move(presentGui.get(), {.x = 0.4f, .time = 0.2f, .delay = 0.29f, .ease = back});
-    move(moreatStGui.get(), {.x = 0.31f, .time = 0.2f, .delay = 0.32f, .ease = back});
-}
+void MenuManager::SetSettingPage() { layOutPage(runtime(), {buildTexPageWidth, buildTexPageHeight}, settingsPage(true)); }
 
-void MenuManager::DeTweenSetting() {
-    using fl::tween::move;
-    const Ease back = Ease::easeInBack;
-    move(settTileGui.get(), {.y = settTileGUiPos.y, .time = 0.2f, .delay = 0.1f, .ease = back});
-    fl::tween::fade(boardGui.get(), {.alpha = 0, .time = 0.1f, .delay = 0.2f});
-    move(homeStGui.get(), {.y = homeSTGuiPos.y, .time = 0.2f, .delay = 0.1f, .ease = back});
-    move(soundP.get(), {.y = soundOnGuiPos.y, .time = 0.2f, .delay = 0.1f, .ease = back});
-    move(itsGui.get(), {.x = itsGuiPos.x, .time = 0.2f, .delay = 0.1f, .ease = back});
-    move(zelmoGui.get(), {.x = zelmoGuiPos.x, .time = 0.2f, .delay = 0.1f, .ease = back});
-    move(presentGui.get(), {.x = presentGuiPos.x, .time = 0.2f, .delay = 0.1f, .ease = back});
-    move(moreatStGui.get(), {.x = moreatStGuiPos.x, .time = 0.2f, .delay = 0.1f, .ease = back});
-}
+void MenuManager::TweenSetting() { bringInPage(settingsPage(true)); }
+
+void MenuManager::DeTweenSetting() { bringInPage(settingsPage(false)); }
 
 void MenuManager::SwitchSound() {
     fl::Runtime& rt = runtime();
