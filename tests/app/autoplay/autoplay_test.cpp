@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "game/apple/GameManager.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/TestRuntime.h"
 
@@ -113,9 +114,9 @@ TEST_P(LevelLayout, NoAppleBurstsUnlessShot) {
             !path.ends_with("_post") && path.find("_post/") == std::string::npos)
             ++apples;
     }
-    // Each level carries exactly the apples it asks for.
-    const int needed[] = {1, 1, 2, 6, 4, 2, 3, 5, 6, 6, 2, 1, 2, 1, 1, 3, 2, 3, 2, 6, 6, 3, 3, 3, 4};
-    EXPECT_EQ(apples, needed[level - 1]) << "level " << level;
+    // Each level carries exactly the apples its director asks for (the
+    // director's own table: this test is of the scenes, not of the table).
+    EXPECT_EQ(apples, game::GameManager::applesToShoot(level)) << "level " << level;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelLayout, ::testing::Range(1, 26), levelName);
