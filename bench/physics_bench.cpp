@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,13 @@
 
 namespace fl::bench {
 namespace {
+
+// The twelve-bone test ragdoll, kept with the tests (the game does not ship it).
+std::string ragdollTemplateText() {
+    std::ifstream in(std::filesystem::path(FLETCHER_CONTENT_DIR).parent_path() / "tests" / "fixtures" / "templates" /
+                     "TestRagdoll12.json");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 constexpr int kRagdollPeriod = 100;
 constexpr int kArrowPeriod = 25;
@@ -106,6 +115,7 @@ public:
             c.isTrigger = true;
             bones_.push_back(&b);
         }
+        t_.writeTemplate("TestRagdoll12", ragdollTemplateText());
         doll_ = t_->instantiate("TestRagdoll12", kRagdollAt, kRagdollTilt);
         collect(*doll_);
         for (int i = 0; i < 2; ++i) {
@@ -268,8 +278,7 @@ private:
 
     // The ragdoll template read straight into bodies and constraints.
     void buildRagdoll() {
-        std::ifstream in(std::string(FLETCHER_CONTENT_DIR) + "/templates/TestRagdoll12.json");
-        const nlohmann::json doc = nlohmann::json::parse(in);
+        const nlohmann::json doc = nlohmann::json::parse(ragdollTemplateText());
         const btTransform root(bt(kRagdollTilt), bt(kRagdollAt));
         for (const auto& child : doc["children"]) addPart(child, root, "");
         for (auto& [joint, self] : pendingJoints_) addJoint(*joint, *self);
