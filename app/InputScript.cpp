@@ -99,8 +99,6 @@ InputScript InputScript::parse(std::istream& in, const std::string& sourceName) 
 
 InputScript InputScript::load(const std::string& path) {
     const FileRead file = readRegularFile(path, limits::kInputFileBytes);
-    if (file.fault == ReadFault::TooLarge)
-        throw ScriptError{path + ": larger than " + std::to_string(limits::kInputFileBytes / limits::kMiB) + " MiB"};
     if (!file.bytes) throw ScriptError{path + ": " + file.why()};
     return parse(std::string(file.bytes->begin(), file.bytes->end()), path);
 }

@@ -38,7 +38,7 @@ std::string screenshotFolder() {
     // The desktop's pictures folder when it names one (XDG_PICTURES_DIR, or
     // user-dirs.dirs), else ~/Pictures when it is there.
     if (const std::string named = platform::xdgUserDir("XDG_PICTURES_DIR"); !named.empty()) return named;
-    const std::string home = platform::xdgPath("HOME", "", "");
+    const std::string home = platform::homeFolder();
     const fs::path pictures = fs::path(home) / "Pictures";
     std::error_code ec;
     if (!home.empty() && fs::is_directory(pictures, ec)) return pictures.string();

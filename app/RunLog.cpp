@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <map>
-#include <string_view>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string_view>
 
 #include "app/DataFolders.h"
 #include "engine/core/Log.h"

@@ -93,8 +93,7 @@ Clip parseWav(std::span<const uint8_t> bytes, std::string_view what) {
 
 std::vector<uint8_t> readSoundFile(const std::filesystem::path& file) {
     FileRead read = readRegularFile(file, limits::kSoundFileBytes);
-    if (read.fault == ReadFault::TooLarge)
-        throw WavError(file.string() + ": larger than " + std::to_string(limits::kSoundFileBytes / limits::kMiB) + " MiB");
+    if (read.fault == ReadFault::TooLarge) throw WavError(file.string() + ": " + read.why());
     if (!read.bytes) throw WavError(file.string() + ": cannot be read (" + read.why() + ")");
     return std::move(*read.bytes);
 }

@@ -8,7 +8,6 @@ namespace fl {
 
 Component::~Component() = default;
 
-Runtime& Component::runtime() const { return object_->runtime(); }
 const std::string& Component::className() const { return info_->name; }
 
 bool Component::isActiveAndEnabled() const {

@@ -36,7 +36,9 @@ public:
     virtual void gui(Gui& gui) {}
 
     SceneObject& object() const { return *object_; }
-    Runtime& runtime() const;
+    // Its object's runtime, kept when the component is attached: game code
+    // reaches the run state through it many times a frame.
+    Runtime& runtime() const { return *runtime_; }
     const ClassInfo& classInfo() const { return *info_; }
     const std::string& className() const;
 
@@ -71,6 +73,7 @@ private:
     friend class Runtime;
     friend struct ComponentAccess;
     SceneObject* object_ = nullptr;
+    Runtime* runtime_ = nullptr;  // an object stays with one runtime
     const ClassInfo* info_ = nullptr;
     uint64_t sequence_ = 0;  // scene order among components
     bool enabled_ = true;

@@ -14,7 +14,13 @@ std::string FileRead::why() const {
         case ReadFault::None: return "read";
         case ReadFault::Missing: return "missing";
         case ReadFault::NotRegular: return "not a regular file";
-        case ReadFault::TooLarge: return "too large";
+        case ReadFault::TooLarge: {
+            // In the unit the limit was set in.
+            constexpr size_t kKiB = size_t{1} << 10, kMiB = size_t{1} << 20;
+            if (limit % kMiB == 0) return "larger than " + std::to_string(limit / kMiB) + " MiB";
+            if (limit % kKiB == 0) return "larger than " + std::to_string(limit / kKiB) + " KiB";
+            return "larger than " + std::to_string(limit) + " bytes";
+        }
         case ReadFault::Unreadable: return "cannot be read";
     }
     return "cannot be read";
@@ -22,6 +28,7 @@ std::string FileRead::why() const {
 
 FileRead readRegularFile(const std::filesystem::path& path, size_t maxBytes) {
     FileRead result;
+    result.limit = maxBytes;
     // Non-blocking, so that opening a FIFO returns at once; what it is, is
     // then asked of the open file itself, not of a name that could change.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

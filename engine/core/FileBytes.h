@@ -17,6 +17,7 @@ enum class ReadFault { None, Missing, NotRegular, TooLarge, Unreadable };
 struct FileRead {
     std::optional<std::vector<uint8_t>> bytes;  // set when fault is None
     ReadFault fault = ReadFault::None;
+    size_t limit = 0;  // the largest size the read took
     // "not a regular file", "larger than 64 MiB", ...: for a message that names the file.
     std::string why() const;
 };

@@ -28,8 +28,7 @@ nlohmann::json parseJsonText(const std::string& text, const std::string& shownNa
 
 nlohmann::json readJsonFile(const std::filesystem::path& path, const std::string& shownName) {
     const FileRead file = readRegularFile(path, limits::kContentFileBytes);
-    if (file.fault == ReadFault::TooLarge)
-        throw LoadError(shownName + ": larger than " + std::to_string(limits::kContentFileBytes / limits::kMiB) + " MiB");
+    if (file.fault == ReadFault::TooLarge) throw LoadError(shownName + ": " + file.why());
     if (!file.bytes) throw LoadError(shownName + ": cannot be read (" + file.why() + ")");
     return parseJsonText(std::string(file.bytes->begin(), file.bytes->end()), shownName);
 }

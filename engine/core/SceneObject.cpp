@@ -239,6 +239,7 @@ std::string SceneObject::path() const { return (parent_ ? parent_->path() : std:
 Component& SceneObject::addComponent(std::unique_ptr<Component> component, const ClassInfo& info) {
     Component& c = *component;
     c.object_ = this;
+    c.runtime_ = &runtime();
     c.info_ = &info;
     components_.push_back(std::move(component));
     runtime().componentAdded(c);

@@ -10,8 +10,6 @@ namespace fl {
 
 namespace press {
 
-bool wentDownIn(Runtime& rt, const Rect& rect) { return wentDownIn(rt.pointer(), rect); }
-
 bool rayUnder(Runtime& rt, const Vec2& pixel, Ray& ray) {
     const Camera* cam = Camera::main(rt);
     if (!cam) return false;

@@ -20,7 +20,6 @@ namespace press {
 inline bool wentDownIn(const Pointer& pointer, const Rect& rect) {
     return pointer.wentDown && rectContains(rect, pointer.position);
 }
-bool wentDownIn(Runtime& rt, const Rect& rect);
 // The world line under a screen pixel, from the main camera; none without one.
 bool rayUnder(Runtime& rt, const Vec2& pixel, Ray& ray);
 // The object the pointer went down on in this frame (the nearest collider's
@@ -32,7 +31,6 @@ SceneObject* objectPressed(Runtime& rt);
 // Stage 6 of the frame: the pressed object's components get pointerPressed.
 class PressSystem : public Subsystem {
 public:
-    int order() const override { return 0; }
     void pointerStage(Runtime& rt) override;
 };
 

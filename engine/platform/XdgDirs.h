@@ -5,6 +5,10 @@
 
 namespace fl::platform {
 
+// $HOME, else the account's home from the password database; empty when
+// there is neither.
+std::string homeFolder();
+
 // $variable/rest when the variable holds an absolute path, else
 // $HOME/homeDefault/rest; empty when neither is set.
 std::string xdgPath(const char* variable, const char* homeDefault, const std::string& rest);

@@ -96,11 +96,12 @@ bool FontAtlas::build(const std::vector<unsigned char>& ttf, int pixelSize) {
     // Each glyph rendered once; a code point the font lacks gets its
     // missing-glyph shape, as text shows it.
     std::vector<Bitmap> bitmaps;
-    std::map<uint32_t, FT_UInt> indices;
+    // The printable ASCII glyphs' indices, looked up once for the kerning pairs.
+    FT_UInt ascii[127] = {};
     for (const Range& r : kRanges)
         for (uint32_t cp = r.first; cp < r.first + r.count; ++cp) {
             const FT_UInt index = FT_Get_Char_Index(face, cp);
-            indices[cp] = index;
+            if (cp < 127) ascii[cp] = index;
             Bitmap b{cp, 0, 0, 0, 0, 0, {}};
             if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) == 0) {
                 const FT_GlyphSlot g = face->glyph;
@@ -154,7 +155,7 @@ bool FontAtlas::build(const std::vector<unsigned char>& ttf, int pixelSize) {
             for (uint32_t a = 32; a < 127; ++a)
                 for (uint32_t c = 32; c < 127; ++c) {
                     FT_Vector k{0, 0};
-                    if (FT_Get_Kerning(face, indices[a], indices[c], FT_KERNING_UNSCALED, &k) == 0 && k.x)
+                    if (FT_Get_Kerning(face, ascii[a], ascii[c], FT_KERNING_UNSCALED, &k) == 0 && k.x)
                         kerning_[(static_cast<uint64_t>(a) << 32) | c] = static_cast<float>(k.x) * scale;
                 }
         ++version_;

@@ -92,14 +92,10 @@ private:
     bool lost_ = false;
     bool won_ = false;
 
-    // The run state this class reads and writes: the runtime's, which
-    // outlives every component, found once.
-    LevelState& levelRun() { return levelRun_ ? *levelRun_ : *(levelRun_ = &levelState(runtime())); }
-    MenuState& menuRun() { return menuRun_ ? *menuRun_ : *(menuRun_ = &menuState(runtime())); }
-    ShotState& shotRun() { return shotRun_ ? *shotRun_ : *(shotRun_ = &shotState(runtime())); }
-    LevelState* levelRun_ = nullptr;
-    MenuState* menuRun_ = nullptr;
-    ShotState* shotRun_ = nullptr;
+    // The run state this class reads and writes.
+    LevelState& levelRun() { return levelState(runtime()); }
+    MenuState& menuRun() { return menuState(runtime()); }
+    ShotState& shotRun() { return shotState(runtime()); }
 };
 
 }  // namespace game

@@ -89,16 +89,11 @@ private:
     uint64_t helpClosedFrame_ = 0;
     double playedSeconds_ = 0;  // scaled time played since start or help close
 
-    // The run state this class reads and writes: the runtime's, which
-    // outlives every component, found once.
-    LevelState& levelRun() { return levelRun_ ? *levelRun_ : *(levelRun_ = &levelState(runtime())); }
-    MenuState& menuRun() { return menuRun_ ? *menuRun_ : *(menuRun_ = &menuState(runtime())); }
-    RangeState& rangeRun() { return rangeRun_ ? *rangeRun_ : *(rangeRun_ = &rangeState(runtime())); }
-    ShotState& shotRun() { return shotRun_ ? *shotRun_ : *(shotRun_ = &shotState(runtime())); }
-    LevelState* levelRun_ = nullptr;
-    MenuState* menuRun_ = nullptr;
-    RangeState* rangeRun_ = nullptr;
-    ShotState* shotRun_ = nullptr;
+    // The run state this class reads and writes.
+    LevelState& levelRun() { return levelState(runtime()); }
+    MenuState& menuRun() { return menuState(runtime()); }
+    RangeState& rangeRun() { return rangeState(runtime()); }
+    ShotState& shotRun() { return shotState(runtime()); }
 };
 
 }  // namespace game
