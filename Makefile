@@ -36,8 +36,11 @@ build: configure
 	@cmake --build $(BUILD_DIR)
 
 # The game starts at the first scene of the build list, as a player's does.
+# Only the game and its generated content: tests and benchmarks wait for
+# `make test` and `make bench`.
 PLAY_ARGS ?=
-play: build
+play: configure
+	@cmake --build $(BUILD_DIR) --target fletcher
 	$(BUILD_DIR)/fletcher $(PLAY_ARGS) $(ARGS)
 
 test: build

@@ -164,6 +164,10 @@ int run(const std::vector<std::string>& args) {
     }
     // SDL's video start may fork a helper: it comes before the first worker thread.
     if (!options.headless) {
+        if (const std::string why = platform::Window::missingDisplay(); !why.empty()) {
+            std::fprintf(stderr, "fletcher: %s\n", why.c_str());
+            return 2;
+        }
         std::string videoError;
         platform::Window::startVideo(videoError);  // a failure is reported when the window is opened
     }
@@ -184,7 +188,7 @@ int run(const std::vector<std::string>& args) {
     std::unique_ptr<Backend> backend;
     if (options.headless) backend = std::make_unique<HeadlessBackend>(options.fps);
     else backend = makeWindowedBackend(options, rt);
-    if (!backend) return 1;
+    if (!backend) return 2;  // no window to be had: said in one line above
     // Opening the audio device may fork a sound server: no worker thread then.
     std::unique_ptr<Scene> firstScene;
     try {

@@ -185,7 +185,6 @@ public:
                 break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat) keyDown(e.key.keysym.sym);
-                if (std::exchange(fullscreenAsked_, false)) toggleFullscreen(rt);
                 break;
             default:
                 pointer_.handle(e, geometry_);
@@ -224,6 +223,7 @@ public:
 
     void present(Runtime& rt) override {
         renderer_->present(geometry_.drawableWidth, geometry_.drawableHeight);
+        if (std::exchange(freezeAfterFrame_, false)) unfocused_ = true;
         double cost = 0;
         if (governor_) {
             // The frame's whole cost, the drawing finished, before the wait for the display.
@@ -281,7 +281,7 @@ private:
         case SDLK_ESCAPE: keys_.push_back("escape"); break;
         case SDLK_p: keys_.push_back("p"); break;
         case SDLK_m: keys_.push_back("m"); break;
-        case SDLK_F11: fullscreenAsked_ = true; break;
+        case SDLK_F11: keys_.push_back("f11"); break;
         case SDLK_F12: keys_.push_back("f12"); break;
         default: break;
         }
@@ -306,11 +306,16 @@ private:
             minimised_ = false;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            unfocused_ = !scripted_;
+            // Play pauses with its pop-up (a key of its own, so a recording
+            // replays it); the game stands still once that frame is drawn.
+            if (!scripted_) {
+                keys_.push_back("focusout");
+                freezeAfterFrame_ = true;
+            }
             pointer_.release();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            unfocused_ = false;
+            unfocused_ = freezeAfterFrame_ = false;
             break;
         default:
             break;
@@ -328,8 +333,7 @@ private:
     bool scripted_ = false;
     std::string settingsPath_;
     std::vector<std::string> keys_;
-    bool fullscreenAsked_ = false;  // F11: the window's own business, handled at once
-    bool minimised_ = false, unfocused_ = false;
+    bool minimised_ = false, unfocused_ = false, freezeAfterFrame_ = false;
     bool started_ = false, resumed_ = false;
     bool processEnding_ = false;
     Clock::time_point lastFrame_, lastPresent_, tenth_;
@@ -343,8 +347,10 @@ private:
 }  // namespace
 
 std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt) {
-    const bool scripted =
-        options.frames || !options.input.empty() || !options.autoplay.empty() || !options.record.empty();
+    // A recorded run is a player's run: it pauses and waits as one; the
+    // window memory is still left alone by it.
+    const bool scripted = options.frames || !options.input.empty() || !options.autoplay.empty();
+    const bool leavesMemory = scripted || !options.record.empty();
     const std::string settingsPath = windowSettingsPath();
     const WindowSettings remembered = loadWindowSettings(settingsPath);
     platform::WindowOptions wo;
@@ -405,7 +411,7 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     backend->useRenderScale(options.renderScale, options.renderScaleAuto);
     backend->splashShownAt(splashAt);
     backend->resized(rt);
-    if (!scripted && !options.screenGiven && !options.fullscreenGiven) backend->rememberPlacementIn(settingsPath);
+    if (!leavesMemory && !options.screenGiven && !options.fullscreenGiven) backend->rememberPlacementIn(settingsPath);
     return backend;
 }
 

@@ -33,6 +33,16 @@ private:
 };
 }  // namespace
 
+std::string Window::missingDisplay() {
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER")) return {};
+    return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset): start it from a desktop "
+           "session, under xvfb-run, or with --headless";
+}
+
 bool Window::startVideo(std::string& error) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     // Touches arrive as touch events; the mouse events SDL makes from them
@@ -43,6 +53,15 @@ bool Window::startVideo(std::string& error) {
     const EmptyComposeTable noCompose;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
+        return false;
+    }
+    // SDL falls back to drawing into memory when no display answers: a
+    // player would see nothing, so that counts as no window unless asked for.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display answered (SDL fell back to its " + driver + " driver)";
         return false;
     }
     return true;

@@ -32,6 +32,9 @@ public:
     // allocator's) can hang before its exec: call it before any worker
     // thread starts. False with the reason when there is no display.
     static bool startVideo(std::string& error);
+    // Empty when a display can be reached (or SDL was told which driver to
+    // use); otherwise one line saying why there is none and what to do.
+    static std::string missingDisplay();
     // The displays present (once video is started), in SDL's order.
     static std::vector<DisplayRect> displays();
     ~Window();

@@ -16,15 +16,30 @@
 
 namespace game::keys {
 
-bool togglePause(fl::Runtime& rt) {
-    if (auto* popUp = rt.findComponent<PausePopUp>("PausePopUp"); popUp && popUp->object().activeInHierarchy()) {
-        popUp->HidePopUp();
-        return true;
-    }
+namespace {
+PausePopUp* shownPopUp(fl::Runtime& rt) {
+    auto* popUp = rt.findComponent<PausePopUp>("PausePopUp");
+    return popUp && popUp->object().activeInHierarchy() ? popUp : nullptr;
+}
+
+bool openPause(fl::Runtime& rt) {
     auto* director = rt.findComponent<GameManager>("GameManager");
     if (!director || !shotState(rt).controller || levelState(rt).CheckLevelFail) return false;
     director->ShowPausePopUp();
     return true;
+}
+}  // namespace
+
+bool togglePause(fl::Runtime& rt) {
+    if (auto* popUp = shownPopUp(rt)) {
+        popUp->HidePopUp();
+        return true;
+    }
+    return openPause(rt);
+}
+
+void pauseForFocusLoss(fl::Runtime& rt) {
+    if (!shownPopUp(rt)) openPause(rt);
 }
 
 std::optional<fl::Vec2> backButton(fl::Runtime& rt) {

@@ -16,6 +16,10 @@ namespace game::keys {
 // no play is going on (or the level is already lost).
 bool togglePause(fl::Runtime& rt);
 
+// The window lost the focus: play going on pauses with its pop-up shown, as
+// a player stepping away expects; anything else is left as it is.
+void pauseForFocusLoss(fl::Runtime& rt);
+
 // On a menu: where the page's back or home button is on screen, to be tapped
 // as a player would; on the level map (whose home marker is in the world),
 // the title menu is opened at once and nothing is returned.

@@ -157,6 +157,19 @@ TEST_F(Driver, VersionAnswersToItsShortNameAndDashDashEndsTheOptions) {
     EXPECT_EQ(runGame("--headless --save :memory: --frames 1 --").status, 0);
 }
 
+// A player with no display hears why in one line and what to do instead,
+// whether no display is named or the one named does not answer.
+TEST_F(Driver, WithoutADisplayItSaysSoInOneLineAndExitsWithStatus2) {
+    for (const std::string env : {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                                  "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9731"}) {
+        const auto r = runGame("--save :memory: --frames 5", {}, env + " XDG_RUNTIME_DIR=" + dir.path().string());
+        EXPECT_EQ(r.status, 2) << env << "\n" << r.output;
+        EXPECT_NE(r.output.find("--headless"), std::string::npos) << env << "\n" << r.output;
+        EXPECT_NE(r.output.find("display"), std::string::npos) << env << "\n" << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << env << "\n" << r.output;
+    }
+}
+
 // A dump that cannot be written is reported and fails the run; a dump that
 // is written never shows half-done (it is renamed into place).
 TEST_F(Driver, DumpsAreWrittenWholeOrReported) {

@@ -58,6 +58,21 @@ TEST_F(Keys, PAndEscapePauseAndResumePlay) {
     }
 }
 
+// The window losing the focus pauses play with the pop-up shown; a second
+// loss leaves it open (it never resumes play), and a menu goes on as it was.
+TEST_F(Keys, FocusLossOpensThePausePopUpAndNeverClosesIt) {
+    const Played once = play("30 key focusout\n", kLevel2 + " --frames 60");
+    ASSERT_EQ(once.status, 0) << once.output;
+    EXPECT_TRUE(active(once.dump, "/PausePopUp"));
+    EXPECT_EQ(once.dump["timeScale"], 0);
+    const Played twice = play("30 key focusout\n40 key focusout\n", kLevel2 + " --frames 60");
+    EXPECT_TRUE(active(twice.dump, "/PausePopUp"));
+    EXPECT_EQ(twice.dump["timeScale"], 0);
+    const Played menu = play("30 key focusout\n", "--headless --scene menunew --frames 60");
+    EXPECT_EQ(menu.dump["scene"], "menunew");
+    EXPECT_EQ(menu.dump["timeScale"], 1);
+}
+
 TEST_F(Keys, EscapeOnAMenuGoesBackAPage) {
     // The settings scene's home button leads to the title menu.
     const Played settings = play("60 key escape\n", "--headless --scene settingsnew --frames 200");
