@@ -127,6 +127,7 @@ void OnTriggerAnim::AnimateChar(fl::Collider& coll) {
         if (levelState(runtime()).director) levelState(runtime()).director->removeapple();
     }
 
+    levelState(rt).noteLoss(Loss::CharacterHit);
     rt.sendMessageToTag(director::kTag, kLevelFailByTime);
     rt.destroy(charact.get());
 

@@ -1,5 +1,8 @@
 #include "game/screens/LevelFailed.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/Tween.h"
@@ -24,6 +27,7 @@ void LevelFailed::bind(fl::ClassBinder<LevelFailed>& c) {
     c.field("titlGui", &LevelFailed::titlGui);
     c.field("gameover", &LevelFailed::gameover);
     c.field("backbg", &LevelFailed::backbg);
+    c.field("reason", &LevelFailed::reason);
     c.field("playGuiPos", &LevelFailed::playGuiPos);
     c.field("moreGuiPos", &LevelFailed::moreGuiPos);
     c.field("homeGuiPos", &LevelFailed::homeGuiPos);
@@ -42,7 +46,31 @@ void LevelFailed::started() {
     // The more-games button waits unseen; the shade covers the whole screen.
     if (moreGui) moreGui->color = {1, 1, 1, 0};
     if (backbg) backbg->inset = {0, 0, static_cast<float>(rt.screenWidth()), static_cast<float>(rt.screenHeight())};
+    if (reason) reason->text = reasonFor(levelState(rt).loss);
     TweenPage();
+    placeReason();
+}
+
+const char* LevelFailed::reasonFor(Loss loss) {
+    switch (loss) {
+    case Loss::TimeUp: return "Time's up! Burst the apples before the clock runs out.";
+    case Loss::ArrowsSpent: return "Out of arrows! Aim for the apples, every arrow counts.";
+    case Loss::CharacterHit:
+    case Loss::None: break;
+    }
+    return "The apples are the target, not him!";
+}
+
+// The words sit in the board's upper part, at its scale, and fade in with it.
+void LevelFailed::placeReason() {
+    if (!reason || !boardGui) return;
+    const fl::Runtime& rt = runtime();
+    const float W = static_cast<float>(rt.screenWidth()), H = static_cast<float>(rt.screenHeight());
+    const fl::Rect r = boardGui->screenRect();
+    constexpr float kBoardWidth = 944, kLineFromTop = 150 / 474.0f, kFontOnBoard = 40;
+    reason->position = {(r.x + r.width / 2) / W, (r.y + r.height * (1 - kLineFromTop)) / H, boardGui->position.z + 0.5f};
+    reason->fontSize = std::max(10, static_cast<int>(std::lround(kFontOnBoard * r.width / kBoardWidth)));
+    reason->color.w = std::min(1.0f, boardGui->color.w * 2);
 }
 
 // The page as a table: artwork sizes on the build page, where each piece
@@ -66,7 +94,10 @@ std::vector<PageRow> LevelFailed::page() {
 
 void LevelFailed::TweenPage() { bringInPage(page()); }
 
-void LevelFailed::update() { ButtonEvent(); }
+void LevelFailed::update() {
+    placeReason();
+    ButtonEvent();
+}
 
 void LevelFailed::ButtonEvent() {
     fl::Runtime& rt = runtime();

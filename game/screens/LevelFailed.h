@@ -6,6 +6,8 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/ui/ScreenImage.h"
+#include "engine/ui/ScreenText.h"
+#include "game/state/LevelState.h"
 #include "game/ui/PageLayout.h"
 
 namespace game {
@@ -13,6 +15,7 @@ namespace game {
 class LevelFailed : public fl::Component {
 public:
     fl::Handle<fl::ScreenImage> playGui, homeGui, moreGui, sharGui, boardGui, titlGui, gameover, backbg;
+    fl::Handle<fl::ScreenText> reason;  // what lost the level, written on the board
     fl::Vec3 playGuiPos{0.42f, -1, 3};
     fl::Vec3 moreGuiPos{0.66f, -0.5f, 3};
     fl::Vec3 homeGuiPos{0.2f, -0.5f, 3};
@@ -29,8 +32,12 @@ public:
     void TweenPage();
     void ButtonEvent();
 
+    // The words for each way of losing.
+    static const char* reasonFor(Loss loss);
+
 private:
     std::vector<PageRow> page();
+    void placeReason();
 };
 
 }  // namespace game

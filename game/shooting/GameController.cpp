@@ -106,6 +106,7 @@ void GameController::started() {
 
     levelRun().bonuslevel = false;
     levelRun().decided = false;
+    levelRun().loss = Loss::None;
     levelRun().timer = 0;
     playedSeconds_ = 0;
     levelRun().currentLevel = rt.store().getInt(saved::kLevel);
@@ -359,10 +360,11 @@ void GameController::CheckLevelFail() {
     fl::Runtime& rt = runtime();
     if (fl::SceneObject* flying = rt.find(arrows::kShotArrowName)) rt.destroy(flying);
     if (shotRun().totalArrows > 0) return;
-    loseLevel();
+    loseLevel(Loss::ArrowsSpent);
 }
 
-void GameController::loseLevel() {
+void GameController::loseLevel(Loss why) {
+    levelRun().noteLoss(why);
     levelFail = true;
     if (sc) sc->levelfailsoundd();
     if (bgs) bgs->StopBGSound();
@@ -378,7 +380,7 @@ void GameController::displayTime() {
     // Time runs out one frame after levelRun().revtime reached 0, so that an objective
     // met at the same second (a survive-the-clock range level) wins instead.
     if (levelRun().revtime <= 0 && !levelFail && !levelRun().LEVELCOMPLETE) {
-        loseLevel();
+        loseLevel(Loss::TimeUp);
     }
     // The clock stops once the level is won or lost, overlay or not.
     if (!levelFail && !levelRun().LEVELCOMPLETE && !levelRun().decided) {

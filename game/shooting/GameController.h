@@ -80,7 +80,7 @@ private:
     void pausedStep();
     void layOutHud();
     void lookAtAim();
-    void loseLevel();
+    void loseLevel(Loss why);
     bool handInState(int32_t hash) const;
     void setHand(const char* parameter, bool value);
     int wholeSecondsNow() const;

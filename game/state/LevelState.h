@@ -12,6 +12,9 @@ namespace game {
 class GameManager;
 class beepcontrol;
 
+// How a level was lost, for the failure page's words; the first cause wins.
+enum class Loss { None, CharacterHit, TimeUp, ArrowsSpent };
+
 struct LevelState {
     int32_t time_to_complete = 0;
     int32_t currentLevel = 0;
@@ -31,6 +34,11 @@ struct LevelState {
     // The director's verdict is in (won or lost): the clock stops. Not a
     // run-state key; each play scene's start clears it.
     bool decided = false;
+    Loss loss = Loss::None;  // cleared with `decided`
+
+    void noteLoss(Loss why) {
+        if (loss == Loss::None) loss = why;
+    }
 };
 
 inline LevelState& levelState(fl::Runtime& rt) { return rt.runState().get<LevelState>(); }

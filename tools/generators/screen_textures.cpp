@@ -98,10 +98,9 @@ bool scoreBoard(const Dir& dir) {
     return c.writePng(dir / "ui_score_board.png");
 }
 
-// The failure board: a word of advice above the buttons.
+// The failure board: the page writes what lost the level on it.
 bool wideBoard(const Dir& dir) {
     Canvas c = board(944, 474);
-    c.text("The apples are the target, not him!", 472, 150, 44, kWoodDark, false);
     return c.writePng(dir / "ui_board_wide.png");
 }
 

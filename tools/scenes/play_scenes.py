@@ -243,10 +243,12 @@ def level_failed_overlay():
     buttons, all placed below the screen until the overlay slides them up."""
     lf = {"class": "LevelFailed", "playGui": "LevelFailed/lfretry", "homeGui": "LevelFailed/lfhome",
           "moreGui": "LevelFailed/lfmore", "sharGui": "LevelFailed/lfshare", "boardGui": "LevelFailed/lfboard",
-          "titlGui": "LevelFailed/lftitle", "gameover": "LevelFailed/lfgameover", "backbg": "LevelFailed/lfbackdrop"}
+          "titlGui": "LevelFailed/lftitle", "gameover": "LevelFailed/lfgameover", "backbg": "LevelFailed/lfbackdrop",
+          "reason": "LevelFailed/lfreason"}
     return obj("LevelFailed", active=False, comps=[lf], children=[
         obj("lfbackdrop", comps=[image((0, 0, 0.9), (0, 0, 1280, 720), "ui_backdrop")]),
         obj("lfboard", comps=[image((0.15, 0.16, 1), (0, 0, 944, 474), "ui_board_wide", color=(0.5, 0.5, 0.5, 0))]),
+        obj("lfreason", comps=[text((0.5, -1, 1.5), "", 40, anchor="center", color=(0.36, 0.2, 0.09, 0))]),
         obj("lftitle", comps=[image((0.3, -1, 2), (0, 0, 376, 100), "lf_title")]),
         obj("lfgameover", comps=[image((0.3, -1, 2), (0, 0, 376, 100), "lf_gameover")]),
         obj("lfretry", comps=[image((0.42, -1, 3), (0, 0, 136, 133), "ui_retry")]),

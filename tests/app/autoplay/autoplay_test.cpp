@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/apple/GameManager.h"
+#include "game/screens/LevelFailed.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/TestRuntime.h"
 
@@ -78,6 +79,10 @@ TEST_P(AutoplayMisses, HittingTheCharacterLosesTheLevelWithARagdoll) {
     }
     EXPECT_TRUE(ragdoll) << "level " << level;
     EXPECT_TRUE(overlay) << "level " << level;
+    std::string reason;
+    for (const auto& t : p.dump["texts"])
+        if (t["name"] == "lfreason") reason = t["text"];
+    EXPECT_EQ(reason, game::LevelFailed::reasonFor(game::Loss::CharacterHit)) << "level " << level;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, AutoplayMisses, ::testing::Range(1, 26), levelName);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "game/screens/LevelFailed.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/TestRuntime.h"
 
@@ -65,7 +66,7 @@ TEST_F(ShootingDriver, LevelOneCountsDownFromThreeAndLosesWithTheFourthArrowOnTh
                               "540 down 640 360\n590 up 640 360\n" +
                               dumpAt(2, "start.json") + dumpAt(258, "258.json") + dumpAt(259, "259.json") +
                               dumpAt(499, "499.json") + dumpAt(739, "739.json");
-    const auto end = run("--set Level=1 --state MenuManager.classicMode=false", input, 800);
+    const auto end = run("--set Level=1 --state MenuManager.classicMode=false", input, 840);
     EXPECT_EQ(text(dump("start.json"), "arrowcount"), "3");
     EXPECT_EQ(text(dump("258.json"), "arrowcount"), "3");
     EXPECT_FALSE(active(dump("258.json"), "arr"));
@@ -82,6 +83,7 @@ TEST_F(ShootingDriver, LevelOneCountsDownFromThreeAndLosesWithTheFourthArrowOnTh
     EXPECT_EQ(soundFrames(end, "LEVELFAIL"), std::vector<int>{740}) << "the third release's check, 2.5 s on";
     EXPECT_EQ(end["state"]["GameController.helprun"], true);
     EXPECT_TRUE(active(end, "arr")) << "the fourth arrow stays on the bow";
+    EXPECT_EQ(text(end, "lfreason"), LevelFailed::reasonFor(Loss::ArrowsSpent)) << "the page says the arrows ran out";
 }
 
 TEST_F(ShootingDriver, ALevelOutsideTheTableKeepsTheBudgetAndTheClockItFound) {
@@ -128,6 +130,7 @@ TEST_F(ShootingDriver, TheClockShowsTheRemainingSecondsBeepsForTheLastTenAndLose
     EXPECT_LE(lost[0], 4801);
     EXPECT_EQ(text(d, "TimerText"), "0");
     EXPECT_EQ(d["state"]["GameController.revtime"], 0) << "the clock stops with the loss";
+    EXPECT_EQ(text(d, "lfreason"), LevelFailed::reasonFor(Loss::TimeUp)) << "the page says the time ran out";
 }
 
 TEST_F(ShootingDriver, ClassicModeShowsItsHugeBudgetAndRunsNoClock) {
