@@ -21,7 +21,8 @@ constexpr float kPieceForce = 200, kPieceRadius = 10, kPieceLift = 2;
 constexpr float kPointsAtCentre = 1000, kPointsPerUnit = 200;
 constexpr float kLevelTwoLift = 30;
 constexpr int kShowcoinLevel = 2;
-const fl::Vec3 kArrowPush{0, 0, 200};
+// Along the arrow's own tip, so the fresh arrow flies on down the line of fire.
+constexpr float kArrowPush = 200;
 const fl::OpName kResetTimeScale{"ResetTimeScale"};
 const fl::OpName kShowcoin{"showcoin"};
 }  // namespace
@@ -116,7 +117,7 @@ fl::Routine TargetAimScript::ResetTimeScale() {
     fl::Runtime& rt = runtime();
     co_await fl::waitSeconds(0.2);
     if (shootArrow)
-        if (auto* body = shootArrow->getComponent<fl::RigidBody>()) body->addForce(kArrowPush);
+        if (auto* body = shootArrow->getComponent<fl::RigidBody>()) body->addForce(shootArrow->forward() * kArrowPush);
     rt.instantiate("AppleEffect", object().position(), object().rotation());
     co_await fl::waitSeconds(0.8);
     rt.time().timeScale = 1;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -37,8 +38,10 @@ TEST(TargetScore, PointsFallWithDistanceAndHalvesGoToEven) {
 // a jar, a fan blade and a sound controller.
 class RangeProps : public ::testing::Test {
 protected:
+    virtual bool withPhysics() const { return false; }
     void SetUp() override {
         t->addSubsystem(std::make_unique<fl::tween::TweenSystem>());
+        if (withPhysics()) t->addSubsystem(std::make_unique<fl::PhysicsSystem>());
         t.loadScene(R"({"objects": [
           {"name": "ScoreClip", "position": [0, -500, 0], "children": [
             {"name": "Score", "components": [{"class": "WorldText"}]}]},
@@ -111,6 +114,27 @@ TEST_F(RangeProps, APassThroughHitScoresFliesOnShowsItsCameraAndGoesAfterFourPoi
     t.frames(4);
     EXPECT_EQ(t->find("Target"), nullptr);
     EXPECT_EQ(clones("arrMe(Clone)"), 0);
+}
+
+class RangeFlight : public RangeProps {
+    bool withPhysics() const override { return true; }
+};
+
+// The fresh arrow of a pass-through hit is pushed along its tip: down the
+// line of fire (+x on the range), never off to the side.
+TEST_F(RangeFlight, APassThroughArrowFliesOnDownTheLineOfFire) {
+    levelState(t.rt()).currentLevel = 1;
+    fl::Collider& arrow = thing("arr(Clone)", {18.6f, 2.3f, 0.4f});
+    arrow.object().setRotation(fl::lookRotation({1, 0, 0}));
+    target().triggerEntered(arrow);
+    t.frames(13);  // the push comes 0.2 s after the hit
+    fl::SceneObject* fresh = t->find("arrMe(Clone)");
+    ASSERT_NE(fresh, nullptr);
+    const fl::Vec3 before = fresh->position();
+    t.frames(30);
+    const fl::Vec3 moved = fresh->position() - before;
+    EXPECT_GT(moved.x, 1.0f);
+    EXPECT_LT(std::abs(moved.z), 0.1f * moved.x);
 }
 
 TEST_F(RangeProps, AStickingHitKeepsTheArrowOnTheFaceAndTwoArrowsBothCount) {
