@@ -79,9 +79,9 @@ InputScript InputScript::parse(std::istream& in, const std::string& sourceName) 
         } else if (kind == "key") {
             e.kind = ScriptEvent::Key;
             if (w.size() != 3) fail("expected F key NAME");
-            static const char* known[] = {"escape", "p", "m", "f11", "f12", "focusout"};
+            static const char* known[] = {"escape", "p", "m", "enter", "f11", "f12", "focusout"};
             if (std::find(std::begin(known), std::end(known), w[2]) == std::end(known))
-                fail("unknown key (escape, p, m, f11, f12 or focusout)");
+                fail("unknown key (escape, p, m, enter, f11, f12 or focusout)");
             e.file = w[2];
         } else if (kind == "dump" || kind == "screenshot") {
             e.kind = kind == "dump" ? ScriptEvent::Dump : ScriptEvent::Screenshot;

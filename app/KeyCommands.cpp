@@ -89,6 +89,8 @@ void applyKey(const std::string& key, Runtime& rt, Backend& backend, TapInjector
             if (const auto at = game::keys::backButton(rt)) taps.tap(*at);
     } else if (key == "m") {
         log::info(game::keys::toggleSound(rt) ? "sound on" : "sound off");
+    } else if (key == "enter") {
+        game::keys::confirm(rt);
     } else if (key == "focusout") {
         game::keys::pauseForFocusLoss(rt);
     } else if (key == "f11") {

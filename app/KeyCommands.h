@@ -1,7 +1,8 @@
 #pragma once
 // The desktop keys, from the window or from an input file: Esc or P pauses
 // play and closes the pause pop-up, Esc on a menu goes back a page (a tap on
-// its home button), F11 switches fullscreen, M switches the sound, F12 writes
+// its home button), Enter presses the button play waits on (classic mode's
+// next distance), F11 switches fullscreen, M switches the sound, F12 writes
 // a screenshot under the pictures folder and says where.
 #include <cstdint>
 #include <optional>

@@ -27,6 +27,7 @@
 #include "engine/core/UnixTime.h"
 #include "engine/platform/PointerInput.h"
 #include "engine/platform/DriverLeaks.h"
+#include "engine/platform/Gamepads.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/XdgDirs.h"
 #include "engine/platform/WindowPicture.h"
@@ -186,6 +187,11 @@ public:
             case SDL_KEYDOWN:
                 if (!e.key.repeat) keyDown(e.key.keysym.sym);
                 break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (auto key = gamepads_.handle(e)) keys_.push_back(*key);
+                break;
             default:
                 pointer_.handle(e, geometry_);
                 break;
@@ -280,6 +286,8 @@ private:
         switch (key) {
         case SDLK_ESCAPE: keys_.push_back("escape"); break;
         case SDLK_p: keys_.push_back("p"); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: keys_.push_back("enter"); break;
         case SDLK_m: keys_.push_back("m"); break;
         case SDLK_F11: keys_.push_back("f11"); break;
         case SDLK_F12: keys_.push_back("f12"); break;
@@ -325,6 +333,7 @@ private:
     std::unique_ptr<platform::Window> window_;
     std::shared_ptr<render::Renderer> renderer_;
     platform::PointerInput pointer_;
+    platform::Gamepads gamepads_;
     platform::ScreenGeometry geometry_;
     int fpsCap_ = 0;
     std::optional<render::RenderScaleGovernor> governor_;

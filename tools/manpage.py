@@ -74,8 +74,10 @@ def main():
         ("\\fBEsc\\fR", "Pause or resume play; on a menu, go back a page."),
         ("\\fBP\\fR", "Pause or resume play."),
         ("\\fBM\\fR", "Switch the sound off or on (remembered)."),
+        ("\\fBEnter\\fR", "Press the button play waits on (classic mode's next distance)."),
         ("\\fBF11\\fR", "Switch between a window and the full screen."),
         ("\\fBF12\\fR", "Save a screenshot into the pictures folder."),
+        ("Gamepad", "A is Enter, B and Back are Esc, Start is P."),
     ])
     page += entries("FILES", [
         ("\\fI$XDG_DATA_HOME/fletcher/progress.db\\fR",

@@ -25,6 +25,11 @@ constexpr float kPageFactor = 0.9f;
 constexpr double kResultDelay = 2.5;
 constexpr double kFailAdDelay = 0.8;
 constexpr double kSecondFailSoundDelay = 0.35;
+// Classic mode's next-distance button counts as shown left of this (it
+// rests off screen at 1.2 and slides in to 0.5); shooting waits meanwhile.
+constexpr float kNextShownBelowX = 0.8f;
+constexpr float kNextPulsePerSecond = 1.2f;
+constexpr float kNextPulseGrowth = 0.12f;  // of its width, at the beat's top
 const fl::Vec3 kDistanceAnimHome{1.5f, 0.67f, 1};
 const fl::Vec3 kClassicAppleAt{0.75f, 7.3f, -0.37f};
 constexpr const char* kClassicScreen = "ClassicUI";  // held, switched off, by the numbered scene
@@ -190,7 +195,35 @@ void GameManager::GuiTextureSizer(fl::ScreenImage* image, float textureWidth, fl
                {{image, fl::Vec2{textureWidth, textureHeight}, {}, PageRow::Entrance::None, {}}});
 }
 
-void GameManager::update() { ButtonEvent(); }
+void GameManager::update() {
+    ButtonEvent();
+    pulseNext();
+}
+
+bool GameManager::nextShown() const {
+    return menuState(runtime()).classicMode && NextLevel && !lost_ &&
+           NextLevel->position.x <= kNextShownBelowX;
+}
+
+void GameManager::pressNext() {
+    if (nextShown()) CheckDistance();
+}
+
+// A gentle beat of its size, about its centre, while it waits; still again
+// once it goes.
+void GameManager::pulseNext() {
+    if (!NextLevel) return;
+    const fl::Runtime& rt = runtime();
+    if (!nextShown()) {
+        NextLevel->scale = {0, 0};
+        return;
+    }
+    const float beat = 0.5f + 0.5f * std::sin(static_cast<float>(rt.time().unscaledTime) * kNextPulsePerSecond * 6.2831853f);
+    const float grow = kNextPulseGrowth * beat * NextLevel->inset.width;  // pixels added to the width
+    const float W = static_cast<float>(rt.screenWidth()), H = static_cast<float>(rt.screenHeight());
+    const float aspect = NextLevel->inset.width > 0 ? NextLevel->inset.height / NextLevel->inset.width : 0;
+    NextLevel->scale = {grow / W, grow * aspect / H};
+}
 
 void GameManager::ButtonEvent() {
     // The tap that closes the first-level levelRun().help does not press the pause button under it.
@@ -201,7 +234,7 @@ void GameManager::ButtonEvent() {
         arrowAnim();
         runtime().time().timeScale = 1;
     }
-    if (menuRun().classicMode && NextLevel && NextLevel->pressed() && !lost_) CheckDistance();
+    if (NextLevel && NextLevel->pressed()) pressNext();
 }
 
 void GameManager::decide(bool& verdict) {

@@ -82,11 +82,17 @@ public:
     // "20" for 20, "22.5" for 22.5: the distance read-outs.
     static std::string countText(float count);
 
+    // Classic mode's next-distance button is on screen and waits for a press
+    // (pointer, keyboard or gamepad alike).
+    bool nextShown() const;
+    void pressNext();
+
     // Whether the running level has been decided (the clock stops then).
     bool decided() const { return lost_ || won_; }
 
 private:
     void decide(bool& verdict);  // sets a verdict and tells the run state
+    void pulseNext();            // the waiting next-distance button beats
     // Set by a character hit or a spent budget: a lost level is not won
     // afterwards by an apple that bursts as it falls.
     bool lost_ = false;

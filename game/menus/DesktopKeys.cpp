@@ -42,6 +42,13 @@ void pauseForFocusLoss(fl::Runtime& rt) {
     if (!shownPopUp(rt)) openPause(rt);
 }
 
+bool confirm(fl::Runtime& rt) {
+    auto* director = rt.findComponent<GameManager>("GameManager");
+    if (!director || !director->nextShown() || shownPopUp(rt)) return false;
+    director->pressNext();
+    return true;
+}
+
 std::optional<fl::Vec2> backButton(fl::Runtime& rt) {
     // The home buttons of the settings scene and of the 2D menu's pages; a
     // page that is not shown keeps its button off screen.

@@ -20,6 +20,10 @@ bool togglePause(fl::Runtime& rt);
 // a player stepping away expects; anything else is left as it is.
 void pauseForFocusLoss(fl::Runtime& rt);
 
+// Enter (or a gamepad's A): the button play waits on, classic mode's next
+// distance, is pressed. False when nothing waits.
+bool confirm(fl::Runtime& rt);
+
 // On a menu: where the page's back or home button is on screen, to be tapped
 // as a player would; on the level map (whose home marker is in the world),
 // the title menu is opened at once and nothing is returned.

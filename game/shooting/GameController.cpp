@@ -201,7 +201,7 @@ void GameController::layOutHud() {
         arrowcount->position = {(r.x + r.width * 1.12f) / static_cast<float>(w),
                                 (r.y + r.height * 0.5f) / static_cast<float>(h), 0.5f};
         arrowcount->fontSize = std::max(fontFraction(0.04f, h), fontFraction(0.55f, static_cast<int>(icon)));
-        arrowcount->text = std::to_string(shotRun().totalArrows);
+        arrowcount->text = arrowCountText();
     }
     // The pause screen is laid out in place and kept hidden.
     struct Place {
@@ -255,7 +255,13 @@ void GameController::directionController() {
     if (p.wentDown && handInState(handdownHash)) shotRun().nextCounter = 0;
     if (!arrowReady || levelFail) return;
 
-    if (p.wentDown && !(pauseButton && fl::rectContains(pauseButton->screenRect(), p.position)) && !levelRun().LEVELCOMPLETE) {
+    // A press on a button (pause, classic mode's next distance) is the
+    // button's, never the start of a draw.
+    const auto on = [&](const fl::ScreenImage* button) {
+        return button && button->object().activeInHierarchy() && fl::rectContains(button->screenRect(), p.position);
+    };
+    const fl::ScreenImage* next = nextBtn ? nextBtn->getComponent<fl::ScreenImage>() : nullptr;
+    if (p.wentDown && !on(pauseButton.get()) && !on(next) && !levelRun().LEVELCOMPLETE) {
         scroller = true;
         init = {p.position.x, p.position.y, 0};
         setHand("handUp", true);
@@ -374,8 +380,13 @@ void GameController::loseLevel(Loss why) {
 
 void GameController::lf() { runtime().sendMessage(director::kObjectName, director::kLevelFail); }
 
+// Classic mode's budget never runs out: it shows as infinity.
+std::string GameController::arrowCountText() const {
+    return menuState(runtime()).classicMode ? "\u221E" : std::to_string(shotState(runtime()).totalArrows);
+}
+
 void GameController::displayTime() {
-    if (arrowcount) arrowcount->text = std::to_string(shotRun().totalArrows);
+    if (arrowcount) arrowcount->text = arrowCountText();
     if (!countdown_) return;
     // Time runs out one frame after levelRun().revtime reached 0, so that an objective
     // met at the same second (a survive-the-clock range level) wins instead.

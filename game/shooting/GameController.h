@@ -81,6 +81,7 @@ private:
     void layOutHud();
     void lookAtAim();
     void loseLevel(Loss why);
+    std::string arrowCountText() const;
     bool handInState(int32_t hash) const;
     void setHand(const char* parameter, bool value);
     int wholeSecondsNow() const;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Backend.h"
+#include "app/KeyCommands.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/BareX11.h"
 #include "engine/platform/Window.h"
@@ -53,6 +54,13 @@ protected:
         SDL_PushEvent(&e);
     }
     bool fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+    // As the main loop does: the events, then the keys they gave.
+    bool pumpAndApplyKeys(app::Backend& backend) {
+        if (!backend.pump(rt_.rt())) return false;
+        app::TapInjector taps;
+        for (const std::string& key : backend.takeKeys()) app::applyKey(key, rt_.rt(), backend, taps);
+        return true;
+    }
 
     TempDir config_;
     TempDir cache_;
@@ -129,7 +137,7 @@ TEST_F(WindowedBackendTest, F11TogglesFullscreenAndTheScreenFollows) {
     auto backend = open(640, 360);
     ASSERT_TRUE(backend);
     pushKey(SDLK_F11);
-    ASSERT_TRUE(backend->pump(rt_.rt()));
+    ASSERT_TRUE(pumpAndApplyKeys(*backend));
     EXPECT_TRUE(fullscreen());
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
@@ -137,10 +145,10 @@ TEST_F(WindowedBackendTest, F11TogglesFullscreenAndTheScreenFollows) {
     EXPECT_EQ(rt_->screenHeight(), dh);
     // A held key repeats: that is no second toggle.
     pushKey(SDLK_F11, true);
-    ASSERT_TRUE(backend->pump(rt_.rt()));
+    ASSERT_TRUE(pumpAndApplyKeys(*backend));
     EXPECT_TRUE(fullscreen());
     pushKey(SDLK_F11);
-    ASSERT_TRUE(backend->pump(rt_.rt()));
+    ASSERT_TRUE(pumpAndApplyKeys(*backend));
     EXPECT_FALSE(fullscreen());
 }
 
@@ -166,7 +174,7 @@ TEST_F(WindowedBackendTest, OnABareXServerTheWindowReallyGoesFullScreenAndBack) 
     EXPECT_NE(sdlSize(window_), std::make_pair(640, 360));
     EXPECT_EQ(xWindowSize(window_), sdlSize(window_));
     pushKey(SDLK_F11);
-    ASSERT_TRUE(backend->pump(rt_.rt()));
+    ASSERT_TRUE(pumpAndApplyKeys(*backend));
     ASSERT_FALSE(fullscreen());
     EXPECT_EQ(sdlSize(window_), std::make_pair(640, 360));
     EXPECT_EQ(xWindowSize(window_), std::make_pair(640, 360));
@@ -176,6 +184,9 @@ TEST_F(WindowedBackendTest, OnABareXServerTheWindowReallyGoesFullScreenAndBack) 
 struct SuspendCase {
     const char* name;
     Uint8 away, back;
+    // Losing the focus pauses play: one more frame is drawn, with the pause
+    // pop-up the "focusout" key opens, before the game stands still.
+    bool drawsOneMoreFrame;
 };
 
 class Suspension : public WindowedBackendTest, public ::testing::WithParamInterface<SuspendCase> {};
@@ -187,6 +198,11 @@ TEST_P(Suspension, NothingAdvancesUntilTheWindowIsBack) {
     EXPECT_GT(backend->nextFrameDuration(), 0);
     push(GetParam().away);
     ASSERT_TRUE(backend->pump(rt_.rt()));
+    if (GetParam().drawsOneMoreFrame) {
+        EXPECT_EQ(backend->takeKeys(), std::vector<std::string>{"focusout"});
+        EXPECT_GT(backend->nextFrameDuration(), 0);
+        backend->present(rt_.rt());
+    }
     EXPECT_EQ(backend->nextFrameDuration(), 0);
     EXPECT_EQ(backend->nextFrameDuration(), 0);
     push(GetParam().back);
@@ -202,9 +218,9 @@ TEST_P(Suspension, NothingAdvancesUntilTheWindowIsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, Suspension,
-                         ::testing::Values(SuspendCase{"Minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                         ::testing::Values(SuspendCase{"Minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, false},
                                            SuspendCase{"Unfocused", SDL_WINDOWEVENT_FOCUS_LOST,
-                                                       SDL_WINDOWEVENT_FOCUS_GAINED}),
+                                                       SDL_WINDOWEVENT_FOCUS_GAINED, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A scripted run (a frame limit, an input file, the built-in player) goes
@@ -231,10 +247,21 @@ TEST_F(WindowedBackendTest, KeysArePassedOnOncePerPress) {
     pushKey(SDLK_p, true);
     pushKey(SDLK_ESCAPE);
     pushKey(SDLK_m);
+    pushKey(SDLK_RETURN);
+    pushKey(SDLK_F11);
     pushKey(SDLK_F12);
     pushKey(SDLK_a);
+    // A gamepad's buttons come as the keys they stand for.
+    for (Uint8 button : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START,
+                         SDL_CONTROLLER_BUTTON_DPAD_UP}) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = button;
+        SDL_PushEvent(&e);
+    }
     ASSERT_TRUE(backend->pump(rt_.rt()));
-    EXPECT_EQ(backend->takeKeys(), (std::vector<std::string>{"p", "escape", "m", "f12"}));
+    EXPECT_EQ(backend->takeKeys(),
+              (std::vector<std::string>{"p", "escape", "m", "enter", "f11", "f12", "enter", "escape", "p"}));
     EXPECT_TRUE(backend->takeKeys().empty());
 }
 

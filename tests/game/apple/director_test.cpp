@@ -4,6 +4,7 @@
 
 #include "engine/ui/ScreenImage.h"
 #include "engine/ui/ScreenText.h"
+#include "game/menus/DesktopKeys.h"
 #include "game/apple/GameManager.h"
 #include "game/shooting/GameController.h"
 #include "tests/game/apple/DirectorFixture.h"
@@ -131,8 +132,13 @@ TEST_F(DirectorTest, ClassicModeAnnouncesAndShowsEachDistance) {
         seconds(1.1);
         EXPECT_NEAR(next->position.x, 0.5f, 1e-4);
         EXPECT_NEAR(announced->position.x, 0.5f, 1e-4);
+        EXPECT_GT(next->scale.x, 0.0f) << "it beats while it waits";
         const float playerX = find("Player")->localPosition().x;
-        tap("Nextlevel");
+        if (distance == 30) {
+            EXPECT_TRUE(keys::confirm(t.rt())) << "Enter presses it too";
+        } else {
+            tap("Nextlevel");
+        }
         t.frames(1);
         EXPECT_EQ(shown->text, "Distance:" + std::to_string(distance) + "F");
         EXPECT_FLOAT_EQ(find("Player")->localPosition().x, playerX - 10);
@@ -141,6 +147,8 @@ TEST_F(DirectorTest, ClassicModeAnnouncesAndShowsEachDistance) {
         EXPECT_NEAR(director(t).apple->localPosition().y, 7.3f, 1e-5);
         seconds(1.1);
         EXPECT_NEAR(next->position.x, 1.0f, 1e-4);
+        EXPECT_EQ(next->scale.x, 0.0f);
+        EXPECT_FALSE(keys::confirm(t.rt())) << "nothing waits";
         EXPECT_FLOAT_EQ(announced->position.x, 1.5f);  // put back by anim
     }
 }

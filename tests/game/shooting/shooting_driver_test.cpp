@@ -133,11 +133,11 @@ TEST_F(ShootingDriver, TheClockShowsTheRemainingSecondsBeepsForTheLastTenAndLose
     EXPECT_EQ(text(d, "lfreason"), LevelFailed::reasonFor(Loss::TimeUp)) << "the page says the time ran out";
 }
 
-TEST_F(ShootingDriver, ClassicModeShowsItsHugeBudgetAndRunsNoClock) {
+TEST_F(ShootingDriver, ClassicModeShowsAnEndlessBudgetAndRunsNoClock) {
     const auto d = run("--set Level=3", "", 600, "classicmode");
     // One budget, set by the director's classic-mode set-up.
     EXPECT_EQ(d["state"]["GameController.totalArrows"], 10000);
-    EXPECT_EQ(text(d, "arrowcount"), "10000");
+    EXPECT_EQ(text(d, "arrowcount"), "\u221E") << "shown as infinity";
     EXPECT_EQ(d["state"]["GameController.timer"], 0);
     EXPECT_TRUE(soundFrames(d, "beep").empty());
     EXPECT_EQ(d["state"]["MenuManager.classicMode"], true) << "a play scene before any menu choice is classic";

@@ -326,6 +326,26 @@ TEST(ClassicMode, ReleaseWaitsUntilTheNextButtonStandsRightOfPointEight) {
     }
 }
 
+// A press on the next-distance button is the button's: it never starts a draw.
+TEST(ClassicMode, APressOnTheNextButtonStartsNoDraw) {
+    Play p;
+    menuState(p.rt()).classicMode = true;
+    p.rt().store().setInt("Level", 1);
+    p.load("classicmode");
+    p.frame();
+    auto& next = p.image("Nextlevel");
+    next.position.x = 0.5f;
+    const fl::Rect r = next.screenRect();
+    p.down(r.x + r.width / 2, r.y + r.height / 2);
+    p.frame();
+    EXPECT_FALSE(p.gc().scroller);
+    EXPECT_EQ(p.played("bowpull"), 0);
+    p.up(r.x + r.width / 2, r.y + r.height / 2);
+    p.down(640, 300);  // beside it, the bow draws
+    p.frame();
+    EXPECT_TRUE(p.gc().scroller);
+}
+
 TEST(LevelTableAtStart, ALevelOutsideTheTableKeepsTheBudgetAndTheClock) {
     struct Case {
         int level, arrows, seconds;
