@@ -87,11 +87,11 @@ void Renderer::Impl::drawOverlays(int W, int H, const Gui* gui) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     clearSprites();
-    for (const Overlay& o : overlays) {
+    const auto drawOverlay = [&](const Overlay& o) {
         if (o.image) {
             ScreenImage& im = *o.image;
             const Rect r = im.drawnRect(W, H);
-            if (r.width == 0 || r.height == 0) continue;
+            if (r.width == 0 || r.height == 0) return;
             // 2 x tint: mid-grey (0.5) leaves the texture as drawn.
             const Vec4 c = im.color * 2.0f;
             beginSprites(texture(im.texture));
@@ -104,9 +104,9 @@ void Renderer::Impl::drawOverlays(int W, int H, const Gui* gui) {
             closeSprites();
         } else {
             ScreenText& t = *o.text;
-            if (t.text.empty()) continue;
+            if (t.text.empty()) return;
             const FontAtlas* atlas = fonts.atlas(t.bold, t.fontSize);
-            if (!atlas) continue;
+            if (!atlas) return;
             std::vector<std::string> lines;
             size_t start = 0;
             while (start <= t.text.size()) {
@@ -124,7 +124,10 @@ void Renderer::Impl::drawOverlays(int W, int H, const Gui* gui) {
             textQuads(*atlas, lines, px, py + blockH / 2, anchor, 0, t.color);
             closeSprites();
         }
-    }
+    };
+    // Overlays in their order, the GUI labels over all but the top layer.
+    auto o = overlays.begin();
+    for (; o != overlays.end() && o->z < ScreenImage::kOverLabels; ++o) drawOverlay(*o);
     if (gui)
         for (const GuiLabel& l : gui->labels()) {
             if (l.text.empty()) continue;
@@ -147,6 +150,7 @@ void Renderer::Impl::drawOverlays(int W, int H, const Gui* gui) {
             textQuads(*atlas, lines, l.rect.x, textTop, anchor, l.rect.width, c);
             closeSprites();
         }
+    for (; o != overlays.end(); ++o) drawOverlay(*o);
     const Mat4 proj = glm::orthoRH_NO(0.0f, static_cast<float>(W), 0.0f, static_cast<float>(H), -1.0f, 1.0f);
     drawSprites(proj);
     glDepthMask(GL_TRUE);

@@ -20,6 +20,10 @@ public:
     // Adds scale x screen size to the drawn size, grown around the centre.
     Vec2 scale{0, 0};
 
+    // Images and texts drawn at this order or above cover the GUI labels too
+    // (a full-screen card); below it the labels are drawn over them.
+    static constexpr float kOverLabels = 100;
+
     static void bind(ClassBinder<ScreenImage>& c);
 
     // The press rectangle (the inset's size), whether enabled or not.

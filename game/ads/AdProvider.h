@@ -22,6 +22,10 @@ public:
     virtual bool isLoaded() const = 0;
     virtual void show(fl::Runtime& rt) = 0;
     virtual void request(fl::Runtime& rt) = 0;
+    // The player leaves a result page: a provider that shows its advert at
+    // such a break takes `leave` and calls it once the advert is gone, and
+    // says true; otherwise the player goes on at once.
+    virtual bool atBreak(fl::Runtime& rt, std::function<void()>& leave) { return false; }
 
     static AdProvider* of(fl::Runtime& rt);
 };

@@ -33,6 +33,11 @@ void showIfLoaded(fl::Runtime& rt) {
     p->show(rt);
 }
 
+void leaveResultPage(fl::Runtime& rt, std::function<void()> leave) {
+    if (AdProvider* p = AdProvider::of(rt); p && p->atBreak(rt, leave)) return;
+    leave();
+}
+
 void hostAdvertCall(fl::Runtime& rt) { rt.host().call("GPLUS", "true"); }
 
 }  // namespace game::ads

@@ -15,6 +15,9 @@ bool isLoaded(fl::Runtime& rt);
 void request(fl::Runtime& rt);
 // Shows the loaded advert, if one is loaded; nothing otherwise.
 void showIfLoaded(fl::Runtime& rt);
+// The player leaves a result page (next, retry, home): `leave` runs now,
+// or once an advert shown at this break is closed.
+void leaveResultPage(fl::Runtime& rt, std::function<void()> leave);
 // The host platform's advert call, GPLUS with "true"; nothing is awaited.
 void hostAdvertCall(fl::Runtime& rt);
 

@@ -1,10 +1,12 @@
 #include "game/ads/HouseAdCard.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Pointer.h"
 #include "engine/core/Runtime.h"
+#include "game/state/SceneNames.h"
 
 namespace game::ads {
 
@@ -15,7 +17,7 @@ void HouseAdCard::bind(fl::ClassBinder<HouseAdCard>& c) {
     c.field("close", &HouseAdCard::close);
 }
 
-void HouseAdCard::open(fl::Runtime& rt) {
+void HouseAdCard::open(fl::Runtime& rt, std::function<void()> then) {
     fl::SceneObject& root = rt.createObject(kObjectName);
     rt.dontDestroyOnLoad(root);
     auto& image = root.addComponent<fl::ScreenImage>();
@@ -32,6 +34,7 @@ void HouseAdCard::open(fl::Runtime& rt) {
     auto& card = root.addComponent<HouseAdCard>();
     card.card = &image;
     card.close = &x;
+    card.then_ = std::move(then);
 }
 
 void HouseAdCard::update() {
@@ -39,9 +42,15 @@ void HouseAdCard::update() {
     if (!close) return;
     fl::SceneObject& button = close->object();
     if (!button.activeSelf() && shownFor >= kCloseAfter) button.setActive(true);
-    if (button.activeSelf() && close->pressed()) runtime().destroy(&object());
-    fl::Pointer& pointer = runtime().pointer();
-    pointer.wentDown = false;
+    fl::Runtime& rt = runtime();
+    if (button.activeSelf() && close->pressed()) {
+        rt.destroy(&object());
+        if (auto then = std::exchange(then_, {})) then();
+    } else if (card && card->pressed() && !fl::rectContains(close->screenRect(), rt.pointer().position)) {
+        rt.destroy(&object());
+        rt.loadScene(scenes::kChapters);
+    }
+    rt.pointer().wentDown = false;
 }
 
 }  // namespace game::ads

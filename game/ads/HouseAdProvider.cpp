@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/ScreenImage.h"
 #include "game/ads/HouseAdCard.h"
+#include "game/state/SavedKeys.h"
 
 namespace game::ads {
 
@@ -24,10 +25,22 @@ void HouseAdProvider::afterScheduler(fl::Runtime& rt) {
     }
 }
 
-void HouseAdProvider::show(fl::Runtime& rt) {
-    if (!isLoaded() || rt.find(HouseAdCard::kObjectName)) return;
+void HouseAdProvider::show(fl::Runtime&) {
+    if (!isLoaded()) return;
     loaded_ = false;
-    HouseAdCard::open(rt);
+    held_ = true;
+}
+
+bool HouseAdProvider::atBreak(fl::Runtime& rt, std::function<void()>& leave) {
+    const double now = rt.time().unscaledTime;
+    // The levels won so far: the level pages open beyond the first.
+    const int won = rt.store().getInt(saved::kLevelsUnlocked) - 1;
+    if (!held_ || won < kWinsFirst || now - lastCardAt_ < kSpacingSeconds || rt.find(HouseAdCard::kObjectName))
+        return false;
+    held_ = false;
+    lastCardAt_ = now;
+    HouseAdCard::open(rt, std::move(leave));
+    return true;
 }
 
 }  // namespace game::ads

@@ -1,3 +1,4 @@
+#include "game/ads/Adverts.h"
 #include "game/range/RangeDirector.h"
 
 #include <algorithm>
@@ -157,10 +158,10 @@ void RangeDirector::buttons() {
     auto pressedShown = [](const fl::Handle<fl::ScreenImage>& b) { return b && b->visible() && b->pressed(); };
     if (pressedShown(nextGui) && outcome_ == Outcome::Won) {
         levelRun().leveltoload = std::min(levelRun().currentLevel + 1, kRangeLevelCount);
-        rt.loadScene(scenes::kUpgrade);
+        ads::leaveResultPage(rt, [&rt] { rt.loadScene(scenes::kUpgrade); });
     }
     if (pressedShown(chaptersGui) || pressedShown(failChaptersGui)) rt.loadScene(scenes::kChapters);
-    if (pressedShown(retryGui)) reloadCurrentScene(rt);
+    if (pressedShown(retryGui)) ads::leaveResultPage(rt, [&rt] { reloadCurrentScene(rt); });
 }
 
 }  // namespace game

@@ -154,11 +154,12 @@ void LevelComplete::ButtonEvent() {
     if (playGui && playGui->pressed()) {
         playGui->color = clickColor;
         rt.store().setInt(saved::kLevel, std::min(rt.store().getInt(saved::kLevel), kLastLevel - 1) + 1);
-        rt.loadScene(menuState(runtime()).classicMode ? scenes::kClassicMode : scenes::kInGame);
+        const char* next = menuState(rt).classicMode ? scenes::kClassicMode : scenes::kInGame;
+        ads::leaveResultPage(rt, [&rt, next] { rt.loadScene(next); });
     }
     if (homeGui2 && homeGui2->pressed()) {
         homeGui2->color = clickColor;
-        rt.loadScene(scenes::kTitleMenu);
+        ads::leaveResultPage(rt, [&rt] { rt.loadScene(scenes::kTitleMenu); });
     }
     if (achGui && achGui->pressed()) ClickSound::play(rt);
     // More games: the archery range's chapters. Leaderboard and share lead nowhere yet.

@@ -6,6 +6,7 @@
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/Tween.h"
+#include "game/ads/Adverts.h"
 #include "game/ui/SceneFlow.h"
 #include "game/state/SceneNames.h"
 #include "game/ui/PageLayout.h"
@@ -104,13 +105,16 @@ void LevelFailed::ButtonEvent() {
     if (playGui && playGui->pressed()) {
         levelState(runtime()).CheckLevelFail = false;
         playGui->color = clickColor;
-        if (menuState(runtime()).classicMode) rt.loadScene(scenes::kClassicMode);
-        else reloadCurrentScene(rt);
+        const bool classic = menuState(rt).classicMode;
+        ads::leaveResultPage(rt, [&rt, classic] {
+            if (classic) rt.loadScene(scenes::kClassicMode);
+            else reloadCurrentScene(rt);
+        });
     }
     if (homeGui && homeGui->pressed()) {
         homeGui->color = clickColor;
-        rt.loadScene(scenes::kTitleMenu);
         levelState(runtime()).CheckLevelFail = false;
+        ads::leaveResultPage(rt, [&rt] { rt.loadScene(scenes::kTitleMenu); });
     }
     // The more-games image is transparent and the share image has no action yet.
 }

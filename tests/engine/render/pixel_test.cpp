@@ -10,6 +10,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/render/GL.h"
 #include "engine/render/SceneTextures.h"
+#include "engine/ui/ScreenImage.h"
 #include "tests/engine/render/GlTestSupport.h"
 
 namespace fl::test {
@@ -685,6 +686,21 @@ TEST_F(RenderTest, GuiLabelDrawsInItsRectangleFromTheTopLeft) {
     EXPECT_LT(ink.minX, 30);
     EXPECT_LE(ink.maxY, kHeight - 10);
     EXPECT_GE(ink.minY, kHeight - 50);
+}
+
+// GUI labels are drawn over the screen images, except the top layer (a
+// full-screen card), which covers them too.
+TEST_F(RenderTest, TheTopLayerOfScreenImagesCoversTheGuiLabels) {
+    writeSolidTexture("black", {0, 0, 0, 255});
+    const std::string label =
+        R"({"name": "Label", "components": [{"class": "GuiText", "rect": [20, 10, 200, 40], "text": "Label text", "fontSize": 20}]})";
+    for (const float z : {ScreenImage::kOverLabels - 1, ScreenImage::kOverLabels}) {
+        const Frame f = draw(scene({camera(), label,
+                                    image("Card", R"("texture": "black", "position": [0, 0, )" + std::to_string(z) +
+                                                      R"(], "inset": [0, 0, 2000, 2000])")}));
+        const bool covered = z >= ScreenImage::kOverLabels;
+        EXPECT_EQ(inkOf(f).pixels == 0, covered) << "card at z " << z << ": " << inkOf(f).pixels << " label pixels";
+    }
 }
 
 }  // namespace

@@ -107,46 +107,102 @@ TEST_F(Keeper, ShowIfLoadedShowsOnlyALoadedAdvert) {
     EXPECT_EQ(adverts("show"), 1);
 }
 
-TEST(HouseAdvert, LoadsWithinASecondAndItsCardClosesAfterOneSecondEvenWhilePaused) {
+// A house advert with a loaded card, shown (as the game's show-if-loaded
+// calls do) and held for the next break.
+class HouseAdvert : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto p = std::make_unique<ads::HouseAdProvider>(true);
+        house = p.get();
+        t->addSubsystem(std::move(p));
+        t->setInput(&pointer);
+        t.writeScene("chapters", R"({"objects": [{"name": "Chapters"}]})");
+        t.loadScene(R"({"objects": [{"name": "Play", "components": [{"class": "TouchWatcher"}]}]})");
+        watcher = t->findComponent<TouchWatcher>("Play");
+        t->store().setInt("LevelsUnlocked", 4);  // three levels won
+    }
+    void loadAndShow() {
+        ads::request(t.rt());
+        t.frames(60);
+        ASSERT_TRUE(house->isLoaded());
+        ads::showIfLoaded(t.rt());
+        EXPECT_FALSE(house->isLoaded());
+        EXPECT_TRUE(house->held());
+    }
+    // Leaves a result page; true when the player went on at once.
+    bool leave() {
+        left = false;
+        ads::leaveResultPage(t.rt(), [this] { left = true; });
+        t.frames(1);
+        return left;
+    }
+    fl::SceneObject* card() { return t->find(ads::HouseAdCard::kObjectName); }
+    void tap(const fl::Vec2& at) {
+        const uint64_t next = t->time().frameCount + 1;
+        pointer.add(next, ScriptedPointer::Down, at);
+        pointer.add(next + 1, ScriptedPointer::Up, at);
+        t.frames(3);
+    }
     fl::test::TestRuntime t;
-    auto p = std::make_unique<ads::HouseAdProvider>(true);
-    ads::HouseAdProvider* house = p.get();
-    t->addSubsystem(std::move(p));
+    ads::HouseAdProvider* house = nullptr;
     ScriptedPointer pointer;
-    t->setInput(&pointer);
-    t.loadScene(R"({"objects": [{"name": "Play", "components": [{"class": "TouchWatcher"}]}]})");
-    auto* watcher = t->findComponent<TouchWatcher>("Play");
-    ads::request(t.rt());
-    EXPECT_FALSE(house->isLoaded());
-    t.frames(60);
-    ASSERT_TRUE(house->isLoaded());
-    t->time().timeScale = 0;  // the card does not wait for game time
-    ads::showIfLoaded(t.rt());
-    EXPECT_FALSE(house->isLoaded());
-    t.frames(1);
-    fl::SceneObject* card = t->find(ads::HouseAdCard::kObjectName);
-    ASSERT_NE(card, nullptr);
+    TouchWatcher* watcher = nullptr;
+    bool left = false;
+};
+
+TEST_F(HouseAdvert, ShowingHoldsTheCardForTheNextBreakAndItsCloseGoesOn) {
+    loadAndShow();
+    t.frames(600);
+    EXPECT_EQ(card(), nullptr) << "never over play";
+    EXPECT_FALSE(leave()) << "the break shows it; the player goes on after it";
+    ASSERT_NE(card(), nullptr);
+    EXPECT_EQ(card()->getComponent<fl::ScreenImage>()->screenRect().width, 1280);
+    EXPECT_GE(card()->getComponent<fl::ScreenImage>()->position.z, fl::ScreenImage::kOverLabels);
     auto* close = t->findComponent<fl::ScreenImage>(ads::HouseAdCard::kCloseName);
     ASSERT_NE(close, nullptr);
-    EXPECT_EQ(card->getComponent<fl::ScreenImage>()->screenRect().width, 1280);
+    t->time().timeScale = 0;  // the close button does not wait for game time
     t.frames(50);
     EXPECT_FALSE(close->visible()) << "no way out before 1 s";
     t.frames(15);
     ASSERT_TRUE(close->visible());
     const fl::Rect r = close->screenRect();
-    const uint64_t next = t->time().frameCount + 1;
-    pointer.add(next, ScriptedPointer::Down, {r.x + r.width / 2, r.y + r.height / 2});
-    pointer.add(next + 1, ScriptedPointer::Up, {r.x + r.width / 2, r.y + r.height / 2});
-    t.frames(3);
-    EXPECT_EQ(t->find(ads::HouseAdCard::kObjectName), nullptr);
+    tap({r.x + r.width / 2, r.y + r.height / 2});
+    EXPECT_EQ(card(), nullptr);
+    EXPECT_TRUE(left) << "closed: the player goes where they were going";
     EXPECT_EQ(watcher->downs, 0) << "the card took the touch on its close button";
-    // Without the card, touches reach the game again.
-    pointer.add(t->time().frameCount + 1, ScriptedPointer::Down, {10, 10});
-    t.frames(1);
-    EXPECT_EQ(watcher->downs, 1);
+    tap({10, 10});
+    EXPECT_EQ(watcher->downs, 1) << "without the card, touches reach the game again";
 }
 
-TEST(HouseAdvert, WithShowingOffNothingCountsAsLoaded) {
+TEST_F(HouseAdvert, APressOnThePictureOpensTheChapters) {
+    loadAndShow();
+    ASSERT_FALSE(leave());
+    tap({640, 360});
+    EXPECT_EQ(card(), nullptr);
+    EXPECT_EQ(t->loadedSceneName(), "chapters");
+    EXPECT_FALSE(left);
+}
+
+// No card before three wins, none with nothing shown, and at most one in
+// five minutes; a break without a card lets the player go on at once.
+TEST_F(HouseAdvert, BreaksShowItOnlyAfterThreeWinsAndFiveMinutesApart) {
+    EXPECT_TRUE(leave()) << "nothing shown, nothing held";
+    t->store().setInt("LevelsUnlocked", 3);
+    loadAndShow();
+    EXPECT_TRUE(leave()) << "two wins";
+    EXPECT_EQ(card(), nullptr);
+    t->store().setInt("LevelsUnlocked", 4);
+    EXPECT_FALSE(leave()) << "still held, three wins";
+    t->destroy(card());
+    t.frames(1);
+    loadAndShow();
+    t.frames(static_cast<int>(ads::HouseAdProvider::kSpacingSeconds * 60) - 200);
+    EXPECT_TRUE(leave()) << "within five minutes of the last card";
+    t.frames(300);
+    EXPECT_FALSE(leave()) << "five minutes on";
+}
+
+TEST(HouseAdvertOff, WithShowingOffNothingCountsAsLoaded) {
     fl::test::TestRuntime t;
     t->addSubsystem(std::make_unique<ads::HouseAdProvider>(false));
     t.loadScene(R"({"objects": []})");

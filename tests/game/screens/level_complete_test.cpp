@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/ScreenText.h"
+#include "game/ads/HouseAdProvider.h"
+#include "game/ads/HouseAdCard.h"
+#include "game/ads/Adverts.h"
 #include "game/menus/MenuManager.h"
 #include "game/screens/LevelComplete.h"
 #include "game/state/GSConfig.h"
@@ -137,6 +140,32 @@ TEST(LevelComplete, NextLeadsToTheFollowingLevelAndStopsAt25) {
         EXPECT_EQ(s.rt().store().getInt("Level"), c.next) << "after level " << c.level;
         EXPECT_EQ(s.rt().loadedSceneName(), c.scene) << "after level " << c.level;
     }
+}
+
+// A house card shown during play waits for the break: it is not over the
+// result page, it comes up when the player presses next, and the next
+// level follows its close.
+TEST(LevelComplete, AHeldHouseCardComesUpAtNextAndTheLevelFollowsItsClose) {
+    Screens s;
+    s.rt().addSubsystem(std::make_unique<ads::HouseAdProvider>(true));
+    s.rt().store().setInt("Level", 4);
+    s.rt().store().setInt("LevelsUnlocked", 5);
+    s.rt().store().setString("Win", "Comp");
+    menuState(s.rt()).classicMode = false;
+    ads::request(s.rt());
+    s.seconds(1);
+    ads::showIfLoaded(s.rt());  // as a burst's check does
+    s.load("LevelComplete");
+    s.seconds(3);
+    EXPECT_EQ(s.rt().find(ads::HouseAdCard::kObjectName), nullptr) << "never over the result page";
+    s.press("lcnext");
+    ASSERT_NE(s.rt().find(ads::HouseAdCard::kObjectName), nullptr);
+    EXPECT_EQ(s.rt().loadedSceneName(), "LevelComplete") << "the next level waits for the card";
+    EXPECT_EQ(s.rt().store().getInt("Level"), 5);
+    s.seconds(1.1);
+    s.press(ads::HouseAdCard::kCloseName);
+    EXPECT_EQ(s.rt().loadedSceneName(), "InGame");
+    EXPECT_EQ(s.rt().store().getInt("Level"), 5) << "counted once";
 }
 
 TEST(LevelComplete, HomeLeadsToTheTitleMenu) {
