@@ -1,9 +1,9 @@
 #pragma once
-// Repeats the menu sound: first after 2 s, then every 7 s.
+// The menus' tune: played from the scene's start, looping, and carried on
+// without a break into the next scene that plays the same tune.
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Routine.h"
 
 namespace game {
 
@@ -13,8 +13,6 @@ public:
 
     static void bind(fl::ClassBinder<MenuSounds>& c);
     void started() override;
-    fl::Routine PlayAfter(double seconds);
-
 };
 
 }  // namespace game

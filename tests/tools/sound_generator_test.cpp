@@ -1,7 +1,7 @@
 // The sound generator's output: every clip the game asks for, each a valid
 // 44.1 kHz 16-bit WAV (effects) or Ogg Vorbis stream (music) of a sensible
 // length, audible, unclipped and free of
-// clicks at its ends; the music loops join without a seam or end in time;
+// clicks at its ends; the music loops join without a seam;
 // and a second run writes the very same bytes.
 #include <sys/wait.h>
 
@@ -36,7 +36,7 @@ const ClipSpec kClips[] = {
     {"potburst", 0.4, 1.5, 1, false},       {"levelcomplete", 1.6, 2.4, 1, false},
     {"LEVELFAIL", 1.2, 1.8, 1, false},      {"LEVELFAIL2", 0.7, 1.3, 1, false},
     {"HitPerson", 0.2, 0.8, 1, false},      {"beep", 0.2, 0.3, 1, false},
-    {"menuloop", 6.0, 7.0, 2, false},       {"bgloop", 30.0, 60.0, 2, true},
+    {"menuloop", 10.0, 20.0, 2, true},       {"bgloop", 30.0, 60.0, 2, true},
     {"cannon", 0.8, 3.0, 1, false},         {"appleburst", 0.3, 0.9, 1, false},
 };
 
@@ -108,8 +108,12 @@ TEST_P(GeneratedClip, IsAValidAudibleUnclippedSound) {
 INSTANTIATE_TEST_SUITE_P(Sounds, GeneratedClip, ::testing::ValuesIn(kClips),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(GeneratedMusic, TheBackgroundLoopJoinsWithoutASeamAndStaysSoft) {
-    const audio::Clip c = loadGenerated("bgloop");
+class GeneratedMusic : public ::testing::TestWithParam<const char*> {};
+
+// Both music loops play over and over: the join is no seam, and the music
+// sits soft under the effects.
+TEST_P(GeneratedMusic, LoopsWithoutASeamAndStaysSoft) {
+    const audio::Clip c = loadGenerated(GetParam());
     ASSERT_EQ(c.channels, 2);
     const size_t last = c.frames() - 1;
     for (int ch = 0; ch < 2; ++ch) {
@@ -118,8 +122,8 @@ TEST(GeneratedMusic, TheBackgroundLoopJoinsWithoutASeamAndStaysSoft) {
         // steps inside the music; sound carries on across the join.
         const int join = std::abs(c.samples[ch] - c.samples[last * 2 + ch]);
         EXPECT_LE(join, largestStep(c, ch) / 2);
-        EXPECT_GT(rms(c, ch, 0, 0.05), 0.02);
-        EXPECT_GT(rms(c, ch, c.seconds() - 0.05, c.seconds()), 0.02);
+        EXPECT_GT(rms(c, ch, 0, 0.05), 0.02) << "no silence at the start";
+        EXPECT_GT(rms(c, ch, c.seconds() - 0.05, c.seconds()), 0.02) << "no silence before the repeat";
         // Soft instruments: the sample-to-sample change stays small against
         // the level, as it does for tones below ~1.5 kHz.
         double sum = 0, diff = 0;
@@ -133,14 +137,8 @@ TEST(GeneratedMusic, TheBackgroundLoopJoinsWithoutASeamAndStaysSoft) {
     EXPECT_LE(peakOf(c), 0.8) << "music sits below the effects";
 }
 
-TEST(GeneratedMusic, TheMenuTuneIsOverBeforeTheMenuRestartsIt) {
-    const audio::Clip c = loadGenerated("menuloop");
-    ASSERT_LE(c.seconds(), 7.0);
-    for (int ch = 0; ch < c.channels; ++ch) {
-        EXPECT_GT(rms(c, ch, 0, 5.0), 0.05) << "a tune, not a blip";
-        EXPECT_LT(rms(c, ch, c.seconds() - 0.1, c.seconds()), 0.002) << "faded out by the end";
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Loops, GeneratedMusic, ::testing::Values("menuloop", "bgloop"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(GeneratedEffects, TheWarningBeepIsOneCleanTone) {
     // Nearly all its power is in one sine at its pitch.

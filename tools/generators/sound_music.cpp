@@ -68,16 +68,24 @@ Wave levelFail2() {
 }
 
 Stereo menuLoop() {
-    // Three bars of a bouncing marimba tune over bass and chords, a final
-    // chord, and silence before 7 s, when the menu starts it again.
-    const double beat = 60.0 / 132.0;
-    Stereo s(framesOf(6.95));
-    const Out lead = Out::stereo(s, 0.15f), low = Out::stereo(s, -0.1f), chords = Out::stereo(s, -0.3f);
+    // Eight bars of a bouncing marimba tune over oom-pah bass and chords, on
+    // a grid of whole frames. Every note's tail and the room's echo wrap from
+    // the end into the start, so the menus loop it without a seam.
+    const size_t beatFrames = framesOf(60.0 / 132.0);
+    const double beat = static_cast<double>(beatFrames) / kRate;
+    const int bars = 8;
+    Stereo s(beatFrames * 4 * bars);
+    const Out lead = Out::stereo(s, 0.15f, true), low = Out::stereo(s, -0.1f, true),
+              chords = Out::stereo(s, -0.3f, true);
     const Step tune[] = {
         {72, 0.5}, {76, 0.5}, {79, 1}, {76, 0.5}, {79, 0.5}, {84, 1},  // C
         {83, 0.5}, {81, 0.5}, {76, 1}, {72, 0.5}, {76, 0.5}, {81, 1},  // Am
-        {81, 0.5}, {79, 0.5}, {77, 1}, {74, 0.5}, {77, 0.5}, {83, 1},  // F, G
-        {84, 2},                                                       // C
+        {81, 0.5}, {79, 0.5}, {77, 1}, {74, 0.5}, {77, 0.5}, {81, 1},  // F
+        {79, 0.5}, {77, 0.5}, {74, 1}, {71, 0.5}, {74, 0.5}, {79, 1},  // G
+        {72, 0.5}, {76, 0.5}, {79, 1}, {84, 0.5}, {83, 0.5}, {81, 1},  // C
+        {76, 0.5}, {79, 0.5}, {81, 1}, {84, 0.5}, {81, 0.5}, {76, 1},  // Am
+        {77, 0.5}, {81, 0.5}, {84, 1}, {83, 0.5}, {81, 0.5}, {79, 1},  // F
+        {79, 0.5}, {74, 0.5}, {71, 1}, {74, 1}, {67, 1},               // G, back to the top
     };
     double t = 0;
     for (const Step& st : tune) {
@@ -86,24 +94,23 @@ Stereo menuLoop() {
         t += st.beats;
     }
     // Oom-pah: bass on beats 1 and 3, the chord on 2 and 4.
-    const struct { int root; int chord[3]; } bars[] = {
+    const struct { int root; int chord[3]; } progression[bars] = {
+        {48, {60, 64, 67}}, {45, {60, 64, 69}}, {41, {60, 65, 69}}, {43, {59, 62, 67}},
         {48, {60, 64, 67}}, {45, {60, 64, 69}}, {41, {60, 65, 69}}, {43, {59, 62, 67}},
     };
-    for (int beatIndex = 0; beatIndex < 12; ++beatIndex) {
-        const auto& bar = bars[beatIndex < 8 ? beatIndex / 4 : (beatIndex < 10 ? 2 : 3)];
-        const double at = beatIndex * beat;
-        if (beatIndex % 2 == 0) {
-            bass(low, {at, beat * 0.8, static_cast<double>(bar.root), 0.8f});
-        } else {
-            for (int m : bar.chord) pluck(chords, {at, beat * 0.5, static_cast<double>(m), 0.28f}, 0.8f, 0.6);
+    for (int b = 0; b < bars; ++b) {
+        const auto& bar = progression[b];
+        for (int i = 0; i < 4; ++i) {
+            const double at = (b * 4 + i) * beat;
+            if (i % 2 == 0) {
+                bass(low, {at, beat * 0.8, static_cast<double>(bar.root - (i == 2 ? 5 : 0)), 0.8f});
+            } else {
+                for (int m : bar.chord) pluck(chords, {at, beat * 0.5, static_cast<double>(m), 0.28f}, 0.8f, 0.6);
+            }
         }
+        for (int m : bar.chord) pad(chords, {b * 4 * beat, 4 * beat, static_cast<double>(m - 12), 0.06f});
     }
-    // The closing chord rings and is damped well before the end.
-    bass(low, {12 * beat, 1.3 * beat, 36, 0.85f});
-    for (int m : {60, 64, 67, 72}) pluck(chords, {12 * beat, 1.4 * beat, static_cast<double>(m), 0.32f}, 0.8f, 0.9);
-    for (int m : {48, 55, 60, 64}) pad(chords, {0, 12 * beat, static_cast<double>(m), 0.07f});
-    reverb(s, 0.55f, 0.4f, 0.3f, false);
-    fadeOut(s, 0.3);
+    reverb(s, 0.55f, 0.4f, 0.3f, true);
     normalize(s, 0.75f);
     return s;
 }

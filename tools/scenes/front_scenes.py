@@ -43,7 +43,7 @@ def boot_scene():
     return [obj("AdKeeper", tag="AdKeeper", comps=[{"class": "AdCacheTimer"}], children=[
         obj("Splash", comps=[image((0, 0, 50), (0, 0, 1280, 720), "splash"),
                              {"class": "SplasLoading", "SplasScreen": "AdKeeper/Splash"}]),
-    ])]
+    ]), menu_music()]
 
 
 def menu_scene():
@@ -55,6 +55,7 @@ def menu_scene():
         # Centred: guifit makes it a third of the screen wide.
         obj("StartCard", comps=[image((1 / 3, 0.38, 1), (0, 0, 640, 200), "ui_start_card"), {"class": "guifit"},
                                 {"class": "MenuStart", "view": "Main Camera"}]),
+        menu_music(),
     ]
 
 

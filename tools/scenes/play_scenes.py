@@ -7,7 +7,7 @@ Run from anywhere: python3 tools/scenes/play_scenes.py
 import math
 import random
 
-from scenekit import obj, mesh, part, image, text, scene, template
+from scenekit import obj, mesh, part, image, text, scene, template, menu_music
 from palette import DARK_WOOD, WOOD
 import apple_levels
 import scenery_life
@@ -289,6 +289,7 @@ def level_complete_scene():
             {"class": "AchievementToast", "board": "achtoast", "label": "achtoasttext"}]),
         obj("achtoasttext", comps=[text((0.52, 1.145, 7), "", 26, bold=True, anchor="center",
                                         color=(1, 0.96, 0.86, 1))]),
+        menu_music(),
     ]
 
 

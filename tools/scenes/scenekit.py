@@ -87,8 +87,8 @@ def text(position, value, size, bold=False, anchor="left", color=(1, 1, 1, 1)):
 
 
 def menu_music():
-    """The menus' tune: MenuSounds starts it 2 s into the scene and again
-    every 7 s while the scene lasts."""
+    """The menus' tune: MenuSounds starts it with the scene, looping, and it
+    carries on into the next scene that has it."""
     return obj("menusound", comps=[{"class": "AudioSource", "volume": 0.35},
                                    {"class": "MenuSounds", "menusdloop": "menuloop"}])
 

@@ -1,5 +1,5 @@
 // The sound toggles and players: saved "Sound", the run-only mute, the beep,
-// the effect player's pull-sound arming and the repeating menu sound.
+// the effect player's pull-sound arming (the menu music is tested with the menus).
 #include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
@@ -182,20 +182,6 @@ TEST(EffectPlayer, ThePullSoundPlaysOncePerDrawAndEachEffectCutsOffTheLast) {
         (sc->*c.op)();
         EXPECT_EQ(p.played(c.clip), before + 1) << c.clip;
         EXPECT_EQ(p.source("soundclipps").clip, c.clip);
-    }
-}
-
-TEST(MenuSounds, PlaysAfterTwoSecondsThenEverySeven) {
-    Play p;
-    p.t().loadScene(R"({"objects": [{"name": "Menu", "components": [
-        {"class": "AudioSource"}, {"class": "MenuSounds", "menusdloop": "menuloop"}]}]})");
-    struct Mark {
-        double at;
-        int plays;
-    } marks[] = {{1.9, 0}, {2.1, 1}, {8.9, 1}, {9.1, 2}, {15.9, 2}, {16.1, 3}, {23.1, 4}};
-    for (const auto& m : marks) {
-        while (p.rt().time().time < m.at) p.frame();
-        EXPECT_EQ(p.played("menuloop"), m.plays) << "at " << m.at << " s";
     }
 }
 

@@ -2,6 +2,9 @@
 // panning and markers, the splash, the settings scene and the camera switch.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioSource.h"
+#include "game/audio/MenuMusic.h"
 #include "engine/camera/Camera.h"
 #include "game/menus/LVMouseDetector.h"
 #include "game/menus/LVScript.h"
@@ -194,20 +197,36 @@ TEST(Splash, StaysInAnyOtherScene) {
     EXPECT_EQ(r.height, 600);
 }
 
-TEST(MenuScenes, PlayTheMenuTuneTwoSecondsInAndEverySevenAfter) {
-    // The start card is left out: it opens the title menu after 3 s, which would cut the tune.
-    for (const char* scene : {"menunew", "selectlevel_oro", "settingsnew", "menupage", "chapters", "upgrade"}) {
+// The menus' tune starts with the scene and loops; going from one menu to
+// the next it carries on unbroken, and a play scene stops it.
+TEST(MenuScenes, PlayTheMenuTuneAtOnceAndCarryItOnAcrossMenus) {
+    const auto playing = [](Screens& s) {
+        auto* music = s.rt().findComponent<fl::AudioSource>(MenuMusic::kObjectName);
+        return music && music->isPlaying() && music->loop && music->clip == "menuloop";
+    };
+    for (const char* scene : {"Menu", "menunew", "selectlevel_oro", "settingsnew", "menupage", "chapters", "upgrade",
+                              "LevelComplete"}) {
         Screens s;
+        s.rt().addSubsystem(std::make_unique<fl::audio::AudioSystem>(fl::audio::AudioConfig{}));
         s.load(scene);
-        const size_t loaded = s.rt().events().events().size();
-        s.seconds(1.9);
-        EXPECT_EQ(soundsSince(s.rt(), loaded, "menuloop"), 0) << scene;
-        s.seconds(0.2);
-        EXPECT_EQ(soundsSince(s.rt(), loaded, "menuloop"), 1) << scene;
-        s.seconds(7);
-        EXPECT_EQ(soundsSince(s.rt(), loaded, "menuloop"), 2) << scene;
-        EXPECT_EQ(s.rt().loadedSceneName(), scene) << "nothing left the menu meanwhile";
+        s.seconds(0.1);
+        EXPECT_EQ(soundsSince(s.rt(), 0, "menuloop"), 1) << scene;
+        EXPECT_TRUE(playing(s)) << scene;
+        s.seconds(9);
+        EXPECT_EQ(soundsSince(s.rt(), 0, "menuloop"), 1) << "one start, looping: " << scene;
+        EXPECT_TRUE(playing(s)) << scene;
     }
+    Screens s;
+    s.rt().addSubsystem(std::make_unique<fl::audio::AudioSystem>(fl::audio::AudioConfig{}));
+    s.load("menunew");
+    s.seconds(1);
+    s.load("selectlevel_oro");
+    s.seconds(1);
+    EXPECT_EQ(soundsSince(s.rt(), 0, "menuloop"), 1) << "carried on, not restarted";
+    EXPECT_TRUE(playing(s));
+    s.load("InGame");
+    s.seconds(0.2);
+    EXPECT_EQ(s.rt().find(MenuMusic::kObjectName), nullptr) << "play has its own music";
 }
 
 TEST(SettingsScene, SlidesInAndGoesHome) {
