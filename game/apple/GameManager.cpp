@@ -28,6 +28,9 @@ constexpr double kSecondFailSoundDelay = 0.35;
 // Classic mode's next-distance button counts as shown left of this (it
 // rests off screen at 1.2 and slides in to 0.5); shooting waits meanwhile.
 constexpr float kNextShownBelowX = 0.8f;
+// Time around the winning burst: this slow for this many real seconds.
+constexpr float kWinSlowScale = 0.35f;
+constexpr double kWinSlowSeconds = 0.6;
 constexpr float kNextPulsePerSecond = 1.2f;
 constexpr float kNextPulseGrowth = 0.12f;  // of its width, at the beat's top
 const fl::Vec3 kDistanceAnimHome{1.5f, 0.67f, 1};
@@ -200,6 +203,22 @@ void GameManager::update() {
     pulseNext();
 }
 
+// The last apple: the win is heard at once, and time slows for a moment so
+// the burst can be seen.
+void GameManager::celebrate() {
+    if (GameController* gc = shotRun().controller.get()) gc->playWinSounds();
+    startRoutine(slowTheBurst());
+}
+
+fl::Routine GameManager::slowTheBurst() {
+    fl::Runtime& rt = runtime();
+    if (rt.time().timeScale != 1) co_return;  // paused: leave time alone
+    rt.time().timeScale = kWinSlowScale;
+    const double until = rt.time().unscaledTime + kWinSlowSeconds;
+    while (rt.time().unscaledTime < until) co_await fl::waitFrames(1);
+    if (rt.time().timeScale == kWinSlowScale) rt.time().timeScale = 1;
+}
+
 bool GameManager::nextShown() const {
     return menuState(runtime()).classicMode && NextLevel && !lost_ &&
            NextLevel->position.x <= kNextShownBelowX;
@@ -272,6 +291,7 @@ void GameManager::CheckLevelComplete() {
     if (lost_) return;
     if (!menuRun().classicMode) {
         if (shot < appleToShoot) return;
+        if (!won_) celebrate();
         decide(won_);
         rt.store().setString(saved::kWin, saved::kWinLevel);
         if (rt.store().getInt(saved::kLevel) >= 25) rt.store().setString(saved::kWin, saved::kWinGame);

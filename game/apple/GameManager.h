@@ -93,6 +93,8 @@ public:
 private:
     void decide(bool& verdict);  // sets a verdict and tells the run state
     void pulseNext();            // the waiting next-distance button beats
+    void celebrate();            // the win sting and a moment of slow time
+    fl::Routine slowTheBurst();
     // Set by a character hit or a spent budget: a lost level is not won
     // afterwards by an apple that bursts as it falls.
     bool lost_ = false;

@@ -106,11 +106,7 @@ void RangeDirector::watchCompletion() {
         // with no nocking to come (or on the bonus level, where it would play
         // them every frame the objective holds) they are played here.
         soundsFromController_ = !levelRun().bonuslevel && !gc->arrowReady && shotRun().totalArrows >= 1;
-        if (!soundsFromController_) {
-            if (gc->sc) gc->sc->levelcompletesoundd();
-            if (gc->bgs) gc->bgs->StopBGSound();
-            if (levelRun().beeper) levelRun().beeper->stopBeepSound();
-        }
+        if (!soundsFromController_) gc->playWinSounds();
     }
     if (soundsFromController_ && !gc->arrowReady) return;
     finishWin();

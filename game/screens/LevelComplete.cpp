@@ -141,10 +141,13 @@ void LevelComplete::gui(fl::Gui& gui) {
     if (gskin) gui.skin = gskin->skin();
     const float W = static_cast<float>(gui.screenWidth()), H = static_cast<float>(gui.screenHeight());
     const fl::KeyValueStore& store = runtime().store();
+    // The score lines are written on the board: they come in as it does.
+    gui.color.w = boardGui ? std::min(1.0f, boardGui->color.w * 2) : 1.0f;
     gui.label({0.54f * W, 0.34f * H, 0.3f * W, 0.16f * H}, "SCORE");
     gui.label({0.53f * W, 0.42f * H, 0.3f * W, 0.16f * H}, "TOTAL SCORE");
     gui.label({0.74f * W, 0.34f * H, 0.3f * W, 0.16f * H}, ": " + std::to_string(store.getInt(saved::kScore)));
     gui.label({0.73f * W, 0.42f * H, 0.3f * W, 0.16f * H}, ": " + std::to_string(store.getInt(saved::kTotalScore)));
+    gui.color.w = 1;
 }
 
 void LevelComplete::update() { ButtonEvent(); }

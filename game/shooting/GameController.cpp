@@ -327,11 +327,13 @@ void GameController::throwArrow() {
     setHand("makeReady", true);
     setHand("handDown", false);
     --shotRun().totalArrows;
-    if (!levelRun().bonuslevel && levelRun().LEVELCOMPLETE) {
-        if (sc) sc->levelcompletesoundd();
-        if (bgs) bgs->StopBGSound();
-        if (levelRun().beeper) levelRun().beeper->stopBeepSound();
-    }
+    if (!levelRun().bonuslevel && levelRun().LEVELCOMPLETE) playWinSounds();
+}
+
+void GameController::playWinSounds() {
+    if (sc) sc->levelcompletesoundd();
+    if (bgs) bgs->StopBGSound();
+    if (levelRun().beeper) levelRun().beeper->stopBeepSound();
 }
 
 void GameController::PointArrowDirection() {
@@ -409,9 +411,7 @@ void GameController::displayTime() {
 void GameController::finishBonusLevel() {
     if (!(levelRun().bonuslevel && levelRun().LEVELCOMPLETE)) return;
     levelRun().LEVELCOMPLETE = false;
-    if (sc) sc->levelcompletesoundd();
-    if (bgs) bgs->StopBGSound();
-    if (levelRun().beeper) levelRun().beeper->stopBeepSound();
+    playWinSounds();
 }
 
 void GameController::pausedStep() {

@@ -64,6 +64,8 @@ public:
     void PointArrowDirection();
     void resetCamera();
     void CheckLevelFail();
+    // The win sting; the level's music and the countdown beep stop.
+    void playWinSounds();
     void lf();
     void displayTime();
     // Known to scenes and messages as "checklevelfail": it ends a bonus level.

@@ -1,6 +1,6 @@
 // The result screens' and the house advert's artwork: ribbon titles, the
 // side buttons, the score and failure boards, the dark backdrop, the
-// complete page's vignette and confetti, the achievement note, and the card
+// complete page's vignette, light rays and confetti piece, the achievement note, and the card
 // for the archery range.
 #include <algorithm>
 #include <cmath>
@@ -120,17 +120,25 @@ bool vignette(const Dir& dir) {
     return c.writePng(dir / "lc_vignette.png");
 }
 
-bool confetti(const Dir& dir) {
+// Soft rays of light from above the board: the result page's confetti
+// itself is particles that fall over it.
+bool rays(const Dir& dir) {
     Canvas c(960, 540);
-    const Rgba colours[] = {kRed, kGold, kGreen, rgb(0x3a6fb0), rgb(0x8a4fb0), kCream};
-    for (int i = 0; i < 80; ++i) {
-        const float x = tiledNoise(float(i) * 7.3f, 1.7f, 64, 11) * 960;
-        const float y = tiledNoise(2.1f, float(i) * 5.9f, 64, 23) * 200 + (i % 2 ? 0 : 340);
-        const float a = tiledNoise(float(i), float(i) * 0.5f, 64, 5) * 6.28f;
-        const float dx = std::cos(a) * 9, dy = std::sin(a) * 9;
-        c.line(x - dx, y - dy, x + dx, y + dy, 6, colours[i % 6]);
-    }
-    return c.writePng(dir / "lc_confetti.png");
+    c.shade([](float u, float v, Rgba) {
+        const float dx = u - 0.62f, dy = v + 0.15f;
+        const float angle = std::atan2(dx, dy), d = std::sqrt(dx * dx + dy * dy);
+        const float ray = 0.5f + 0.5f * std::cos(angle * 18);
+        const float a = ray * ray * std::clamp(1.1f - d, 0.0f, 1.0f) * 0.16f;
+        return Rgba{1, 0.95f, 0.75f, a};
+    });
+    return c.writePng(dir / "lc_rays.png");
+}
+
+// One piece of confetti, white: each falling piece is tinted its colour.
+bool confettiPiece(const Dir& dir) {
+    Canvas c(16, 16);
+    c.fillRoundedRect(2, 5, 12, 6, 1.5f, rgb(0xffffff));
+    return c.writePng(dir / "confetti_piece.png");
 }
 
 bool toast(const Dir& dir) {
@@ -195,7 +203,7 @@ bool generateScreenTextures(const std::filesystem::path& out) {
     const auto dir = out / "textures";
     bool ok = true;
     for (auto* fn : {completeTitle, winTitle, failedTitle, gameOverTitle, nextLevel, achievements, leaderboard, share,
-                     sharePill, scoreBoard, wideBoard, backdrop, vignette, confetti, toast, houseAdvert,
+                     sharePill, scoreBoard, wideBoard, backdrop, vignette, rays, confettiPiece, toast, houseAdvert,
                      houseAdvertClose})
         ok = fn(dir) && ok;
     return ok;

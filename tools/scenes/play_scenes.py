@@ -8,7 +8,7 @@ import math
 import random
 
 from scenekit import obj, mesh, part, image, text, scene, template, menu_music
-from palette import DARK_WOOD, WOOD
+from palette import CONFETTI, DARK_WOOD, WOOD
 import apple_levels
 import scenery_life
 from arrow import arrow_model
@@ -258,6 +258,19 @@ def level_failed_overlay():
     ])
 
 
+def confetti_fall():
+    """Confetti drifting down in front of the result page's camera, a
+    falling stream of each colour, over the whole width of the view."""
+    streams = []
+    for i, colour in enumerate(CONFETTI):
+        streams.append(obj(f"confetti{i + 1}", pos=(5, 4.2, -4 + 1.6 * i), comps=[{
+            "class": "ParticleSystem", "burstCount": 14, "rate": 6, "lifetime": 5, "lifetimeRandom": 0.2,
+            "speed": 0.8, "speedRandom": 0.8, "spread": 180, "gravity": 2.2, "drag": 1.6,
+            "startSize": 0.17, "endSize": 0.15, "startColor": list(colour) + [1], "endColor": list(colour) + [0.85],
+            "emitRadius": 2.4, "texture": "confetti_piece", "seed": 11 + i}]))
+    return obj("Confetti", children=streams)
+
+
 def level_complete_scene():
     """The page of a won level, over the meadow: a vignette and confetti, the
     score board, both titles, the next and home buttons and the four side
@@ -274,7 +287,8 @@ def level_complete_scene():
         obj("lcskin", comps=[{"class": "GuiSkinAsset", "fontSize": 24, "bold": True,
                               "textColor": [0.36, 0.2, 0.09, 1]}]),
         obj("lcbg", comps=[image((0, 0, 0), (0, 0, 1920, 1080), "lc_vignette")]),
-        obj("lcdummy", comps=[image((0, 0, 0.5), (0, 0, 1920, 1080), "lc_confetti")]),
+        obj("lcdummy", comps=[image((0, 0, 0.5), (0, 0, 1920, 1080), "lc_rays")]),
+        confetti_fall(),
         obj("lcboard", comps=[image((0.485, 0.24, 1), (0, 0, 661, 471), "ui_score_board", color=(0.5, 0.5, 0.5, 0))]),
         obj("lctitle", comps=[image((1, 0.7, 2), (0, 0, 376, 100), "lc_title_complete")]),
         obj("lctitlewin", comps=[image((1, 0.7, 2), (0, 0, 376, 100), "lc_title_win")]),

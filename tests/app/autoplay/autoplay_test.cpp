@@ -28,6 +28,12 @@ Played play(const std::string& args) {
     return fl::test::runGame("--headless --save :memory: " + args, dir.path() / "d.json");
 }
 
+int frameOfScene(const nlohmann::json& dump, const std::string& scene) {
+    for (const auto& e : dump["events"])
+        if (e["kind"] == "scene" && e["name"] == scene) return e["frame"].get<int>();
+    return -1;
+}
+
 class AutoplayLevels : public ::testing::TestWithParam<int> {};
 
 TEST_P(AutoplayLevels, WinsWithinTheArrowBudget) {
@@ -41,12 +47,14 @@ TEST_P(AutoplayLevels, WinsWithinTheArrowBudget) {
     EXPECT_EQ(p.dump["saved"]["Win"], level == 25 ? "Win" : "Comp");
     // The result stays on screen until the frame limit.
     EXPECT_EQ(p.dump["frame"].get<int>(), 6000);
-}
-
-int frameOfScene(const nlohmann::json& dump, const std::string& scene) {
-    for (const auto& e : dump["events"])
-        if (e["kind"] == "scene" && e["name"] == scene) return e["frame"].get<int>();
-    return -1;
+    // The win is heard as the last apple bursts, once, before the page comes.
+    std::vector<int> stings;
+    for (const auto& e : p.dump["events"])
+        if (e["kind"] == "sound" && e["name"] == "levelcomplete") stings.push_back(e["frame"].get<int>());
+    ASSERT_EQ(stings.size(), 1u) << "level " << level;
+    const int page = frameOfScene(p.dump, "LevelComplete");
+    EXPECT_GT(stings[0], page - 200) << "level " << level;
+    EXPECT_LT(stings[0], page - 100) << "level " << level;
 }
 
 TEST(Autoplay, WithoutAFrameLimitTheRunEndsThreeSecondsAfterTheResult) {

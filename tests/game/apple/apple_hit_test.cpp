@@ -58,7 +58,9 @@ TEST_F(AppleHit, TheLastAppleCountsOnceAndWinsOnTheSecondCheck) {
     fl::SceneObject* loose = t->find("arrMe(Clone)");
     const float y0 = loose->position().y;
     EXPECT_NEAR(loose->position().x, 20, 1.7);
-    t.frames(30);
+    EXPECT_LT(t->time().timeScale, 0.5f) << "time slows at the winning burst";
+    t.frames(40);
+    EXPECT_EQ(t->time().timeScale, 1) << "for a moment";
     EXPECT_LT(loose->position().y, y0 - 0.3f);
 }
 

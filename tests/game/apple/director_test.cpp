@@ -67,7 +67,13 @@ TEST_F(DirectorTest, TheLastAppleWinsOnTheSecondCheckAndLevel25WritesWin) {
     director(t).CheckLevelComplete();
     EXPECT_EQ(t->store().getString("Win"), "Comp");
     EXPECT_EQ(count("advert", "show-if-loaded"), 2);
-    seconds(2.4);
+    // Time slows for 0.6 s at the win (0.21 s of game time pass), then the
+    // page comes 2.5 s of game time after the win.
+    seconds(0.1);
+    EXPECT_LT(t->time().timeScale, 0.5f);
+    seconds(0.6);
+    EXPECT_EQ(t->time().timeScale, 1);
+    seconds(2.1);
     EXPECT_EQ(t->scene()->name(), "Test");
     seconds(0.2);
     EXPECT_EQ(t->scene()->name(), "LevelComplete");

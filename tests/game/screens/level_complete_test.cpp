@@ -2,6 +2,7 @@
 // timings and where its buttons lead.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Gui.h"
 #include "engine/ui/ScreenText.h"
 #include "game/ads/HouseAdProvider.h"
 #include "game/ads/HouseAdCard.h"
@@ -77,11 +78,19 @@ TEST(LevelComplete, PageArrivesOnTimeAndTheWinFaceKeepsNextAway) {
         menuState(s.rt()).classicMode = false;
         s.load("LevelComplete");
         const std::string what = finalPage ? "final page" : "ordinary page";
+        // The score lines are written on the board: never seen before it.
+        const auto labelAlphas = [&s] {
+            std::vector<float> out;
+            for (const auto& l : s.rt().subsystem<fl::GuiLayer>()->gui().labels()) out.push_back(l.color.w);
+            return out;
+        };
         s.seconds(0.2);
         EXPECT_FLOAT_EQ(s.image("lcboard").color.w, 0) << what << ": the board waits 0.2 s";
+        EXPECT_EQ(labelAlphas(), std::vector<float>(4, 0.0f)) << what;
         EXPECT_FLOAT_EQ(s.image("lcach").position.x, 1) << what;
         s.seconds(0.1 + 1.0 / 60);
         EXPECT_FLOAT_EQ(s.image("lcboard").color.w, 1) << what << ": faded in over 0.1 s";
+        EXPECT_EQ(labelAlphas(), std::vector<float>(4, 1.0f)) << what;
         s.seconds(0.15);  // 0.47 s in: every side button has landed
         EXPECT_FLOAT_EQ(s.image("lcach").position.x, 0.83f) << what;
         EXPECT_FLOAT_EQ(s.image("lclead").position.x, 0.92f) << what;
