@@ -35,7 +35,7 @@ const ClipSpec kClips[] = {
     {"targethit", 0.2, 1.0, 1, false},      {"bottleburst", 0.4, 1.5, 1, false},
     {"potburst", 0.4, 1.5, 1, false},       {"levelcomplete", 1.6, 2.4, 1, false},
     {"LEVELFAIL", 1.2, 1.8, 1, false},      {"LEVELFAIL2", 0.7, 1.3, 1, false},
-    {"HitPerson", 0.2, 0.8, 1, false},      {"beep", 0.2, 0.3, 1, false},
+    {"HitPerson", 0.2, 0.8, 1, false},      {"beep", 0.9, 1.1, 1, false},
     {"menuloop", 10.0, 20.0, 2, true},       {"bgloop", 30.0, 60.0, 2, true},
     {"cannon", 0.8, 3.0, 1, false},         {"appleburst", 0.3, 0.9, 1, false},
 };
@@ -143,7 +143,10 @@ INSTANTIATE_TEST_SUITE_P(Loops, GeneratedMusic, ::testing::Values("menuloop", "b
 TEST(GeneratedEffects, TheWarningBeepIsOneCleanTone) {
     // Nearly all its power is in one sine at its pitch.
     const audio::Clip c = loadGenerated("beep");
-    const size_t n = c.frames();
+    // The tick, up to where the rest of its second is silent.
+    size_t n = c.frames();
+    while (n > 0 && c.samples[n - 1] == 0) --n;
+    ASSERT_LT(n, c.frames() / 2) << "a short tick, then silence";
     double re = 0, im = 0, total = 0;
     for (size_t i = 0; i < n; ++i) {
         const double v = c.samples[i] / 32768.0, ph = 2 * M_PI * 880 * static_cast<double>(i) / c.sampleRate;

@@ -280,17 +280,20 @@ Wave hitPerson() {
 }
 
 Wave beep() {
-    const double length = 0.25;
-    Wave w = silence(length);
+    // One short tick and the rest of a second of silence: the countdown's
+    // player loops it, a tick a second through the last ten.
+    const double tone = 0.125;  // 110 whole cycles
+    Wave w = silence(1.0);
     Osc a;
-    for (size_t i = 0; i < w.size(); ++i) {
+    for (size_t i = 0; i < framesOf(tone); ++i) {
         const double t = static_cast<double>(i) * kDt;
         const double ph = a.phase;
         a.step(880);
-        w[i] = attackRelease(t, 0.005, length, 0.03) * (sine(ph) + 0.12f * sine(2 * ph));
+        w[i] = attackRelease(t, 0.005, tone, 0.015) * (sine(ph) + 0.12f * sine(2 * ph));
     }
-    // It repeats every second of the last ten: clear, but not loud.
-    normalize(w, 0.36f);
+    // Heard over play, not over everything: the last ten seconds stay
+    // within a few decibels of the rest.
+    normalize(w, 0.3f);
     return w;
 }
 

@@ -213,7 +213,7 @@ def sound_players():
             {"class": "soundcontrollerBG", "soundbg": "bgloop"},
         ]),
         obj("beep", comps=[
-            {"class": "AudioSource", "volume": 0.8, "loop": True},
+            {"class": "AudioSource", "volume": 0.6, "loop": True},
             {"class": "beepcontrol", "beepsound": "beep"},
         ]),
     ]

@@ -364,6 +364,24 @@ TEST(PlayedMix, TheFailSoundsStayCloseToTheRestOfPlay) {
     EXPECT_GT(fail, play) << "still heard over play";
 }
 
+// The countdown's last ten seconds tick inside the mix: no more than 3 dB
+// over the play before them (level 2's clock: 80 s, ticking from 70 s).
+TEST(PlayedMix, TheCountdownTicksSitInsideTheMix) {
+    fl::test::TempDir dir;
+    const std::string wav = (dir.path() / "mix.wav").string();
+    const Played p = play("--scene InGame --set Level=2 --state MenuManager.classicMode=false --frames 4790 "
+                          "--audio-wav " + wav);
+    ASSERT_EQ(p.status, 0);
+    const auto meanLevel = [&](int from, int to) {
+        double power = 0;
+        for (int second = from; second < to; ++second) power += std::pow(10.0, secondLevel(wav, second) / 10);
+        return 10 * std::log10(power / (to - from));
+    };
+    const double play = meanLevel(60, 69), ticking = meanLevel(70, 79);
+    EXPECT_LT(ticking - play, 3) << "play " << play << " dBFS, the last ten seconds " << ticking << " dBFS";
+    EXPECT_GT(ticking - play, 0.5) << "still heard";
+}
+
 }  // namespace
 
 namespace {
