@@ -1,3 +1,4 @@
+#include "game/ui/Notice.h"
 #include "game/menus/DesktopKeys.h"
 
 #include "engine/audio/Audio.h"
@@ -72,6 +73,7 @@ bool toggleSound(fl::Runtime& rt) {
     // Play's own mute button follows the same switch.
     menuState(rt).mute1 = wasOn;
     fl::audio::setListenerVolume(rt, wasOn ? 0.0f : 1.0f);
+    Notice::show(rt, wasOn ? "Sound off" : "Sound on");
     return !wasOn;
 }
 

@@ -29,8 +29,8 @@ bool confirm(fl::Runtime& rt);
 // the title menu is opened at once and nothing is returned.
 std::optional<fl::Vec2> backButton(fl::Runtime& rt);
 
-// Sound on or off, kept in the saved progress as the settings switch keeps it.
-// Returns whether the sound is on now.
+// Sound on or off, kept in the saved progress as the settings switch keeps
+// it, and said on screen for a moment. Returns whether the sound is on now.
 bool toggleSound(fl::Runtime& rt);
 
 }  // namespace game::keys

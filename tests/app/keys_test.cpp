@@ -35,6 +35,11 @@ protected:
             if (e["kind"] == "volume") v = e["value"].get<double>();
         return v;
     }
+    static std::string shownText(const nlohmann::json& dump, const std::string& name) {
+        for (const auto& t : dump["texts"])
+            if (t["name"] == name) return t["text"];
+        return "";
+    }
     static bool active(const nlohmann::json& dump, const std::string& path) {
         for (const auto& o : dump["objects"])
             if (o["path"] == path) return o["active"].get<bool>();
@@ -88,9 +93,13 @@ TEST_F(Keys, MSwitchesTheSoundAndKeepsTheChoice) {
     ASSERT_EQ(off.status, 0) << off.output;
     EXPECT_EQ(off.dump["saved"]["Sound"], "Off");
     EXPECT_EQ(lastVolume(off.dump), 0);
+    EXPECT_EQ(shownText(off.dump, "Notice"), "Sound off") << "said on screen";
     const Played on = play("30 key m\n", kLevel2 + " --frames 40");
     EXPECT_EQ(on.dump["saved"]["Sound"], "On") << "the second press, in the next run, turns it back on";
     EXPECT_EQ(lastVolume(on.dump), 1);
+    EXPECT_EQ(shownText(on.dump, "Notice"), "Sound on");
+    const Played later = play("30 key m\n", kLevel2 + " --frames 150");
+    EXPECT_EQ(shownText(later.dump, "Notice"), "") << "for a moment only";
 }
 
 TEST_F(Keys, UnknownKeysInTheInputFileAreRefused) {
