@@ -186,11 +186,18 @@ void Renderer::Impl::drawCamera(Camera& cam, const CameraDraw& draw, int W, int 
             start = end + 1;
         }
         beginSprites(atlasTexture(*atlas), false);
-        for (const GlyphQuad& g : glyphs) {
-            auto at = [&](float x, float y) { return origin + right * (x * s) + up * (y * s); };
-            quad(at(g.x0, g.y0), at(g.x1, g.y0), at(g.x1, g.y1), at(g.x0, g.y1), g.u0, g.v0, g.u1, g.v1,
-                 wt->color);
+        const auto drawGlyphs = [&](Vec2 shift, const Vec4& colour) {
+            for (const GlyphQuad& g : glyphs) {
+                auto at = [&](float x, float y) { return origin + right * ((x + shift.x) * s) + up * ((y + shift.y) * s); };
+                quad(at(g.x0, g.y0), at(g.x1, g.y0), at(g.x1, g.y1), at(g.x0, g.y1), g.u0, g.v0, g.u1, g.v1, colour);
+            }
+        };
+        if (wt->outline.w > 0) {
+            const float r = outlineWidth(wt->fontSize);
+            const Vec4 rim{wt->outline.x, wt->outline.y, wt->outline.z, wt->outline.w * wt->color.w};
+            for (const Vec2 d : kOutlineDirections) drawGlyphs(d * r, rim);
         }
+        drawGlyphs({0, 0}, wt->color);
         closeSprites();
     }
     std::vector<ParticleSystem*> ps = particles;

@@ -121,6 +121,13 @@ void Renderer::Impl::drawOverlays(int W, int H, const Gui* gui) {
             const float blockH = atlas->ascent() + atlas->descent() + (lines.size() - 1) * atlas->lineHeight();
             const TextAnchor anchor = t.anchor;
             beginSprites(atlasTexture(*atlas));
+            if (t.outline.w > 0) {
+                // The rim: the text drawn in the outline's colour around its place.
+                const float r = std::round(outlineWidth(t.fontSize));
+                for (const Vec2 d : kOutlineDirections)
+                    textQuads(*atlas, lines, px + d.x * r, py + blockH / 2 + d.y * r, anchor, 0,
+                              {t.outline.x, t.outline.y, t.outline.z, t.outline.w * t.color.w});
+            }
             textQuads(*atlas, lines, px, py + blockH / 2, anchor, 0, t.color);
             closeSprites();
         }

@@ -112,6 +112,11 @@ bool makeShadowTarget(GLuint& fbo, GLuint& tex);
 
 inline void copyMat(float* out, const Mat4& m) { std::memcpy(out, &m[0][0], 16 * sizeof(float)); }
 
+// An outlined text is drawn once in each of these directions (times the
+// outline's width) in the outline's colour, then in its own.
+inline constexpr Vec2 kOutlineDirections[] = {{1, 0},     {-1, 0},     {0, 1},      {0, -1},
+                                              {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+
 struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop330;
     TextureUpload textureUpload = TextureUpload::LevelByLevel;
     Program mesh, unlit, shadow, sky, sprite, picture;

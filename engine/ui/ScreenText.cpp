@@ -12,6 +12,7 @@ void ScreenText::bind(ClassBinder<ScreenText>& c) {
     c.field("color", &ScreenText::color);
     c.field("anchor", &ScreenText::anchor);
     c.field("pixelOffset", &ScreenText::pixelOffset);
+    c.field("outline", &ScreenText::outline);
 }
 FLETCHER_COMPONENT(ScreenText)
 
@@ -22,6 +23,7 @@ void WorldText::bind(ClassBinder<WorldText>& c) {
     c.field("bold", &WorldText::bold);
     c.field("color", &WorldText::color);
     c.field("anchor", &WorldText::anchor);
+    c.field("outline", &WorldText::outline);
 }
 FLETCHER_COMPONENT(WorldText)
 

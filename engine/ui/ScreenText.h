@@ -24,10 +24,16 @@ public:
     Vec4 color{1, 1, 1, 1};
     TextAnchor anchor = TextAnchor::Left;
     Vec2 pixelOffset{0, 0};
+    // A rim of this colour around every glyph, so the text reads over any
+    // picture behind it (alpha 0: none). Its width follows the font size.
+    Vec4 outline{0, 0, 0, 0};
 
     static void bind(ClassBinder<ScreenText>& c);
     bool visible() const { return isActiveAndEnabled(); }
 };
+
+// The outline's width in pixels of the font's size: about a sixteenth of it.
+inline float outlineWidth(int fontSize) { return fontSize < 24 ? 1.0f : static_cast<float>(fontSize) / 16; }
 
 class WorldText : public Component {
 public:
@@ -37,6 +43,7 @@ public:
     bool bold = false;
     Vec4 color{1, 1, 1, 1};
     TextAnchor anchor = TextAnchor::Center;
+    Vec4 outline{0, 0, 0, 0};  // as a screen text's
 
     static void bind(ClassBinder<WorldText>& c);
     bool visible() const { return isActiveAndEnabled(); }

@@ -7,7 +7,7 @@ Run from anywhere: python3 tools/scenes/play_scenes.py
 import math
 import random
 
-from scenekit import obj, mesh, part, image, text, scene, template, menu_music
+from scenekit import obj, mesh, part, image, text, scene, template, menu_music, HUD_OUTLINE
 from palette import CONFETTI, DARK_WOOD, WOOD
 import apple_levels
 import scenery_life
@@ -188,9 +188,9 @@ def hud(clock_text=""):
     return [
         obj("PauseButton", comps=[image((0.94, 0.9, 0), (0, 0, 64, 64), "ui_pause")]),
         obj("timebg", comps=[image((0.425, 0.86, -1), (0, 0, 192, 128), "ui_timer_panel")]),
-        obj("TimerText", comps=[text((0.465, 0.895, 0), clock_text, 36, bold=True)]),
+        obj("TimerText", comps=[text((0.465, 0.895, 0), clock_text, 36, bold=True, outline=HUD_OUTLINE)]),
         obj("arrowcountimg", comps=[image((0.01, 0.9, -1), (0, 0, 64, 64), "ui_arrow_icon")]),
-        obj("arrowcount", comps=[text((0.033, 0.94, 0.5), "", 29, bold=True)]),
+        obj("arrowcount", comps=[text((0.033, 0.94, 0.5), "", 29, bold=True, outline=HUD_OUTLINE)]),
         obj("PauseBg", comps=[image((0.16, 0.15, 2), (0, 0, 896, 504), "ui_panel")]),
         obj("closebtn", comps=[image((0.75, 0.7, 3), (0, 0, 128, 128), "ui_close")]),
         obj("homebtn", comps=[image((0.29, 0.35, 3), (0, 0, 154, 154), "ui_home")]),
@@ -337,8 +337,9 @@ def classic_ui():
     """Classic mode's next-distance button and its distance texts."""
     return [
         obj("Nextlevel", comps=[image((1.2, 0.1, 1), (0, 0, 181, 41), "ui_next")]),
-        obj("Distance", comps=[text((0.02, 0.8, 1), "Distance:10F", 38, bold=True)]),
-        obj("DistanceAnim", comps=[text((1.5, 0.67, 1), "Next Distance:20F", 44, bold=True, anchor="center")]),
+        obj("Distance", comps=[text((0.02, 0.8, 1), "Distance:10F", 38, bold=True, outline=HUD_OUTLINE)]),
+        obj("DistanceAnim", comps=[text((1.5, 0.67, 1), "Next Distance:20F", 44, bold=True, anchor="center",
+                                              outline=HUD_OUTLINE)]),
     ]
 
 

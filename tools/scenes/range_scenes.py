@@ -8,7 +8,7 @@ left of the centre line (+z), where the drawn bow does not cover them.
 
 Run from anywhere: python3 tools/scenes/range_scenes.py
 """
-from scenekit import obj, part, mesh, image, text, scene, template, menu_music, particle_burst
+from scenekit import obj, part, mesh, image, text, scene, template, menu_music, particle_burst, HUD_OUTLINE
 from palette import DARK_WOOD, WOOD
 import play_scenes
 
@@ -261,7 +261,8 @@ def score_display():
     """The floating score: moved to each hit and sent up out of sight."""
     return obj("ScoreClip", pos=(0, -500, 0), rot=(0, 90, 0), children=[
         obj("Score", comps=[{"class": "WorldText", "text": "", "fontSize": 96, "characterSize": 0.12, "bold": True,
-                             "color": [1, 0.9, 0.35, 1], "anchor": "center"}])])
+                             "color": [1, 0.9, 0.35, 1], "anchor": "center",
+                             "outline": list(HUD_OUTLINE)}])])
 
 
 def fit(centre, width, aspect, max_height=1.0, font=0.0):

@@ -81,9 +81,16 @@ def image(position, inset, texture, color=(0.5, 0.5, 0.5, 0.5)):
             "color": list(color)}
 
 
-def text(position, value, size, bold=False, anchor="left", color=(1, 1, 1, 1)):
-    return {"class": "ScreenText", "position": list(position), "text": value, "fontSize": size, "bold": bold,
-            "anchor": anchor, "color": list(color)}
+# The dark rim of texts drawn straight over the 3D view.
+HUD_OUTLINE = (0.1, 0.06, 0.03, 0.95)
+
+
+def text(position, value, size, bold=False, anchor="left", color=(1, 1, 1, 1), outline=None):
+    t = {"class": "ScreenText", "position": list(position), "text": value, "fontSize": size, "bold": bold,
+         "anchor": anchor, "color": list(color)}
+    if outline:
+        t["outline"] = list(outline)
+    return t
 
 
 def menu_music():
