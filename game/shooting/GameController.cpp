@@ -33,6 +33,7 @@ constexpr int kNockWaitFrames = 150;
 constexpr float kDragToWorld = 0.005f;  // 100 pixels of drag: 0.5 units
 constexpr float kAimSmoothing = 0.1f;   // share of the remaining way per frame
 constexpr double kFailCheckDelay = 2.5;
+constexpr float kArrowMass = 1;  // the shot arrow's body (templates/arr.json)
 constexpr double kLevelFailDelay = 1.5;
 const fl::OpName kBowSwitcher{"bowswitcher"};
 const fl::OpName kCheckLevelFail{"CheckLevelFail"};
@@ -142,6 +143,7 @@ void GameController::started() {
                       : fl::Handle<fl::anim::AnimStateMachine>();
     readyArrowHash = fl::anim::stringToHash("Base Layer.bowShaking");
     handdownHash = fl::anim::stringToHash("Base Layer.handDownAnim");
+    drawingHash_ = fl::anim::stringToHash("Base Layer.drawing");
 
     pauseButton = rt.findComponent<fl::ScreenImage>("PauseButton");
     timebackground = rt.findComponent<fl::ScreenImage>("timebg");
@@ -229,6 +231,21 @@ void GameController::lookAtAim() {
     if (cam && mainAim) cam->object().lookAt(mainAim->position());
 }
 
+float GameController::drawProgress() const {
+    if (!drawing() || !handAnim) return 0;
+    if (handInState(readyArrowHash)) return 1;
+    if (handAnim->currentStateHash(0) == drawingHash_) return std::clamp(handAnim->normalizedTime(), 0.0f, 1.0f);
+    return 0;
+}
+
+std::optional<Launch> GameController::launch() const {
+    const ShotState& shot = shotState(runtime());
+    if (!shot.arrow || !targetObject) return std::nullopt;
+    const fl::Vec3 from = shot.arrow->position(), towards = targetObject->position() - from;
+    if (glm::length(towards) < 1e-6f) return std::nullopt;
+    return Launch{from, glm::normalize(towards), static_cast<float>(shot.bowStrength), kArrowMass};
+}
+
 bool GameController::handInState(int32_t hash) const {
     return handAnim && handAnim->currentStateHash(0) == hash;
 }
@@ -274,16 +291,15 @@ void GameController::directionController() {
         scroller = false;
         if (mainAim) finalpos = mainAim->position();
         if (handInState(readyArrowHash)) {
-            if (shotRun().arrow && targetObject) {
+            if (const auto loose = launch()) {
                 shotRun().arrow->setActive(false);
-                const fl::Vec3 d = glm::normalize(targetObject->position() - shotRun().arrow->position());
-                fl::SceneObject* shot = rt.instantiate("arr", shotRun().arrow->position(), shotRun().arrow->rotation());
+                fl::SceneObject* shot = rt.instantiate("arr", loose->from, shotRun().arrow->rotation());
                 shotRun().shootArrow = shot;
                 invoke(kCheckLevelFail, static_cast<float>(kFailCheckDelay));
                 if (shot) {
                     if (auto* body = shot->getComponent<fl::RigidBody>()) {
                         body->isKinematic = false;
-                        body->addForce(d * static_cast<float>(shotRun().bowStrength), fl::ForceMode::Force);
+                        body->addForce(loose->direction * loose->force, fl::ForceMode::Force);
                     }
                     shotRun().Arrows.push_back(shotRun().shootArrow);
                 }

@@ -3,6 +3,7 @@
 // dragging, loose on release, nock the next arrow, count the budget and the
 // countdown, and hold play while paused or while the first-level help shows.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/ScreenImage.h"
 #include "engine/ui/ScreenText.h"
+#include "game/shooting/FlightPath.h"
 #include "game/state/LevelState.h"
 #include "game/state/MenuState.h"
 #include "game/state/RangeState.h"
@@ -73,6 +75,13 @@ public:
     void hidePauseScreen();
     fl::Routine bowswitcher();
 
+    // The bow is held drawn (or coming to full draw) with an arrow on it.
+    bool drawing() const { return scroller && arrowReady && !levelFail; }
+    // How far the draw has come: 0 undrawn, 1 at full draw (a release then looses).
+    float drawProgress() const;
+    // The arrow a release now would loose: from the nocked arrow toward the target point.
+    std::optional<Launch> launch() const;
+
     // Whether the countdown runs in this scene (numbered levels only).
     bool countdownRuns() const { return countdown_; }
     // The first-level help closed in this frame (its tap is spent on that).
@@ -89,6 +98,7 @@ private:
     int wholeSecondsNow() const;
 
     bool countdown_ = false;
+    int32_t drawingHash_ = 0;
     uint64_t helpClosedFrame_ = 0;
     double playedSeconds_ = 0;  // scaled time played since start or help close
 

@@ -1,6 +1,7 @@
 // The game's interface artwork: head-up buttons and panels, the pause
 // screen's buttons and the first-level help card. Warm wood and cream on a
 // meadow, so every screen reads at a glance on a small window.
+#include <array>
 #include <cmath>
 
 #include "tools/generators/Canvas.h"
@@ -189,13 +190,47 @@ bool helpCard(const std::filesystem::path& dir) {
     c.text("TAP TO PLAY", X(384), Y(438), S(30), kCream);
     return c.writePng(dir / "help_level1.png");
 }
+// The aim: a reticle where the arrow is loosed toward, the dots of the draw
+// ring and of the flight's arc, and the mark where the arc ends. White on a
+// dark rim, so they read over sky and grass alike.
+bool aimReticle(const std::filesystem::path& dir) {
+    Canvas c(96, 96);
+    c.strokeCircle(48, 48, 30, 9, Rgba{0.08f, 0.05f, 0.03f, 0.75f});
+    c.strokeCircle(48, 48, 30, 4, rgb(0xffffff));
+    for (const auto& [x0, y0, x1, y1] : {std::array{48.f, 6.f, 48.f, 24.f}, std::array{48.f, 72.f, 48.f, 90.f},
+                                         std::array{6.f, 48.f, 24.f, 48.f}, std::array{72.f, 48.f, 90.f, 48.f}}) {
+        c.line(x0, y0, x1, y1, 8, Rgba{0.08f, 0.05f, 0.03f, 0.75f});
+        c.line(x0, y0, x1, y1, 3.5f, rgb(0xffffff));
+    }
+    c.fillCircle(48, 48, 5, Rgba{0.08f, 0.05f, 0.03f, 0.75f});
+    c.fillCircle(48, 48, 3, rgb(0xffffff));
+    return c.writePng(dir / "aim_reticle.png");
+}
+
+bool aimDot(const std::filesystem::path& dir) {
+    Canvas c(32, 32);
+    c.fillCircle(16, 16, 13, Rgba{0.08f, 0.05f, 0.03f, 0.7f});
+    c.fillCircle(16, 16, 9, rgb(0xffffff));
+    return c.writePng(dir / "aim_dot.png");
+}
+
+bool aimLanding(const std::filesystem::path& dir) {
+    Canvas c(64, 64);
+    c.fillCircle(32, 32, 29, Rgba{0.08f, 0.05f, 0.03f, 0.7f});
+    c.fillCircle(32, 32, 25, rgb(0xffffff));
+    c.fillCircle(32, 32, 18, kRed);
+    c.fillCircle(32, 32, 11, rgb(0xffffff));
+    c.fillCircle(32, 32, 5, kRed);
+    return c.writePng(dir / "aim_landing.png");
+}
+
 }  // namespace
 
 bool generateGameTextures(const std::filesystem::path& out) {
     const auto dir = out / "textures";
     bool ok = true;
     for (auto* fn : {pauseButton, closeButton, homeButton, retryButton, moreButton, arrowIcon, timerPanel, panel,
-                     nextButton, helpCard, plainPanel, arrowHint, playButton})
+                     nextButton, helpCard, plainPanel, arrowHint, playButton, aimReticle, aimDot, aimLanding})
         ok = fn(dir) && ok;
     return ok;
 }
