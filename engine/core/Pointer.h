@@ -11,6 +11,7 @@ struct Pointer {
     bool wentUp = false;    // released in this frame
     bool held = false;      // down now
     bool multiTouch = true; // play scenes switch it off: only the first finger counts
+    bool touch = false;     // the last press came from a touch screen, not a mouse
 };
 
 // Feeds the pointer once a frame (a script in headless runs, SDL otherwise).

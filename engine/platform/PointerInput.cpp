@@ -34,6 +34,7 @@ bool PointerInput::handle(const SDL_Event& e, const ScreenGeometry& g) {
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
         if (e.type == SDL_MOUSEBUTTONDOWN) {
+            touch_ = false;
             mouseHeld_ = true;
             down(windowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), g));
         } else if (mouseHeld_) {
@@ -54,6 +55,7 @@ bool PointerInput::handle(const SDL_Event& e, const ScreenGeometry& g) {
         const float w = static_cast<float>(g.drawableWidth), h = static_cast<float>(g.drawableHeight);
         const Vec2 p{std::clamp(e.tfinger.x * w, 0.0f, w - 1), std::clamp((1.0f - e.tfinger.y) * h, 0.0f, h - 1)};
         if (e.type == SDL_FINGERDOWN) {
+            touch_ = true;
             ++fingers_;
             if (!fingerActive_) {
                 fingerActive_ = true;
@@ -89,6 +91,7 @@ void PointerInput::poll(uint64_t, Pointer& pointer) {
     pointer.wentDown = wentDown_;
     pointer.wentUp = wentUp_;
     pointer.held = held_;
+    pointer.touch = touch_;
     wentDown_ = wentUp_ = false;
 }
 

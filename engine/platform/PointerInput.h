@@ -36,6 +36,7 @@ private:
     bool wentDown_ = false, wentUp_ = false, held_ = false;
     bool mouseHeld_ = false;
     bool fingerActive_ = false;
+    bool touch_ = false;  // the last press was a finger's
     SDL_FingerID finger_ = 0;
     int fingers_ = 0;
     bool multiTouch_ = true;

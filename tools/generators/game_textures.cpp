@@ -164,9 +164,8 @@ bool helpCard(const std::filesystem::path& dir) {
     c.fillRoundedRect(X(12), Y(20), S(744), S(484), S(56), kShadow);
     c.fillRoundedRect(X(6), Y(6), S(756), S(490), S(56), kWoodDark);
     c.fillRoundedRect(X(20), Y(20), S(728), S(462), S(44), [&](float, float v) { return mix(kCream, rgb(0xf3dfb8), v); });
-    c.text("HOW TO SHOOT", X(384), Y(74), S(52), kWoodDark);
-    // Three steps: touch, drag, let go, each with a little finger mark.
-    const char* steps[] = {"Touch and hold", "Drag to aim", "Let go to shoot"};
+    // Three steps: hold, drag, let go, each with a little mark; the words
+    // (which name a click or a tap) are written by the game over the card.
     for (int i = 0; i < 3; ++i) {
         const float cx = X(140 + i * 244.0f), cy = Y(210);
         c.fillCircle(cx, cy, S(62), Rgba{0.99f, 0.9f, 0.7f, 1});
@@ -183,11 +182,8 @@ bool helpCard(const std::filesystem::path& dir) {
             c.fillPolygon({{cx + S(42), cy - S(27)}, {cx + S(18), cy - S(26)}, {cx + S(30), cy - S(8)}}, rgb(0x6f7378));
             c.fillPolygon({{cx - S(36), cy + S(20)}, {cx - S(50), cy + S(18)}, {cx - S(42), cy + S(4)}}, kRed);
         }
-        c.text(steps[i], cx, Y(312), S(30), kWoodDark);
     }
-    c.text("Burst the apples. Do not hit the man!", X(384), Y(380), S(30), kRed);
     c.fillRoundedRect(X(244), Y(412), S(280), S(52), S(26), kGreen);
-    c.text("TAP TO PLAY", X(384), Y(438), S(30), kCream);
     return c.writePng(dir / "help_level1.png");
 }
 // The aim: a reticle where the arrow is loosed toward, the dots of the draw

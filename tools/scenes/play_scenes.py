@@ -197,6 +197,8 @@ def hud(clock_text=""):
         obj("resetbtn", comps=[image((0.455, 0.35, 3), (0, 0, 154, 154), "ui_retry")]),
         obj("moregamesbtn", comps=[image((0.62, 0.35, 3), (0, 0, 154, 154), "ui_more")]),
         obj("helppopup", comps=[image((-5.19, 0.16, 10), (0, 0, 768, 512), "help_level1")]),
+        # The help card's words and moving hand, over its picture.
+        obj("HelpCard", comps=[{"class": "HelpCard"}]),
         # The reticle, draw ring and flight arc: it makes its own images.
         obj("AimGuide", comps=[{"class": "AimGuide"}]),
     ]

@@ -453,6 +453,32 @@ TEST(FailCheck, ALostLevelNoLongerAims) {
     EXPECT_EQ(p.played("bowpull"), 1);
 }
 
+// The help's words name the press of the device last used, and its hand
+// moves through the gesture; they go with the card.
+TEST(Help, ItsWordsFollowTheLastInputAndItsHandShowsTheGesture) {
+    Play p;
+    startLevel(p, 1);
+    p.frame();
+    const auto word = [&p](const char* name) { return p.rt().findComponent<fl::ScreenText>(name)->text; };
+    EXPECT_EQ(word("HelpStep1"), "Click and hold");
+    EXPECT_EQ(word("HelpPlay"), "CLICK TO PLAY");
+    p.rt().pointer().touch = true;
+    p.frame();
+    EXPECT_EQ(word("HelpStep1"), "Tap and hold");
+    EXPECT_EQ(word("HelpPlay"), "TAP TO PLAY");
+    auto* hand = p.rt().findComponent<fl::ScreenImage>("HelpHand");
+    ASSERT_NE(hand, nullptr);
+    const fl::Vec3 before = hand->position;
+    p.frames(60);
+    EXPECT_GT(hand->position.x, before.x) << "dragged across";
+    EXPECT_GT(hand->color.w, 0.0f);
+    p.down(640, 360);  // the tap that closes the help
+    p.frame();
+    p.frame();
+    EXPECT_EQ(p.rt().findComponent<fl::ScreenText>("HelpStep1")->color.w, 0) << "gone with the card";
+    EXPECT_EQ(hand->color.w, 0);
+}
+
 TEST(Help, ShownOnceARunHoldsPlayAndATapOnItStartsThePlay) {
     Play p;
     startLevel(p, 1);
