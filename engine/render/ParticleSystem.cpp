@@ -30,6 +30,7 @@ void ParticleSystem::bind(ClassBinder<ParticleSystem>& c) {
     c.field("additive", &ParticleSystem::additive);
     c.field("seed", &ParticleSystem::seed);
     c.field("maxParticles", &ParticleSystem::maxParticles);
+    c.field("trail", &ParticleSystem::trail);
     c.op("play", &ParticleSystem::play);
     c.op("stop", &ParticleSystem::stop);
     c.op("clear", &ParticleSystem::clear);
@@ -86,16 +87,35 @@ void ParticleSystem::emit(int count) {
     }
 }
 
+void ParticleSystem::emitAlong(int count, const Vec3& from, float span) {
+    const Vec3 to = object().position();
+    const size_t first = particles_.size();
+    emit(count);
+    const size_t made = particles_.size() - first;
+    for (size_t k = 0; k < made; ++k) {
+        const float t = static_cast<float>(k + 1) / static_cast<float>(made);
+        Particle& p = particles_[first + k];
+        p.position += (from - to) * (1 - t);
+        p.age = span * (1 - t);
+    }
+}
+
 void ParticleSystem::simulate(float dt) {
     if (dt <= 0) return;
+    const Vec3 origin = object().position();
     if (emitting_) {
         emitTime_ += dt;
         emitCarry_ += rate * dt;
         const int n = static_cast<int>(emitCarry_);
         emitCarry_ -= static_cast<float>(n);
-        if (n > 0) emit(n);
+        if (n > 0) {
+            if (trail && hasLastOrigin_) emitAlong(n, lastOrigin_, dt);
+            else emit(n);
+        }
         if (duration > 0 && emitTime_ >= duration) emitting_ = false;
     }
+    lastOrigin_ = origin;
+    hasLastOrigin_ = true;
     const float keep = std::max(0.0f, 1.0f - drag * dt);
     for (Particle& p : particles_) {
         p.age += dt;

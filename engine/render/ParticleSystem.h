@@ -41,6 +41,10 @@ public:
     bool additive = false;
     int32_t seed = 1;
     int32_t maxParticles = 1000;
+    // Particles made at the rate are spread along the way the object moved
+    // since the last frame (each as old as its place on it), so a fast mover
+    // leaves an unbroken streak instead of a dot a frame.
+    bool trail = false;
 
     static void bind(ClassBinder<ParticleSystem>& c);
     void started() override;
@@ -54,6 +58,9 @@ public:
     // Simulation, exposed for the renderer and tests.
     void simulate(float dt);
     void emit(int count);
+    // `count` particles along the way from `from` to the object's place, the
+    // first as old as `span` seconds, the last new.
+    void emitAlong(int count, const Vec3& from, float span);
     const std::vector<Particle>& particles() const { return particles_; }
     bool alive() const { return emitting_ || !particles_.empty(); }
     // Size and colour of a particle at its age.
@@ -68,6 +75,8 @@ private:
     bool emitting_ = false;
     float emitTime_ = 0;
     float emitCarry_ = 0;
+    Vec3 lastOrigin_{0, 0, 0};
+    bool hasLastOrigin_ = false;
 };
 
 }  // namespace fl

@@ -34,6 +34,7 @@ constexpr float kDragToWorld = 0.005f;  // 100 pixels of drag: 0.5 units
 constexpr float kAimSmoothing = 0.1f;   // share of the remaining way per frame
 constexpr double kFailCheckDelay = 2.5;
 constexpr float kArrowMass = 1;  // the shot arrow's body (templates/arr.json)
+constexpr const char* kKeptArrow = "arrMe";  // a loose arrow nothing scores
 constexpr double kLevelFailDelay = 1.5;
 const fl::OpName kBowSwitcher{"bowswitcher"};
 const fl::OpName kCheckLevelFail{"CheckLevelFail"};
@@ -382,9 +383,25 @@ void GameController::resetCamera() {
 
 void GameController::CheckLevelFail() {
     fl::Runtime& rt = runtime();
-    if (fl::SceneObject* flying = rt.find(arrows::kShotArrowName)) rt.destroy(flying);
+    if (fl::SceneObject* flying = rt.find(arrows::kShotArrowName)) {
+        keepMissedArrow(*flying);
+        rt.destroy(flying);
+    }
     if (shotRun().totalArrows > 0) return;
     loseLevel(Loss::ArrowsSpent);
+}
+
+// A miss stays where it landed, for the rest of the level: a copy that no
+// apple, target or character answers to carries on from the shot's place.
+void GameController::keepMissedArrow(const fl::SceneObject& shot) {
+    fl::SceneObject* kept = runtime().instantiate(kKeptArrow, shot.position(), shot.rotation());
+    if (!kept) return;
+    auto* from = shot.getComponent<fl::RigidBody>();
+    if (auto* body = kept->getComponent<fl::RigidBody>()) {
+        // Stuck where it struck, or still on its way.
+        body->isKinematic = from && from->isKinematic;
+        if (from && !from->isKinematic) body->setVelocity(from->velocity());
+    }
 }
 
 void GameController::loseLevel(Loss why) {

@@ -92,6 +92,7 @@ private:
     void layOutHud();
     void lookAtAim();
     void loseLevel(Loss why);
+    void keepMissedArrow(const fl::SceneObject& shot);
     std::string arrowCountText() const;
     bool handInState(int32_t hash) const;
     void setHand(const char* parameter, bool value);

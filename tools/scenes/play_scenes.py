@@ -7,7 +7,7 @@ Run from anywhere: python3 tools/scenes/play_scenes.py
 import math
 import random
 
-from scenekit import obj, mesh, part, image, text, scene, template, menu_music, HUD_OUTLINE
+from scenekit import obj, mesh, part, image, text, scene, template, menu_music, particle_burst, HUD_OUTLINE
 from palette import CONFETTI, DARK_WOOD, WOOD
 import apple_levels
 import scenery_life
@@ -28,15 +28,32 @@ def arrow_template():
     return obj("arr", comps=[
         {"class": "RigidBody", "mass": 1, "isKinematic": True, "continuous": True, "angularDrag": 2},
         {"class": "Collider", "shape": "capsule", "radius": 0.03, "height": 0.9, "direction": 2},
+        {"class": "ArrowFlight"},
     ], children=[
         obj("model", comps=[{"class": "ScaleIn", "from": 0.29, "time": 0.05}],
             children=arrow_model()),
-        # A faint streak behind the fletching, so the eye can follow a fast shot.
-        obj("trail", pos=(0, 0, -0.4), comps=[{"class": "ParticleSystem", "burstCount": 0, "rate": 240,
-                                                "lifetime": 0.18, "lifetimeRandom": 0.2, "speed": 0.05,
-                                                "spread": 180, "gravity": 0, "drag": 0, "startSize": 0.035,
-                                                "endSize": 0.005, "emitRadius": 0.005,
-                                                "startColor": [1, 1, 0.95, 0.55], "endColor": [1, 1, 1, 0]}]),
+        # A light streak behind the fletching, unbroken however fast the
+        # shot, so the eye can follow it.
+        obj("trail", pos=(0, 0, -0.4), comps=[{"class": "ParticleSystem", "burstCount": 0, "rate": 900,
+                                                "lifetime": 0.12, "lifetimeRandom": 0.2, "speed": 0.05,
+                                                "spread": 180, "gravity": 0, "drag": 0, "startSize": 0.04,
+                                                "endSize": 0.01, "emitRadius": 0.004, "trail": True,
+                                                "startColor": [1, 1, 0.95, 0.6], "endColor": [1, 1, 1, 0]}]),
+    ])
+
+
+def miss_mark():
+    """Where a shot struck nothing that counts: a puff of dust and a quick
+    pale flash, big enough to be seen across the field, and a pale scuff on
+    what it struck that stays until the level ends."""
+    return obj("MissMark", children=[
+        obj("puff", comps=[{"class": "TimedDestroy", "seconds": 1.5}], children=[
+            particle_burst("flash", 1, 0.3, 0, 0, 0, (0.9, 0.1), ([1, 1, 0.92, 0.85], [1, 1, 1, 0])),
+            particle_burst("dust", 16, 1.1, 1.8, 70, 1.2, (0.5, 1.1), ([0.62, 0.52, 0.38, 0.75],
+                                                                       [0.7, 0.62, 0.5, 0]), seed=5),
+        ]),
+        part("scuff", "cylinder", (0, 0.01, 0), (0.55, 0.004, 0.55), (0.93, 0.88, 0.72, 0.85), lit=False,
+             shadows=False),
     ])
 
 
@@ -369,6 +386,7 @@ def head_top_y():
 
 def main():
     template("arr", arrow_template())
+    template("MissMark", miss_mark())
     apple_levels.templates()
     numbered = apple_levels.numbered_levels()
     head = numbered[0].apples[0] if numbered[0].apples else ""

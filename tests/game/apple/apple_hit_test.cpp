@@ -53,6 +53,7 @@ TEST_F(AppleHit, TheLastAppleCountsOnceAndWinsOnTheSecondCheck) {
     EXPECT_TRUE(shotState(t.rt()).Arrows.empty());
     EXPECT_EQ(clones("arr(Clone)"), 0);
     EXPECT_EQ(clones("bottleBlast_green(Clone)"), 2);
+    EXPECT_EQ(clones("MissMark(Clone)"), 0) << "a burst is no miss";
     ASSERT_EQ(clones("arrMe(Clone)"), 1);
     // The loose arrow falls from where the shot struck.
     fl::SceneObject* loose = t->find("arrMe(Clone)");

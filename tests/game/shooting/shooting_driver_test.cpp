@@ -86,6 +86,33 @@ TEST_F(ShootingDriver, LevelOneCountsDownFromThreeAndLosesWithTheFourthArrowOnTh
     EXPECT_EQ(text(end, "lfreason"), LevelFailed::reasonFor(Loss::ArrowsSpent)) << "the page says the arrows ran out";
 }
 
+// A shot aimed low and wide strikes the ground: a mark goes up where it
+// struck, the arrow sticks there, and a copy of it stays after the fail
+// check takes the shot away, until the level ends.
+TEST_F(ShootingDriver, AMissSticksWhereItStruckAndIsMarked) {
+    const std::string input = "10 down 640 360\n20 move 800 250\n30 move 900 150\n90 up 900 150\n" +
+                              dumpAt(130, "struck.json") + dumpAt(400, "later.json");
+    run("--set Level=2 --state MenuManager.classicMode=false", input, 401);
+    const auto find = [](const nlohmann::json& d, const std::string& path) -> const nlohmann::json* {
+        for (const auto& o : d["objects"])
+            if (o["path"] == path) return &o;
+        return nullptr;
+    };
+    const auto struck = dump("struck.json"), later = dump("later.json");
+    const auto* mark = find(struck, "/MissMark(Clone)");
+    const auto* arrow = find(struck, "/arr(Clone)");
+    ASSERT_NE(mark, nullptr) << "the miss is marked";
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_NEAR((*mark)["position"][1].get<float>(), 0, 0.02) << "on the ground";
+    const auto* kept = find(later, "/arrMe(Clone)");
+    ASSERT_NE(kept, nullptr) << "the miss stays after the fail check";
+    EXPECT_EQ(find(later, "/arr(Clone)"), nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR((*kept)["position"][i].get<float>(), (*arrow)["position"][i].get<float>(), 1e-3) << "where it stuck";
+    EXPECT_GT((*kept)["position"][1].get<float>(), 0.05f) << "standing out of the ground";
+    EXPECT_NE(find(later, "/MissMark(Clone)/scuff"), nullptr) << "its scuff stays with it";
+}
+
 TEST_F(ShootingDriver, ALevelOutsideTheTableKeepsTheBudgetAndTheClockItFound) {
     struct Case {
         int level, arrows, seconds;
