@@ -33,9 +33,12 @@ def target(name, pos, solid=False, extra=None):
     rings = []
     for k, color in enumerate(RING_COLORS):
         r = FACE_RADIUS * (1 - 0.19 * k)
+        # Heavy enough that the hit's burst knocks them off the stand rather
+        # than throwing them over the range, and thinner than their spacing
+        # so that they do not start inside one another.
         rings.append(obj(f"split{k + 1}", pos=(-FACE_OFFSET + 0.04 + 0.02 * (4 - k), 0, 0), comps=[
-            {"class": "RigidBody", "mass": 0.3, "isKinematic": True},
-            {"class": "Collider", "shape": "box", "size": [0.04, r * 1.4, r * 1.4]},
+            {"class": "RigidBody", "mass": 2, "isKinematic": True},
+            {"class": "Collider", "shape": "box", "size": [0.015, r * 1.4, r * 1.4]},
         ], children=[part("ring", "cylinder", (0, 0, 0), (r * 2, 0.04, r * 2), color, rot=(0, 0, 90))]))
     legs = [
         part("legFront", "cylinder", (-FACE_OFFSET + 0.3, -1.1, 0), (0.09, 2.4, 0.09), DARK_WOOD, rot=(0, 0, -12)),

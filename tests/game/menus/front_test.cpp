@@ -204,8 +204,8 @@ TEST(MenuScenes, PlayTheMenuTuneAtOnceAndCarryItOnAcrossMenus) {
         auto* music = s.rt().findComponent<fl::AudioSource>(MenuMusic::kObjectName);
         return music && music->isPlaying() && music->loop && music->clip == "menuloop";
     };
-    for (const char* scene : {"Menu", "menunew", "selectlevel_oro", "settingsnew", "menupage", "chapters", "upgrade",
-                              "LevelComplete"}) {
+    for (const char* scene : {"Boot", "Menu", "menunew", "selectlevel_oro", "settingsnew", "menupage", "chapters",
+                              "upgrade", "LevelComplete"}) {
         Screens s;
         s.rt().addSubsystem(std::make_unique<fl::audio::AudioSystem>(fl::audio::AudioConfig{}));
         s.load(scene);
