@@ -396,6 +396,27 @@ struct RangeCase {
 
 class AutoplayRange : public ::testing::TestWithParam<RangeCase> {};
 
+// A hit breaks the target's face off its stand: the rings come down at its
+// foot, not over the range.
+TEST(RangeTargets, AHitKnocksTheRingsDownAtTheStandsFoot) {
+    const Played p = play("--scene range --set Level=1 --autoplay --frames 200");
+    ASSERT_EQ(p.status, 0);
+    const auto stand = [&](const std::string& path) {
+        for (const auto& o : p.dump["objects"])
+            if (o["path"] == path) return o["position"];
+        return nlohmann::json();
+    };
+    const auto target = stand("/Level1/TargetA");
+    ASSERT_FALSE(target.is_null());
+    for (int k = 1; k <= 5; ++k) {
+        const auto ring = stand("/Level1/TargetA/split" + std::to_string(k));
+        ASSERT_FALSE(ring.is_null()) << k;
+        EXPECT_LT(ring[1].get<float>(), 0.3f) << "ring " << k << " lies on the ground";
+        const float dx = ring[0].get<float>() - target[0].get<float>(), dz = ring[2].get<float>() - target[2].get<float>();
+        EXPECT_LT(std::sqrt(dx * dx + dz * dz), 4.0f) << "ring " << k << " stays by its stand";
+    }
+}
+
 TEST_P(AutoplayRange, MeetsTheObjectiveAndOpensTheNextChapter) {
     const RangeCase c = GetParam();
     const Played p = play("--scene range --set Level=" + std::to_string(c.level) + " --autoplay --frames 7500");
