@@ -102,6 +102,19 @@ TEST_F(Keys, MSwitchesTheSoundAndKeepsTheChoice) {
     EXPECT_EQ(shownText(later.dump, "Notice"), "") << "for a moment only";
 }
 
+// Every key the game answers goes into a recording, as it was pressed.
+TEST_F(Keys, ARecordingKeepsEveryKeyTheGameAnswers) {
+    const auto rec = dir.path() / "rec.txt";
+    const std::string keys = "5 key p\n6 key p\n10 key enter\n20 key f11\n25 key focusout\n30 key m\n31 key f12\n";
+    const Played r = play(keys, kLevel2 + " --frames 40 --record " + rec.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(rec);
+    std::string line, recorded;
+    while (std::getline(in, line))
+        if (line.rfind('#', 0) != 0) recorded += line + "\n";
+    EXPECT_EQ(recorded, keys);
+}
+
 TEST_F(Keys, UnknownKeysInTheInputFileAreRefused) {
     const Played r = play("3 key q\n", "--headless --frames 5");
     EXPECT_EQ(r.status, 2);
