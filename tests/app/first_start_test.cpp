@@ -35,7 +35,6 @@ TEST(FirstStart, WalksTheWholeFlowThroughThePointerAlone) {
                                     << "80 down 1158 295\n81 up 1158 295\n"    // play
                                     << "95 dump " << path("map1.json") << "\n"
                                     << "100 down 459 337\n101 up 459 337\n"    // level 1's marker
-                                    << "400 down 1242 682\n401 up 1242 682\n"  // close the advert card
                                     << "420 down 61 85\n421 up 61 85\n"        // the page's home button
                                     << "500 down 1158 295\n501 up 1158 295\n"  // play again
                                     << "515 dump " << path("map2.json") << "\n"
@@ -69,6 +68,39 @@ TEST(FirstStart, WalksTheWholeFlowThroughThePointerAlone) {
     EXPECT_EQ(end["saved"]["LevelsUnlocked"], 2);
     EXPECT_EQ(end["saved"]["TotalScore"], 1000);
     EXPECT_TRUE(end["state"]["MenuManager.classicMode"].get<bool>());
+    // A card, once up, stays until it is closed: none came in a newcomer's first run.
+    for (const auto& o : end["objects"]) EXPECT_NE(o["name"], "HouseAd");
+}
+
+// A player with three levels won: the advert shown at the burst waits, and
+// its card comes up only as the player leaves the result page for home,
+// which follows once the card is closed.
+TEST(FirstStart, AfterThreeWinsTheAdvertCardComesAsThePlayerLeavesTheResultPage) {
+    fl::test::TempDir dir;
+    const auto path = [&](const char* name) { return (dir.path() / name).string(); };
+    std::ofstream(path("walk.txt")) << "10 down 640 360\n11 up 640 360\n"      // the start card
+                                    << "80 down 1158 295\n81 up 1158 295\n"    // play
+                                    << "100 down 459 337\n101 up 459 337\n"    // level 1's marker
+                                    << "410 dump " << path("page.json") << "\n"
+                                    << "420 down 61 85\n421 up 61 85\n"        // the page's home button
+                                    << "425 dump " << path("card.json") << "\n"
+                                    << "500 down 1242 682\n501 up 1242 682\n"; // the card's close button
+    const auto run = fl::test::runGame("--headless --save :memory: --set LevelsUnlocked=4 --autoplay --input " +
+                                           path("walk.txt") + " --frames 520",
+                                       path("end.json"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto hasCard = [](const nlohmann::json& d) {
+        for (const auto& o : d["objects"])
+            if (o["name"] == "HouseAd") return true;
+        return false;
+    };
+    const auto page = readJsonFile(path("page.json")), card = readJsonFile(path("card.json"));
+    EXPECT_EQ(page["scene"], "LevelComplete");
+    EXPECT_FALSE(hasCard(page)) << "not over the burst or the result page";
+    EXPECT_TRUE(hasCard(card));
+    EXPECT_EQ(card["scene"], "LevelComplete") << "home waits for the card";
+    EXPECT_FALSE(hasCard(run.dump));
+    EXPECT_EQ(run.dump["scene"], "menunew");
 }
 
 }  // namespace
