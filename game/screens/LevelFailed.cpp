@@ -54,8 +54,8 @@ void LevelFailed::started() {
 
 const char* LevelFailed::reasonFor(Loss loss) {
     switch (loss) {
-    case Loss::TimeUp: return "Time's up! Burst the apples before the clock runs out.";
-    case Loss::ArrowsSpent: return "Out of arrows! Aim for the apples, every arrow counts.";
+    case Loss::TimeUp: return "Time's up!\nBurst the apples before the clock runs out.";
+    case Loss::ArrowsSpent: return "Out of arrows!\nEvery arrow counts: aim for the apples.";
     case Loss::CharacterHit:
     case Loss::None: break;
     }
@@ -68,7 +68,7 @@ void LevelFailed::placeReason() {
     const fl::Runtime& rt = runtime();
     const float W = static_cast<float>(rt.screenWidth()), H = static_cast<float>(rt.screenHeight());
     const fl::Rect r = boardGui->screenRect();
-    constexpr float kBoardWidth = 944, kLineFromTop = 150 / 474.0f, kFontOnBoard = 40;
+    constexpr float kBoardWidth = 944, kLineFromTop = 150 / 474.0f, kFontOnBoard = 34;  // two lines fit across
     reason->position = {(r.x + r.width / 2) / W, (r.y + r.height * (1 - kLineFromTop)) / H, boardGui->position.z + 0.5f};
     reason->fontSize = std::max(10, static_cast<int>(std::lround(kFontOnBoard * r.width / kBoardWidth)));
     reason->color.w = std::min(1.0f, boardGui->color.w * 2);
