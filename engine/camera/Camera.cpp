@@ -9,6 +9,7 @@ namespace fl {
 
 void Camera::bind(ClassBinder<Camera>& c) {
     c.field("fieldOfView", &Camera::fieldOfView);
+    c.field("minAspect", &Camera::minAspect);
     c.field("nearClip", &Camera::nearClip);
     c.field("farClip", &Camera::farClip);
     c.field("depth", &Camera::depth);
@@ -28,8 +29,13 @@ Mat4 Camera::view() const {
     return glm::lookAtRH(eye * m, (eye + f) * m, u * m) * mirror;
 }
 
+float Camera::tanHalfFov(float aspect) const {
+    const float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+    return minAspect > 0 && aspect > 0 && aspect < minAspect ? t * minAspect / aspect : t;
+}
+
 Mat4 Camera::projection(float aspect) const {
-    return glm::perspectiveRH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+    return glm::perspectiveRH_NO(2 * std::atan(tanHalfFov(aspect)), aspect, nearClip, farClip);
 }
 
 Ray Camera::screenPointToRay(const Vec2& pixel, int w, int h) const {
@@ -37,8 +43,8 @@ Ray Camera::screenPointToRay(const Vec2& pixel, int w, int h) const {
     const float vx = viewport.x * static_cast<float>(w), vy = viewport.y * static_cast<float>(h);
     const float ndcX = 2.0f * (pixel.x - vx) / vw - 1.0f;
     const float ndcY = 2.0f * (pixel.y - vy) / vh - 1.0f;
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     const float aspect = vw / vh;
+    const float tanHalf = tanHalfFov(aspect);
     const Quat rot = object().rotation();
     const Vec3 local = glm::normalize(Vec3(ndcX * tanHalf * aspect, ndcY * tanHalf, 1.0f));
     return {object().position(), glm::normalize(rot * local)};
@@ -47,8 +53,8 @@ Ray Camera::screenPointToRay(const Vec2& pixel, int w, int h) const {
 Vec3 Camera::worldToScreenPoint(const Vec3& world, int w, int h) const {
     const Vec3 local = glm::inverse(object().rotation()) * (world - object().position());
     const float vw = viewport.width * static_cast<float>(w), vh = viewport.height * static_cast<float>(h);
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     const float aspect = vw / vh;
+    const float tanHalf = tanHalfFov(aspect);
     if (std::abs(local.z) < 1e-6f) return {0, 0, local.z};
     const float ndcX = local.x / (local.z * tanHalf * aspect), ndcY = local.y / (local.z * tanHalf);
     return {viewport.x * w + (ndcX + 1) * 0.5f * vw, viewport.y * h + (ndcY + 1) * 0.5f * vh, local.z};

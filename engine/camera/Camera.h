@@ -22,6 +22,10 @@ constexpr std::span<const EnumName<CameraClear>> enumNames(CameraClear) { return
 class Camera : public Component {
 public:
     float fieldOfView = 60;  // vertical, degrees
+    // Narrower than this width:height, the view widens its vertical field so
+    // that it keeps the horizontal field it has at this shape (0: never):
+    // a menu's boards stay in view on a 4:3 screen.
+    float minAspect = 0;
     float nearClip = 0.3f;
     float farClip = 1000;
     float depth = 0;
@@ -30,6 +34,9 @@ public:
     Rect viewport{0, 0, 1, 1};  // fraction of the screen
 
     static void bind(ClassBinder<Camera>& c);
+
+    // The tangent of half the vertical field for a view of this shape.
+    float tanHalfFov(float aspect) const;
 
     // View and projection in a right-handed GL frame looking down -z; the
     // scene's +z forward maps onto it.

@@ -29,7 +29,7 @@ void Renderer::Impl::setupLight(Camera* shadowCamera, float aspect) {
     // A sphere around the camera's view out to the shadow distance.
     const Vec3 camPos = shadowCamera->object().position();
     const Vec3 fwd = shadowCamera->object().forward();
-    const float tanHalf = std::tan(glm::radians(shadowCamera->fieldOfView) * 0.5f);
+    const float tanHalf = shadowCamera->tanHalfFov(aspect);
     const float farHalfDiag = dist * tanHalf * std::sqrt(1 + aspect * aspect);
     const float mid = std::min(dist, (dist * dist + farHalfDiag * farHalfDiag) / (2 * dist));
     const Vec3 viewCentre = camPos + fwd * mid;

@@ -34,7 +34,7 @@ TEST(FirstStart, WalksTheWholeFlowThroughThePointerAlone) {
     std::ofstream(path("walk.txt")) << "10 down 640 360\n11 up 640 360\n"      // the start card
                                     << "80 down 1158 295\n81 up 1158 295\n"    // play
                                     << "95 dump " << path("map1.json") << "\n"
-                                    << "100 down 459 337\n101 up 459 337\n"    // level 1's marker
+                                    << "100 down 455 373\n101 up 455 373\n"    // level 1's marker
                                     << "420 down 61 85\n421 up 61 85\n"        // the page's home button
                                     << "500 down 1158 295\n501 up 1158 295\n"  // play again
                                     << "515 dump " << path("map2.json") << "\n"
@@ -60,8 +60,8 @@ TEST(FirstStart, WalksTheWholeFlowThroughThePointerAlone) {
     for (const auto& o : map1["objects"])
         if (o["name"] == "Icon1") {
             ASSERT_TRUE(o["screen"].is_array());
-            EXPECT_NEAR(o["screen"][0].get<float>(), 459, 2);
-            EXPECT_NEAR(o["screen"][1].get<float>(), 337, 2);
+            EXPECT_NEAR(o["screen"][0].get<float>(), 455, 2);
+            EXPECT_NEAR(o["screen"][1].get<float>(), 373, 2);
             EXPECT_GT(o["screen"][2].get<float>(), 0);
         }
     EXPECT_EQ(shownLocks(readJsonFile(path("map2.json"))), (std::vector<std::string>{"lock1", "lock2"}));
@@ -80,7 +80,7 @@ TEST(FirstStart, AfterThreeWinsTheAdvertCardComesAsThePlayerLeavesTheResultPage)
     const auto path = [&](const char* name) { return (dir.path() / name).string(); };
     std::ofstream(path("walk.txt")) << "10 down 640 360\n11 up 640 360\n"      // the start card
                                     << "80 down 1158 295\n81 up 1158 295\n"    // play
-                                    << "100 down 459 337\n101 up 459 337\n"    // level 1's marker
+                                    << "100 down 455 373\n101 up 455 373\n"    // level 1's marker
                                     << "410 dump " << path("page.json") << "\n"
                                     << "420 down 61 85\n421 up 61 85\n"        // the page's home button
                                     << "425 dump " << path("card.json") << "\n"

@@ -4,8 +4,10 @@
 // screen, and the texts of a card inside the card.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,111 @@ TEST_P(ScreenSizes, ImagesAndTextsStayOnTheScreenAndCardTextsOnTheirCards) {
         for (const auto& l : d["labels"]) EXPECT_TRUE(labelBox(l).inside(card)) << l["text"];
     }
 }
+
+// The 3D menus' pressable boards, as the main camera shows them: each wholly
+// on the screen, and no two over one another (a press would be ambiguous).
+struct MenuBoards {
+    const char* scene;
+    const char* args;
+    std::vector<std::string> paths;  // each wholly on screen
+    const char* prefix;              // and every object so named: the map's markers, on a strip that pans
+};
+
+class MenuSizes : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MenuSizes, EveryPressableBoardIsWhollyOnScreenAndNoTwoOverlap) {
+    const MenuBoards menus[] = {
+        {"title", "--scene menunew --frames 200", {"/start", "/classicmode", "/achive", "/lb", "/mg", "/settings"}, ""},
+    };
+    for (const MenuBoards& m : menus) {
+        SCOPED_TRACE(m.scene);
+        const auto d = run(GetParam(), m.args);
+        ASSERT_FALSE(d.is_null());
+        const Box screen{0, 0, d["screen"][0].get<float>(), d["screen"][1].get<float>()};
+        std::vector<std::pair<std::string, Box>> boards;
+        std::vector<bool> mustShow;
+        for (const auto& o : d["objects"]) {
+            const std::string path = o["path"], name = o["name"];
+            const bool listed = std::find(m.paths.begin(), m.paths.end(), path) != m.paths.end();
+            const bool prefixed = *m.prefix && name.rfind(m.prefix, 0) == 0;
+            if ((!listed && !prefixed) || !o["active"].get<bool>()) continue;
+            ASSERT_TRUE(o["colliderScreen"].is_array()) << path << " is in front of the camera";
+            const auto& r = o["colliderScreen"];
+            boards.push_back({path, {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()}});
+            mustShow.push_back(listed);
+        }
+        ASSERT_GE(boards.size(), m.paths.size() + (*m.prefix ? 25 : 0));
+        for (size_t i = 0; i < boards.size(); ++i) {
+            const Box& a = boards[i].second;
+            if (mustShow[i]) {
+                EXPECT_TRUE(a.inside(screen)) << boards[i].first << " [" << a.x0 << ", " << a.y0 << ", " << a.x1 << ", "
+                                          << a.y1 << "]";
+            }
+            for (size_t j = i + 1; j < boards.size(); ++j) {
+                const Box& b = boards[j].second;
+                const bool overlap = a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+                EXPECT_FALSE(overlap) << boards[i].first << " and " << boards[j].first;
+            }
+        }
+    }
+}
+
+// The level map's markers along a path the camera pans: dragged from one
+// end to the other, every marker comes wholly into view, and none of those
+// in view covers another.
+TEST_P(MenuSizes, EveryMapMarkerComesWhollyIntoViewAndNoneCoversAnother) {
+    fl::test::TempDir dir;
+    const auto at = [&](int i) { return (dir.path() / ("pan" + std::to_string(i) + ".json")).string(); };
+    const int W = std::stoi(GetParam()), H = std::stoi(std::string(GetParam()).substr(std::string(GetParam()).find('x') + 1));
+    std::ofstream script(dir.path() / "pan.txt");
+    // A short drag a time: the camera pans 0.02 units a pixel and glides on
+    // (about four units a drag here), so each pan shows the next stretch.
+    int frame = 30, pans = 0;
+    script << frame << " dump " << at(pans++) << "\n";
+    for (int drag = 0; drag < 14; ++drag) {
+        // On the grass below the markers: a press on one would open its level.
+        script << frame + 10 << " down " << W * 0.5 << " " << H / 10 << "\n";
+        for (int k = 1; k <= 5; ++k) script << frame + 10 + k << " move " << W * (0.5 - 0.01 * k) << " " << H / 10 << "\n";
+        script << frame + 16 << " up " << W * 0.45 << " " << H / 10 << "\n";
+        frame += 120;
+        script << frame << " dump " << at(pans++) << "\n";
+    }
+    script.close();
+    const auto r = fl::test::runGame("--headless --save :memory: --no-ads --scene selectlevel_oro --set LevelsUnlocked=25 "
+                                     "--screen " + std::string(GetParam()) + " --frames " + std::to_string(frame + 1) +
+                                     " --input " + (dir.path() / "pan.txt").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::set<std::string> seenWhole;
+    for (int i = 0; i < pans; ++i) {
+        const auto d = fl::test::readJsonFile(at(i));
+        ASSERT_FALSE(d.is_null()) << i;
+        ASSERT_EQ(d["scene"], "selectlevel_oro") << "the drags pressed no marker";
+        const Box screen{0, 0, static_cast<float>(W), static_cast<float>(H)};
+        std::vector<std::pair<std::string, Box>> inView;
+        for (const auto& o : d["objects"]) {
+            const std::string name = o["name"];
+            if (name.rfind("Icon", 0) != 0 || !o["active"].get<bool>() || !o["colliderScreen"].is_array()) continue;
+            const auto& c = o["colliderScreen"];
+            const Box b{c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()};
+            if (!b.inside(screen)) continue;
+            seenWhole.insert(name);
+            for (const auto& [other, ob] : inView) {
+                const bool overlap = b.x0 < ob.x1 && ob.x0 < b.x1 && b.y0 < ob.y1 && ob.y0 < b.y1;
+                EXPECT_FALSE(overlap) << name << " and " << other << " at pan " << i;
+            }
+            inView.push_back({name, b});
+        }
+    }
+    EXPECT_EQ(seenWhole.size(), 25u) << "every marker can be brought wholly into view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MenuSizes, ::testing::Values("800x600", "1280x720", "2560x1080", "3840x2160"),
+                         [](const auto& info) {
+                             std::string s = info.param;
+                             for (char& c : s)
+                                 if (c == 'x') c = '_';
+                             return "Screen" + s;
+                         });
 
 std::string sizeName(const ::testing::TestParamInfo<const char*>& info) {
     std::string s = info.param;

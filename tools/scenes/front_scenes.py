@@ -17,6 +17,13 @@ PURPLE = (0.55, 0.33, 0.7, 1)
 RED = (0.8, 0.3, 0.22, 1)
 
 
+# The level map's markers: this far apart along the path (world units).
+MARKER_STEP = 2.15
+
+# The shape the 3D menus are laid out for; a narrower view keeps its width.
+MENU_ASPECT = round(16 / 9, 4)
+
+
 def world_text(value, em, color=CREAM, z=-0.3):
     """A label facing the camera; em is the letters' size in world units."""
     return obj("label", pos=(0, 0, z), comps=[
@@ -65,8 +72,9 @@ def title_menu_scene():
     entrance gives them."""
     off = 40  # how far right the buttons start
     return [
+        # Narrower screens than 16:9 see as wide a field: every board in view.
         obj("Main Camera", tag="MainCamera", pos=(11, 12, -21.5), comps=[
-            {"class": "Camera", "fieldOfView": 50, "farClip": 800}]),
+            {"class": "Camera", "fieldOfView": 50, "farClip": 800, "minAspect": MENU_ASPECT}]),
         obj("Theme1", pos=(0, 0, 0), children=play_scenes.meadow(9)),
         obj("Menu", comps=[{"class": "MenuPage"}]),
         board("title", (11.89121 + off, 18.6, 2), (13, 3.4, 0.8), WOOD, "FLETCHER", 2.4, texture="menu_wood"),
@@ -95,12 +103,12 @@ def map_scene():
     locks = {f"lock{n}": f"lock{n}" for n in range(1, 27)}
     objects = [
         obj("Main Camera", tag="MainCamera", pos=(-12.7, 6, -13), rot=(14, 0, 0), comps=[
-            {"class": "Camera", "fieldOfView": 50, "farClip": 600},
+            {"class": "Camera", "fieldOfView": 50, "farClip": 600, "minAspect": MENU_ASPECT},
             dict({"class": "LVScript", "loadingTexture": "Loading"}, **locks)]),
         # The meadow without its trees and fence, which stand where the map's camera passes.
         obj("Theme1", children=[o for o in play_scenes.meadow(21) if not o["name"].startswith(("Tree", "Fence"))]),
         obj("Loading", comps=[image((0, 0, 20), (0, 0, 1280, 720), "ui_loading")]),
-        part("Path", "box", (7.5, 0.01, 0.8), (58, 0.02, 3.2), (0.62, 0.5, 0.33, 1), texture="grass",
+        part("Path", "box", (9.5, 0.01, 0.8), (60, 0.02, 3.2), (0.62, 0.5, 0.33, 1), texture="grass",
              tex_scale=(20, 2)),
         obj("home", pos=(-19, 1.2, 1), comps=[
             {"class": "Collider", "shape": "box", "size": [1.8, 2.4, 0.6]}, {"class": "LVMouseDetector"}],
@@ -108,27 +116,31 @@ def map_scene():
                            lit=False),
                       world_text("HOME", 0.5, z=-0.3)]),
     ]
+    # The markers step along the path, up and down in turn, all at one depth
+    # and far enough apart that no two cover each other at any screen shape;
+    # the last stands where the camera's furthest pan still shows it whole.
     for n in range(1, 26):
-        x = -16 + (n - 1) * (47 / 24)
-        y = 0.9 + (1.3 if n % 2 else 0)
-        z = rnd.uniform(-0.5, 1.5)
+        x = -16 + (n - 1) * MARKER_STEP
+        y = 0.9 + (2.0 if n % 2 else 0)
+        z = 0.4 + rnd.uniform(-0.15, 0.15)
         colour = GREEN if n <= 10 else (0.3, 0.35, 0.55, 1)
-        objects.append(part(f"stone{n}", "box", (x, y - 0.35, z + 0.5), (1.0, 1.2, 0.4), (0.5, 0.5, 0.52, 1),
-                            roundness=0.3))
+        # A locked level's stone stands on the ground up to its marker's place.
+        objects.append(part(f"stone{n}", "box", (x, (y + 0.25) / 2, z + 0.5), (1.0, y + 0.25, 0.4),
+                            (0.5, 0.5, 0.52, 1), roundness=0.3))
         objects.append(obj(f"padlock{n}", pos=(x, y - 0.25, z + 0.25), children=[
             part("body", "box", (0, 0, 0), (0.5, 0.4, 0.12), (0.85, 0.68, 0.2, 1), roundness=0.2),
             part("shackle", "cylinder", (0, 0.28, 0), (0.34, 0.06, 0.34), (0.7, 0.7, 0.72, 1), rot=(90, 0, 0)),
         ]))
         objects.append(obj(f"lock{n}", active=False, children=[
             obj(f"Icon{n}", pos=(x, y, z), comps=[
-                {"class": "Collider", "shape": "box", "size": [1.8, 1.8, 0.5]}, {"class": "LVMouseDetector"}],
-                children=[part("face", "cylinder", (0, 0, 0), (1.7, 0.25, 1.7), colour, rot=(90, 0, 0)),
-                          part("ring", "cylinder", (0, 0, -0.02), (1.2, 0.25, 1.2), CREAM, rot=(90, 0, 0)),
+                {"class": "Collider", "shape": "box", "size": [1.6, 1.6, 0.3]}, {"class": "LVMouseDetector"}],
+                children=[part("face", "cylinder", (0, 0, 0), (1.55, 0.25, 1.55), colour, rot=(90, 0, 0)),
+                          part("ring", "cylinder", (0, 0, -0.02), (1.1, 0.25, 1.1), CREAM, rot=(90, 0, 0)),
                           world_text(str(n), 0.8, color=WOOD_DARK, z=-0.2)]),
         ]))
     # Past level 10 the path runs into the forest: dark firs close behind it.
     for i in range(34):
-        x = rnd.uniform(3, 40)
+        x = rnd.uniform(3, 44)
         z = rnd.uniform(4, 16)
         h = rnd.uniform(4, 7.5)
         objects.append(obj(f"Fir{i}", pos=(x, 0, z), children=[
@@ -137,7 +149,7 @@ def map_scene():
                  (0.16 + rnd.uniform(0, 0.05), 0.36 + rnd.uniform(0, 0.06), 0.19, 1), texture="leaves",
                  tex_scale=(2, 2), gloss=0),
         ]))
-    objects.append(obj("lock26", active=False, pos=(31, 1.2, 1), children=[
+    objects.append(obj("lock26", active=False, pos=(-16 + 24 * MARKER_STEP + 2.6, 1.2, 1), children=[
         part("cup", "cylinder", (0, 0.6, 0), (1.2, 0.9, 1.2), (0.91, 0.69, 0.19, 1)),
         part("foot", "box", (0, -0.1, 0), (1.2, 0.3, 1.2), WOOD_DARK),
     ]))
