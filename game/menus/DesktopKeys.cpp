@@ -1,3 +1,4 @@
+#include "game/menus/QuitPrompt.h"
 #include "game/ui/Notice.h"
 #include "game/menus/DesktopKeys.h"
 
@@ -63,6 +64,8 @@ std::optional<fl::Vec2> backButton(fl::Runtime& rt) {
             return centre;
     }
     if (rt.loadedSceneName() == scenes::kLevelMap) rt.loadScene(scenes::kTitleMenu);
+    // The title menu has nowhere to go back to: Esc asks whether to quit.
+    if (rt.loadedSceneName() == scenes::kTitleMenu) QuitPrompt::toggle(rt);
     return std::nullopt;
 }
 

@@ -26,7 +26,8 @@ bool confirm(fl::Runtime& rt);
 
 // On a menu: where the page's back or home button is on screen, to be tapped
 // as a player would; on the level map (whose home marker is in the world),
-// the title menu is opened at once and nothing is returned.
+// the title menu is opened at once and nothing is returned; on the title
+// menu, the quit prompt opens (or closes).
 std::optional<fl::Vec2> backButton(fl::Runtime& rt);
 
 // Sound on or off, kept in the saved progress as the settings switch keeps

@@ -1,3 +1,4 @@
+#include "game/menus/QuitPrompt.h"
 #include "game/menus/MenuPage.h"
 
 #include "engine/core/ClassBinder.h"
@@ -15,6 +16,7 @@ namespace {
 const fl::OpName kMenuAds{"MenuAds"};
 const fl::OpName kEffectfun{"effectfun"};
 constexpr float kTweenTime = 0.1f;
+constexpr float kQuitX = 24.6f;  // the quit board, at the top right under the sky
 }  // namespace
 
 void MenuPage::bind(fl::ClassBinder<MenuPage>& c) {
@@ -34,6 +36,7 @@ void MenuPage::started() {
     lb = rt.find("lb");
     mg = rt.find("mg");
     settings = rt.find("settings");
+    quit = rt.find("quit");
     menutween();
 }
 
@@ -45,6 +48,7 @@ void MenuPage::menutween() {
     move(achiv.get(), {.x = 12.14371f, .time = kTweenTime, .delay = 0.3f});
     move(lb.get(), {.x = 17.61899f, .time = kTweenTime, .delay = 0.31f});
     move(mg.get(), {.x = 23.15742f, .time = kTweenTime, .delay = 0.32f});
+    move(quit.get(), {.x = kQuitX, .time = kTweenTime, .delay = 0.34f});
     move(apple.get(), {.y = 14.79378f, .time = kTweenTime, .delay = 0.7f});
     move(arrow.get(), {.x = -2.671202f, .y = 16.01513f, .time = kTweenTime, .delay = 0.7f, .onComplete = kEffectfun.c_str(),
                        .onCompleteTarget = &object()});
@@ -53,7 +57,7 @@ void MenuPage::menutween() {
 
 void MenuPage::update() {
     const fl::Pointer& pointer = runtime().pointer();
-    if (pointer.wentDown) clickcontrol(pointer.position);
+    if (pointer.wentDown && !QuitPrompt::shown(runtime())) clickcontrol(pointer.position);
 }
 
 void MenuPage::clickcontrol(const fl::Vec2&) {
@@ -70,7 +74,8 @@ void MenuPage::clickcontrol(const fl::Vec2&) {
         rt.loadScene(scenes::kClassicMode);
     }
     if (name == "settings") rt.loadScene(scenes::kSettings);
-    // The achievements, leaderboard and more-games buttons lead nowhere yet.
+    if (name == "mg") rt.loadScene(scenes::kChapters);
+    if (name == "quit") QuitPrompt::toggle(rt);
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // The 3D title menu ("menunew"): slides its title, buttons, apple and arrow
 // in when it starts, and acts on the object a press's ray hits: play opens
-// the level map, classic starts classic mode, settings opens the settings.
+// the level map, classic starts classic mode, settings opens the settings,
+// more opens the range's chapters and quit asks whether to quit.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -11,7 +12,7 @@ namespace game {
 
 class MenuPage : public fl::Component {
 public:
-    fl::Handle<fl::SceneObject> title, start, classicmode, achiv, lb, mg, settings, apple, arrow;
+    fl::Handle<fl::SceneObject> title, start, classicmode, achiv, lb, mg, settings, apple, arrow, quit;
 
     static void bind(fl::ClassBinder<MenuPage>& c);
     void started() override;

@@ -63,6 +63,33 @@ TEST_F(Keys, PAndEscapePauseAndResumePlay) {
     }
 }
 
+// The title menu has nowhere to go back to: Esc asks whether to quit; a
+// second Esc or NO keeps playing, YES ends the game there and then.
+TEST_F(Keys, EscapeOnTheTitleMenuAsksWhetherToQuit) {
+    const std::string title = "--headless --scene menunew --frames 400";
+    const Played asked = play("150 key escape\n", title);
+    ASSERT_EQ(asked.status, 0) << asked.output;
+    EXPECT_TRUE(active(asked.dump, "/QuitPrompt"));
+    EXPECT_EQ(shownText(asked.dump, "QuitQuestion"), "Quit Fletcher?");
+    EXPECT_FALSE(active(play("150 key escape\n160 key escape\n", title).dump, "/QuitPrompt"));
+    const auto centre = [&](const char* name) {
+        for (const auto& i : asked.dump["images"])
+            if (i["name"] == name) {
+                const auto& r = i["rect"];
+                return std::to_string(r[0].get<float>() + r[2].get<float>() / 2) + " " +
+                       std::to_string(r[1].get<float>() + r[3].get<float>() / 2);
+            }
+        return std::string("0 0");
+    };
+    const Played no = play("150 key escape\n170 down " + centre("QuitNo") + "\n171 up " + centre("QuitNo") + "\n", title);
+    EXPECT_FALSE(active(no.dump, "/QuitPrompt"));
+    EXPECT_EQ(no.dump["frame"], 400) << "still playing";
+    EXPECT_EQ(no.dump["scene"], "menunew") << "the press went to the prompt, not the menu";
+    const Played yes = play("150 key escape\n170 down " + centre("QuitYes") + "\n171 up " + centre("QuitYes") + "\n", title);
+    EXPECT_EQ(yes.status, 0);
+    EXPECT_LT(yes.dump["frame"].get<int>(), 175) << "quit at once";
+}
+
 // The window losing the focus pauses play with the pop-up shown; a second
 // loss leaves it open (it never resumes play), and a menu goes on as it was.
 TEST_F(Keys, FocusLossOpensThePausePopUpAndNeverClosesIt) {

@@ -141,7 +141,7 @@ class MenuSizes : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(MenuSizes, EveryPressableBoardIsWhollyOnScreenAndNoTwoOverlap) {
     const MenuBoards menus[] = {
-        {"title", "--scene menunew --frames 200", {"/start", "/classicmode", "/achive", "/lb", "/mg", "/settings"}, ""},
+        {"title", "--scene menunew --frames 200", {"/start", "/classicmode", "/achive", "/lb", "/mg", "/settings", "/quit"}, ""},
     };
     for (const MenuBoards& m : menus) {
         SCOPED_TRACE(m.scene);

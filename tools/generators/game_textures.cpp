@@ -220,13 +220,25 @@ bool aimLanding(const std::filesystem::path& dir) {
     return c.writePng(dir / "aim_landing.png");
 }
 
+// Blank pill buttons: the game writes their word over them.
+Canvas pill(const Rgba& face, const Rgba& rim) {
+    Canvas c(328, 120);
+    c.fillRoundedRect(6, 12, 316, 100, 50, kShadow);
+    c.fillRoundedRect(4, 4, 320, 100, 50, rim);
+    c.fillRoundedRect(10, 10, 308, 88, 44, [&](float, float v) { return mix(mix(face, rgb(0xffffff), 0.2f), face, v); });
+    c.fillRoundedRect(40, 16, 248, 26, 13, Rgba{1, 1, 1, 0.18f});
+    return c;
+}
+bool greenPill(const std::filesystem::path& dir) { return pill(kGreen, rgb(0x245a22)).writePng(dir / "ui_pill_green.png"); }
+bool redPill(const std::filesystem::path& dir) { return pill(kRed, rgb(0x7a1f16)).writePng(dir / "ui_pill_red.png"); }
+
 }  // namespace
 
 bool generateGameTextures(const std::filesystem::path& out) {
     const auto dir = out / "textures";
     bool ok = true;
     for (auto* fn : {pauseButton, closeButton, homeButton, retryButton, moreButton, arrowIcon, timerPanel, panel,
-                     nextButton, helpCard, plainPanel, arrowHint, playButton, aimReticle, aimDot, aimLanding})
+                     nextButton, helpCard, plainPanel, arrowHint, playButton, aimReticle, aimDot, aimLanding, greenPill, redPill})
         ok = fn(dir) && ok;
     return ok;
 }

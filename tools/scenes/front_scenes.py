@@ -17,6 +17,8 @@ PURPLE = (0.55, 0.33, 0.7, 1)
 RED = (0.8, 0.3, 0.22, 1)
 
 
+DARK_RED = (0.55, 0.16, 0.12, 1)
+
 # The level map's markers: this far apart along the path (world units).
 MARKER_STEP = 2.15
 
@@ -84,6 +86,7 @@ def title_menu_scene():
         board("lb", (17.61899 + off, 6.4, 0), (2.4, 2.0, 0.5), BLUE, "RANKS", 0.5),
         board("mg", (23.15742 + off, 6.4, 0), (2.4, 2.0, 0.5), RED, "MORE", 0.55),
         board("settings", (4.6, 6.4, 0), (3.6, 2.0, 0.5), WOOD, "SETTINGS", 0.55, texture="menu_wood"),
+        board("quit", (24.6 + off, 15.2, 0), (2.2, 1.4, 0.4), DARK_RED, "QUIT", 0.45),
         obj("Archer", pos=(-2.6, 0, 2.5), rot=(0, -90, 0), scale=(7.8, 7.8, 7.8), template="Tchar"),
         obj("apple", pos=(-2.6, 30, 2.2), children=[
             part("flesh", "sphere", (0, 0, 0), (1.0, 0.95, 1.0), (0.8, 0.12, 0.1, 1)),

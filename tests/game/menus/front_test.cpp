@@ -45,8 +45,9 @@ TEST(TitleMenu, PressesActOnTheNameTheRayHits) {
     };
     for (const Case c : {Case{"start", "selectlevel_oro", true, false}, Case{"classicmode", "classicmode", false, true},
                          Case{"settings", "settingsnew", false, false}, Case{"achive", "menunew", true, true},
-                         Case{"lb", "menunew", false, false}, Case{"mg", "menunew", true, true},
-                         Case{"title", "menunew", true, true}, Case{"apple", "menunew", false, false}}) {
+                         Case{"lb", "menunew", false, false}, Case{"mg", "chapters", true, true},
+                         Case{"title", "menunew", true, true}, Case{"apple", "menunew", false, false},
+                         Case{"quit", "menunew", false, false}}) {
         Screens s;
         menuState(s.rt()).classicMode = c.classicBefore;
         s.load("menunew");
@@ -54,6 +55,7 @@ TEST(TitleMenu, PressesActOnTheNameTheRayHits) {
         s.pressObject(c.object);
         EXPECT_EQ(s.rt().loadedSceneName(), c.scene) << c.object;
         EXPECT_EQ(menuState(s.rt()).classicMode, c.classicAfter) << c.object;
+        EXPECT_EQ(s.rt().find("QuitPrompt") != nullptr, std::string(c.object) == "quit") << "quit asks first";
     }
 }
 
