@@ -53,6 +53,8 @@ std::unique_ptr<KeyValueStore> openStore(const Options& o) {
     return SqliteStore::open(path, [](const std::string& line) { log::warn(line); });
 }
 
+constexpr int64_t kHeadlessEpoch = 1798761600;  // 2027-01-01 00:00 UTC
+
 void applySaved(KeyValueStore& store, const std::vector<std::pair<std::string, std::string>>& values) {
     for (const auto& [key, value] : values) {
         int32_t number = 0;
@@ -186,7 +188,12 @@ int run(const std::vector<std::string>& args) {
         });
 
     std::unique_ptr<Backend> backend;
-    if (options.headless) backend = std::make_unique<HeadlessBackend>(options.fps);
+    if (options.headless) {
+        backend = std::make_unique<HeadlessBackend>(options.fps);
+        // A headless run dates things by its game time from a fixed day, so
+        // that the same run writes the same progress.
+        rt.setClock([&rt] { return kHeadlessEpoch + static_cast<int64_t>(rt.time().unscaledTime); });
+    }
     else backend = makeWindowedBackend(options, rt);
     if (!backend) return 2;  // no window to be had: said in one line above
     // Opening the audio device may fork a sound server: no worker thread then.

@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_set>
 
 #include "engine/core/ClassRegistry.h"
@@ -9,6 +10,11 @@
 #include "engine/core/SceneLoader.h"
 
 namespace fl {
+
+int64_t Runtime::systemUnixSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 
 // Private lifecycle flags of components, for the runtime's bookkeeping.
 struct ComponentAccess {

@@ -2,6 +2,8 @@
 // The runtime: owns the loaded scene and the persistent objects, game time,
 // timed calls and routines, the pointer, saved progress, the event log and
 // the subsystems, and runs the frame.
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -145,6 +147,13 @@ public:
     }
 
     void quit() { quitRequested_ = true; }
+
+    // Wall-clock seconds since 1970, for what the game dates (an
+    // achievement reached). A run may fix the clock: headless runs count
+    // from a fixed day by their game time, so their dumps repeat exactly.
+    int64_t unixSeconds() const { return clock_ ? clock_() : systemUnixSeconds(); }
+    void setClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
+    static int64_t systemUnixSeconds();
     bool quitRequested() const { return quitRequested_; }
 
     // Called by scene objects and the loader.
@@ -223,6 +232,7 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Handle<Component>> componentDestroyQueue_;
     bool quitRequested_ = false;
+    std::function<int64_t()> clock_;
     uint64_t sceneLoads_ = 0;
     static constexpr int kStartRounds = 4;
 };

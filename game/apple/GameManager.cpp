@@ -9,6 +9,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/Tween.h"
 #include "game/ads/Adverts.h"
+#include "game/state/LevelTable.h"
+#include "game/state/Records.h"
 #include "game/state/DirectorMessages.h"
 #include "game/shooting/GameController.h"
 #include "game/state/SavedKeys.h"
@@ -208,6 +210,10 @@ void GameManager::update() {
 void GameManager::celebrate() {
     if (GameController* gc = shotRun().controller.get()) gc->playWinSounds();
     startRoutine(slowTheBurst());
+    fl::KeyValueStore& store = runtime().store();
+    const int level = store.getInt(saved::kLevel);
+    if (const auto rules = levelRules(level))
+        records::noteWin(store, level, levelScore(level), rules->arrows - shotRun().totalArrows, levelRun().timer);
 }
 
 fl::Routine GameManager::slowTheBurst() {
@@ -310,6 +316,7 @@ void GameManager::CheckDistance() {
     fl::Runtime& rt = runtime();
     if (NextLevel) fl::tween::move(NextLevel.get(), {.x = 1, .time = 1});
     if (DistanceAnim) fl::tween::move(DistanceAnim.get(), {.x = -1, .time = 0.5f});
+    records::noteDistance(rt.store(), disCount);
     if (fl::SceneObject* player = rt.find("Player")) {
         fl::Vec3 p = player->localPosition();
         p.x -= 10;

@@ -14,6 +14,7 @@
 #include "game/ui/SceneFlow.h"
 #include "game/shooting/GameController.h"
 #include "game/shooting/StatusCheck.h"
+#include "game/state/Records.h"
 #include "game/state/Chapters.h"
 #include "game/state/RangeObjectives.h"
 #include "game/state/SavedKeys.h"
@@ -115,6 +116,7 @@ void RangeDirector::watchCompletion() {
 void RangeDirector::finishWin() {
     fl::Runtime& rt = runtime();
     outcome_ = Outcome::Won;
+    records::noteRange(rt.store(), levelRun().currentLevel, rangeState(rt).num_targets_score);
     // Play is over: no more drawing, nocking or counting.
     if (shotRun().controller) shotRun().controller->setEnabled(false);
     if (fl::Scene* scene = rt.scene())

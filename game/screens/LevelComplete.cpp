@@ -9,6 +9,8 @@
 #include "engine/tween/Tween.h"
 #include "game/ads/Adverts.h"
 #include "game/screens/AchievementToast.h"
+#include "game/state/Records.h"
+#include "game/state/LevelTable.h"
 #include "game/state/GSConfig.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneNames.h"
@@ -57,18 +59,6 @@ void LevelComplete::bind(fl::ClassBinder<LevelComplete>& c) {
     c.op("ButtonEvent", &LevelComplete::ButtonEvent);
 }
 
-int LevelComplete::scoreFor(int level) {
-    switch (level) {
-        case 1: return 1000;
-        case 2: case 3: return 2000;
-        case 4: case 5: return 3000;
-        case 6: case 7: case 8: return 4000;
-        case 9: return 5000;
-        case 10: return 6000;
-        default: return 1000;
-    }
-}
-
 void LevelComplete::started() {
     fl::Runtime& rt = runtime();
     LoadScore();
@@ -79,7 +69,7 @@ void LevelComplete::started() {
     store.setInt(saved::kTotalScore, store.getInt(saved::kTotalScore) + store.getInt(saved::kScore));
 }
 
-void LevelComplete::LoadScore() { runtime().store().setInt(saved::kScore, scoreFor(runtime().store().getInt(saved::kLevel))); }
+void LevelComplete::LoadScore() { runtime().store().setInt(saved::kScore, levelScore(runtime().store().getInt(saved::kLevel))); }
 
 void LevelComplete::ControlFontSize(fl::GuiSkinAsset* skin) {
     if (skin) skin->fontSize = runtime().screenWidth() / 40;
@@ -130,7 +120,9 @@ void LevelComplete::UnLockLevel() {
 void LevelComplete::LevelComAd() { ads::hostAdvertCall(runtime()); }
 
 void LevelComplete::acchivement() {
-    const std::vector<int> fresh = GSConfig::checkAchievments(runtime().store());
+    fl::Runtime& rt = runtime();
+    const std::vector<int> fresh = GSConfig::checkAchievments(rt.store());
+    for (int n : fresh) records::noteAchieved(rt.store(), n, rt.unixSeconds());
     if (fresh.empty() || !toast) return;
     // One title fits the note; several at once (a first win far along) are counted.
     toast->Show(fresh.size() == 1 ? "Achievement: " + std::string(GSConfig::kAchievements[fresh[0] - 1].title)

@@ -30,9 +30,6 @@ public:
     float buildTexPageHeight = 768;
     fl::Handle<AchievementToast> toast;  // where a first-reached achievement is announced
 
-    // The score of a won level, by its number.
-    static int scoreFor(int level);
-
     static void bind(fl::ClassBinder<LevelComplete>& c);
     void started() override;
     void update() override;

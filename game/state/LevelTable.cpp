@@ -17,4 +17,16 @@ std::optional<LevelRules> levelRules(int level) {
     return kTable[level - 1];
 }
 
+int levelScore(int level) {
+    switch (level) {
+        case 1: return 1000;
+        case 2: case 3: return 2000;
+        case 4: case 5: return 3000;
+        case 6: case 7: case 8: return 4000;
+        case 9: return 5000;
+        case 10: return 6000;
+        default: return 1000;
+    }
+}
+
 }  // namespace game

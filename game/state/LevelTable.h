@@ -1,5 +1,5 @@
 #pragma once
-// The arrows, seconds and bonus flag of each numbered level.
+// The arrows, seconds, bonus flag and award of each numbered level.
 #include <optional>
 
 namespace game {
@@ -14,5 +14,8 @@ constexpr int kLevelCount = 25;
 
 // Nothing for a level outside 1 to 25.
 std::optional<LevelRules> levelRules(int level);
+
+// The score a win of the level awards (1000 outside the table's levels).
+int levelScore(int level);
 
 }  // namespace game

@@ -16,6 +16,9 @@ inline constexpr const char* kLevelsUnlocked = "LevelsUnlocked";  // the 2D menu
 inline constexpr const char* kAimGuide = "AimGuide";              // 1: the flight's arc on every level
 // Local achievements: "Achievement1" to "Achievement5", 1 once reached.
 inline constexpr const char* kAchievementPrefix = "Achievement";
+// The player's records (game/state/Records.h): "RecordScore3", "RecordArrows3",
+// "RecordSeconds3", "RecordDistance0", "RecordRange5", "RecordAchieved2".
+inline constexpr const char* kRecordPrefix = "Record";
 
 inline constexpr const char* kSoundOn = "On";
 inline constexpr const char* kSoundOff = "Off";
