@@ -1,4 +1,6 @@
 #include "game/menus/QuitPrompt.h"
+#include "game/screens/ProgressPages.h"
+#include "game/ui/ListPage.h"
 #include "game/menus/MenuPage.h"
 
 #include "engine/core/ClassBinder.h"
@@ -57,7 +59,7 @@ void MenuPage::menutween() {
 
 void MenuPage::update() {
     const fl::Pointer& pointer = runtime().pointer();
-    if (pointer.wentDown && !QuitPrompt::shown(runtime())) clickcontrol(pointer.position);
+    if (pointer.wentDown && !QuitPrompt::shown(runtime()) && !ListPage::anyOpen(runtime())) clickcontrol(pointer.position);
 }
 
 void MenuPage::clickcontrol(const fl::Vec2&) {
@@ -75,6 +77,8 @@ void MenuPage::clickcontrol(const fl::Vec2&) {
     }
     if (name == "settings") rt.loadScene(scenes::kSettings);
     if (name == "mg") rt.loadScene(scenes::kChapters);
+    if (name == "achive") pages::openAchievements(rt);
+    if (name == "lb") pages::openRecords(rt);
     if (name == "quit") QuitPrompt::toggle(rt);
 }
 

@@ -2,7 +2,8 @@
 // The 3D title menu ("menunew"): slides its title, buttons, apple and arrow
 // in when it starts, and acts on the object a press's ray hits: play opens
 // the level map, classic starts classic mode, settings opens the settings,
-// more opens the range's chapters and quit asks whether to quit.
+// awards and ranks open the achievements and the records, more opens the
+// range's chapters and quit asks whether to quit.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"

@@ -9,6 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "game/ads/Adverts.h"
 #include "game/screens/AchievementToast.h"
+#include "game/screens/ProgressPages.h"
 #include "game/state/Records.h"
 #include "game/state/LevelTable.h"
 #include "game/state/GSConfig.h"
@@ -156,8 +157,15 @@ void LevelComplete::ButtonEvent() {
         homeGui2->color = clickColor;
         ads::leaveResultPage(rt, [&rt] { rt.loadScene(scenes::kTitleMenu); });
     }
-    if (achGui && achGui->pressed()) ClickSound::play(rt);
-    // More games: the archery range's chapters. Leaderboard and share lead nowhere yet.
+    if (achGui && achGui->pressed()) {
+        ClickSound::play(rt);
+        pages::openAchievements(rt);
+    }
+    if (lidGui && lidGui->pressed()) {
+        ClickSound::play(rt);
+        pages::openRecords(rt);
+    }
+    // More games: the archery range's chapters.
     if (moreGui && moreGui->pressed()) {
         ClickSound::play(rt);
         rt.loadScene(scenes::kChapters);

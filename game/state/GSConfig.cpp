@@ -11,7 +11,7 @@ namespace {
 std::string keyOf(int achievement) { return saved::kAchievementPrefix + std::to_string(achievement); }
 }  // namespace
 
-bool GSConfig::reached(fl::KeyValueStore& store, int achievement) { return store.getInt(keyOf(achievement)) == 1; }
+bool GSConfig::reached(const fl::KeyValueStore& store, int achievement) { return store.getInt(keyOf(achievement)) == 1; }
 
 std::vector<int> GSConfig::checkAchievments(fl::KeyValueStore& store) {
     std::vector<int> fresh;

@@ -23,7 +23,7 @@ public:
     // Marks every achievement the saved "Level" has now reached and returns
     // those reached for the first time (1 to 5, in order).
     static std::vector<int> checkAchievments(fl::KeyValueStore& store);
-    static bool reached(fl::KeyValueStore& store, int achievement);
+    static bool reached(const fl::KeyValueStore& store, int achievement);
 };
 
 }  // namespace game
