@@ -81,6 +81,9 @@ void runLoop(Runtime& rt, const Options& options, Backend& backend, std::optiona
             for (const auto& key : script->keysAt(rt.time().frameCount + 1)) pressKey(key);
         rt.frame(dt);
         backend.present(rt);
+        // A result shared in this frame: its picture is the frame just drawn.
+        if (auto* desktop = dynamic_cast<DesktopHost*>(&rt.host()))
+            if (auto text = desktop->takeShare()) shareResult(*text, rt, backend);
         if (script) {
             for (const auto& out : script->outputsAfter(rt.time().frameCount)) {
                 if (out.kind == ScriptEvent::Dump) writeDump(rt, out.file);

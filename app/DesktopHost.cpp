@@ -45,4 +45,9 @@ void DesktopHost::openUrl(std::string_view url) {
     children_.push_back(pid);
 }
 
+void DesktopHost::share(std::string_view text) {
+    RecordedHost::call("share", text);
+    share_ = std::string(text);
+}
+
 }  // namespace fl::app

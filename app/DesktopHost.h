@@ -3,7 +3,10 @@
 // address is recorded and, when launching is on (windowed runs), handed to
 // the system's opener as a single argument with no shell in between; only
 // http, https and file addresses are opened.
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <sys/types.h>
 #include <vector>
 
@@ -19,11 +22,16 @@ public:
     DesktopHost(EventLog& log, bool launch) : RecordedHost(log), launch_(launch) {}
     ~DesktopHost() override;
     void openUrl(std::string_view url) override;
+    // Recorded, and kept for the main loop, which takes the picture once the
+    // frame is drawn and puts the line on the clipboard.
+    void share(std::string_view text) override;
+    std::optional<std::string> takeShare() { return std::exchange(share_, std::nullopt); }
 
 private:
     void reap();
     bool launch_;
     std::vector<pid_t> children_;
+    std::optional<std::string> share_;
 };
 
 }  // namespace fl::app

@@ -1,5 +1,7 @@
 #include "app/KeyCommands.h"
 
+#include <SDL.h>
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/XdgDirs.h"
+#include "game/ui/Notice.h"
 #include "game/menus/DesktopKeys.h"
 
 namespace fl::app {
@@ -63,7 +66,7 @@ std::optional<std::string> keepUnderFreeName(const fs::path& folder, const std::
     return std::nullopt;
 }
 
-void screenshot(Runtime& rt, Backend& backend) {
+std::optional<std::string> screenshot(Runtime& rt, Backend& backend) {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
@@ -78,8 +81,17 @@ void screenshot(Runtime& rt, Backend& backend) {
     fs::remove(written, ec);
     if (kept) log::info("screenshot saved to ", *kept);
     else log::warn("screenshot: cannot write into ", folder.string());
+    return kept;
 }
 }  // namespace
+
+void shareResult(const std::string& text, Runtime& rt, Backend& backend) {
+    const std::optional<std::string> picture = screenshot(rt, backend);
+    const bool copied = SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) == 0;
+    std::string said = picture ? "Picture saved: " + fs::path(*picture).filename().string() : "No picture in this run";
+    if (copied) said += " \u00B7 result copied";
+    game::Notice::show(rt, said);
+}
 
 void applyKey(const std::string& key, Runtime& rt, Backend& backend, TapInjector& taps) {
     if (key == "p") {

@@ -32,6 +32,10 @@ private:
 
 void applyKey(const std::string& key, Runtime& rt, Backend& backend, TapInjector& taps);
 
+// A shared result: a screenshot of the frame just drawn into the pictures
+// folder, the line on the clipboard, and a notice of both.
+void shareResult(const std::string& text, Runtime& rt, Backend& backend);
+
 // Where F12 puts screenshots: $XDG_PICTURES_DIR, ~/Pictures when it exists,
 // else the data folder ($XDG_DATA_HOME/fletcher/screenshots).
 std::string screenshotFolder();

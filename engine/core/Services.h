@@ -14,6 +14,8 @@ public:
     virtual ~HostActivity() = default;
     virtual void call(std::string_view name, std::string_view arg) = 0;
     virtual void openUrl(std::string_view url) = 0;
+    // The player shares a result: a picture of the screen and this line.
+    virtual void share(std::string_view text) { call("share", text); }
 };
 
 class RecordedHost : public HostActivity {

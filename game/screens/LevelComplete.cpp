@@ -130,6 +130,12 @@ void LevelComplete::acchivement() {
                                   : std::to_string(fresh.size()) + " achievements unlocked!");
 }
 
+std::string LevelComplete::shareLine(const fl::KeyValueStore& store) {
+    const int level = store.getInt(saved::kLevel);
+    return "I won level " + std::to_string(level) + " of Fletcher with " + std::to_string(store.getInt(saved::kScore)) +
+           " points (" + std::to_string(store.getInt(saved::kTotalScore)) + " in all)!";
+}
+
 void LevelComplete::gui(fl::Gui& gui) {
     if (gskin) gui.skin = gskin->skin();
     const float W = static_cast<float>(gui.screenWidth()), H = static_cast<float>(gui.screenHeight());
@@ -164,6 +170,10 @@ void LevelComplete::ButtonEvent() {
     if (lidGui && lidGui->pressed()) {
         ClickSound::play(rt);
         pages::openRecords(rt);
+    }
+    if (sharGui && sharGui->pressed()) {
+        ClickSound::play(rt);
+        rt.host().share(shareLine(rt.store()));
     }
     // More games: the archery range's chapters.
     if (moreGui && moreGui->pressed()) {

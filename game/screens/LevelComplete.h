@@ -4,12 +4,18 @@
 // in, draws the two score lines and leads to the next level or home. The
 // saved "Win" picks the face: "Win" (the last level) has its own title and
 // no next-level button.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/ScreenImage.h"
 #include "game/ui/PageLayout.h"
+
+namespace fl {
+class KeyValueStore;
+}
 
 namespace game {
 
@@ -29,6 +35,9 @@ public:
     float buildTexPageWidth = 1366;
     float buildTexPageHeight = 768;
     fl::Handle<AchievementToast> toast;  // where a first-reached achievement is announced
+
+    // The one line a shared result carries.
+    static std::string shareLine(const fl::KeyValueStore& store);
 
     static void bind(fl::ClassBinder<LevelComplete>& c);
     void started() override;

@@ -172,4 +172,33 @@ TEST_F(Keys, F12WritesAScreenshotIntoThePicturesFolderAndNeverOverwritesOne) {
         EXPECT_NE(r.output.find("screenshot saved to " + shot + "\n"), std::string::npos) << r.output;
 }
 
+// SHARE on the result page: a picture of the page goes into the pictures
+// folder, the line is handed to the host (and the clipboard), and the page
+// says so.
+TEST_F(Keys, ShareOnTheResultPageSavesItsPictureAndSaysSo) {
+    std::string error;
+    ASSERT_TRUE(fl::test::PrivateDisplay::ensure(error)) << error;
+    const std::string page = "--fps 60 --scene LevelComplete --set Level=3 --set Win=Comp --frames 120";
+    const Played look = play("", "--headless " + page);
+    std::string at;
+    for (const auto& i : look.dump["images"])
+        if (i["name"] == "lcshare") {
+            const auto& r = i["rect"];
+            at = std::to_string(r[0].get<float>() + r[2].get<float>() / 2) + " " +
+                 std::to_string(r[1].get<float>() + r[3].get<float>() / 2);
+        }
+    ASSERT_FALSE(at.empty());
+    const auto pictures = dir.path() / "pictures";
+    const Played shared = play("60 down " + at + "\n61 up " + at + "\n", page, "XDG_PICTURES_DIR=" + pictures.string());
+    ASSERT_EQ(shared.status, 0) << shared.output;
+    int pngs = 0;
+    for (const auto& e : std::filesystem::directory_iterator(pictures)) pngs += e.path().extension() == ".png";
+    EXPECT_EQ(pngs, 1);
+    std::string line;
+    for (const auto& e : shared.dump["events"])
+        if (e["kind"] == "host" && e["name"] == "share") line = e["arg"];
+    EXPECT_EQ(line.rfind("I won level 3 of Fletcher with 2000 points", 0), 0u) << line;
+    EXPECT_EQ(shownText(shared.dump, "Notice").rfind("Picture saved: fletcher-", 0), 0u) << shownText(shared.dump, "Notice");
+}
+
 }  // namespace
