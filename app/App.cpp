@@ -29,6 +29,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneTextures.h"
+#include "game/state/Options.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "game/ads/PrivacyOpen.h"
@@ -211,6 +212,7 @@ int run(const std::vector<std::string>& args) {
         return 1;
     }
     installSubsystems(rt, options, *backend);
+    game::options::applyVolumes(rt);  // the player's music and effects levels
     rt.setHost(std::make_unique<DesktopHost>(rt.events(), !options.headless));
     rt.setSetting(game::ads::PrivacyOpen::kSetting,
                   options.privacyUrl.empty() ? "file://" + (data.docs / "privacy.html").string()

@@ -16,6 +16,7 @@ void AudioSource::bind(ClassBinder<AudioSource>& c) {
     c.field("spatial", &AudioSource::spatial);
     c.field("minDistance", &AudioSource::minDistance);
     c.field("maxDistance", &AudioSource::maxDistance);
+    c.field("music", &AudioSource::music);
     c.op("play", &AudioSource::play);
     c.op("stop", &AudioSource::stop);
 }

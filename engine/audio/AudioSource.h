@@ -26,6 +26,7 @@ public:
     bool spatial = false;    // false: 2D; true: 3D at this object
     float minDistance = 1;   // 3D: full volume within this distance
     float maxDistance = 500; // 3D: no quieter beyond this distance
+    bool music = false;      // heard at the music volume; otherwise at the effects volume
 
     static void bind(ClassBinder<AudioSource>& c);
     void started() override;

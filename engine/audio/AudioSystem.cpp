@@ -39,9 +39,9 @@ AudioSystem::~AudioSystem() {
     recorder_.close();
 }
 
-VoiceParams AudioSystem::paramsOf(const AudioSource& s, bool worldPaused) {
+VoiceParams AudioSystem::paramsOf(const AudioSource& s, bool worldPaused) const {
     VoiceParams p;
-    p.gain = std::isfinite(s.volume) ? std::clamp(s.volume, 0.0f, 1.0f) : 0.0f;
+    p.gain = (std::isfinite(s.volume) ? std::clamp(s.volume, 0.0f, 1.0f) : 0.0f) * (s.music ? musicVolume_ : effectsVolume_);
     p.loop = s.loop;
     p.spatial = s.spatial;
     p.position = s.object().position();
@@ -114,12 +114,18 @@ void AudioSystem::playOneShot(Runtime& rt, std::string_view clipName, const Vec3
     if (clipName.empty()) return;
     rt.events().add("sound", std::string(clipName));
     VoiceParams p;
-    p.gain = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    p.gain = (std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f) * effectsVolume_;
     p.spatial = true;
     p.position = at;
     p.minDistance = kOneShotMinDistance;
     p.paused = rt.time().timeScale == 0;
     startVoice(rt, clipName, p, {});
+}
+
+void AudioSystem::setVolumes(float music, float effects) {
+    const auto level = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; };
+    musicVolume_ = level(music);
+    effectsVolume_ = level(effects);
 }
 
 void AudioSystem::setListenerVolume(Runtime& rt, float volume) {

@@ -59,6 +59,11 @@ public:
     void playOneShot(Runtime& rt, std::string_view clip, const Vec3& at, float volume);
     void setListenerVolume(Runtime& rt, float volume);  // clamped to 0..1
     float listenerVolume() const { return listenerVolume_; }
+    // The player's two levels, 0..1, under the listener volume: sources
+    // marked music, and every other sound (one-shots included).
+    void setVolumes(float music, float effects);
+    float musicVolume() const { return musicVolume_; }
+    float effectsVolume() const { return effectsVolume_; }
 
     // A clip by name, loaded once; nullptr when it is missing or malformed
     // (one log line per name).
@@ -85,7 +90,7 @@ private:
     VoiceId startVoice(const Runtime& rt, std::string_view clipName, const VoiceParams& params,
                        Handle<AudioSource> source);
     void stopVoice(VoiceId id);
-    static VoiceParams paramsOf(const AudioSource& source, bool worldPaused);
+    VoiceParams paramsOf(const AudioSource& source, bool worldPaused) const;
 
     AudioConfig config_;
     std::unique_ptr<AudioDevice> device_;
@@ -95,6 +100,7 @@ private:
     std::vector<int16_t> pcmBuffer_;
     uint64_t framesMixed_ = 0;
     float listenerVolume_ = 1;
+    float musicVolume_ = 1, effectsVolume_ = 1;
     std::vector<Tracked> voices_;
     std::unordered_map<std::string, std::shared_ptr<const Clip>> clips_;
     std::vector<VoiceId> ended_;

@@ -21,7 +21,9 @@ void MenuMusic::playFor(fl::Runtime& rt, MenuSounds& asker, const std::string& c
     if (!holder) {
         holder = &rt.createObject(kObjectName);
         rt.dontDestroyOnLoad(*holder);
-        holder->addComponent<fl::AudioSource>().loop = true;
+        auto& source = holder->addComponent<fl::AudioSource>();
+        source.loop = true;
+        source.music = true;
         holder->addComponent<MenuMusic>();
     }
     auto* source = holder->getComponent<fl::AudioSource>();

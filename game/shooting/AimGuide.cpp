@@ -12,6 +12,7 @@
 #include "game/shooting/GameController.h"
 #include "game/state/LevelState.h"
 #include "game/state/MenuState.h"
+#include "game/state/Options.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneNames.h"
 #include "game/state/ShotState.h"
@@ -51,7 +52,8 @@ void AimGuide::started() {
 
 bool AimGuide::guideOn() const {
     fl::Runtime& rt = runtime();
-    if (rt.store().getInt(saved::kAimGuide) == 1) return true;
+    if (const auto chosen = options::aimGuide(rt.store()); chosen != options::AimGuide::ByLevel)
+        return chosen == options::AimGuide::On;
     const int level = levelState(rt).currentLevel;
     return rt.loadedSceneName() == scenes::kInGame && !menuState(rt).classicMode && level >= 1 &&
            level <= kGuidedLevels;

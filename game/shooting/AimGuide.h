@@ -25,7 +25,7 @@ public:
     void started() override;
     void update() override;
 
-    // The arc is shown on this level (levels 1 to 3, or the saved choice).
+    // The arc is shown: the player's choice, else on levels 1 to 3.
     bool guideOn() const;
     // The flight last worked out (empty while nothing is drawn).
     const FlightPath& path() const { return path_; }

@@ -230,7 +230,7 @@ def sound_players():
              "bottleblastsound": "bottleburst", "potblast": "potburst"},
         ]),
         obj("soundbg", comps=[
-            {"class": "AudioSource", "volume": 0.35, "loop": True},
+            {"class": "AudioSource", "volume": 0.35, "loop": True, "music": True},
             {"class": "soundcontrollerBG", "soundbg": "bgloop"},
         ]),
         obj("beep", comps=[

@@ -129,6 +129,29 @@ TEST_F(Mix, ListenerVolumeScalesEverythingAndZeroIsSilent) {
     EXPECT_EQ(rms(recording(), 0, from, now()), 0);
 }
 
+// The player's music and effects levels: a source marked music follows the
+// first, every other sound the second, both under the listener volume.
+TEST_F(Mix, MusicAndEffectsLevelsScaleTheirOwnSounds) {
+    for (const bool music : {true, false}) {
+        SCOPED_TRACE(music ? "music" : "effect");
+        scene(music ? R"(, "loop": true, "music": true)" : R"(, "loop": true)");
+        source().play();
+        audio_->setVolumes(0.5f, 0.25f);
+        const double from = now() + kDt;
+        seconds(0.5);
+        const double level = kFull * (music ? 0.5 : 0.25);
+        expectLevel(recording(), from, now(), level, level, "source");
+        source().stop();
+    }
+    seconds(0.1);  // the stopped source fades out
+    audio_->setVolumes(1, 0);
+    audio::playOneShot(t.rt(), "tone", {0, 0, 0});
+    const double from = now();
+    seconds(0.4);
+    EXPECT_EQ(rms(recording(), 0, from, now()), 0) << "a one-shot is an effect";
+    audio_->setVolumes(1, 1);
+}
+
 TEST_F(Mix, ListenerVolumeStaysAcrossSceneLoads) {
     scene("");
     audio::setListenerVolume(t.rt(), 0.4f);
