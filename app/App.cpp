@@ -29,10 +29,10 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneTextures.h"
-#include "game/state/Options.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "game/ads/PrivacyOpen.h"
+#include "game/state/Options.h"
 
 namespace fl::app {
 
