@@ -29,6 +29,8 @@ public:
     // The desktop keys pressed since the last call ("escape", "p", "m", "f11", "f12").
     virtual std::vector<std::string> takeKeys() { return {}; }
     virtual void toggleFullscreen(Runtime& rt) {}
+    // The 3D view's share of the screen: fixed, or following the frame budget.
+    virtual void setRenderQuality(float scale, bool automatic) {}
     // The process ends soon after this backend: what only the system takes
     // back then anyway (a GL context, a window) may be left to it.
     virtual void processEnding() {}

@@ -45,6 +45,11 @@ void DesktopHost::openUrl(std::string_view url) {
     children_.push_back(pid);
 }
 
+void DesktopHost::call(std::string_view name, std::string_view arg) {
+    RecordedHost::call(name, arg);
+    if (name == "fullscreen" || name == "quality") display_.emplace_back(name, arg);
+}
+
 void DesktopHost::share(std::string_view text) {
     RecordedHost::call("share", text);
     share_ = std::string(text);

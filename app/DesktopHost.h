@@ -26,12 +26,17 @@ public:
     // frame is drawn and puts the line on the clipboard.
     void share(std::string_view text) override;
     std::optional<std::string> takeShare() { return std::exchange(share_, std::nullopt); }
+    // The display calls ("fullscreen", "quality") are the window's business:
+    // recorded, and kept for the main loop as name and argument.
+    void call(std::string_view name, std::string_view arg) override;
+    std::vector<std::pair<std::string, std::string>> takeDisplayCalls() { return std::exchange(display_, {}); }
 
 private:
     void reap();
     bool launch_;
     std::vector<pid_t> children_;
     std::optional<std::string> share_;
+    std::vector<std::pair<std::string, std::string>> display_;
 };
 
 }  // namespace fl::app

@@ -93,6 +93,20 @@ void shareResult(const std::string& text, Runtime& rt, Backend& backend) {
     game::Notice::show(rt, said);
 }
 
+void applyDisplayCall(const std::string& name, const std::string& arg, Runtime& rt, Backend& backend) {
+    if (name == "fullscreen") {
+        backend.toggleFullscreen(rt);
+    } else if (name == "quality") {
+        if (arg == "auto") {
+            backend.setRenderQuality(1, true);
+            return;
+        }
+        char* end = nullptr;
+        const float scale = std::strtof(arg.c_str(), &end);
+        if (end != arg.c_str() && *end == '\0' && scale >= 0.25f && scale <= 1) backend.setRenderQuality(scale, false);
+    }
+}
+
 void applyKey(const std::string& key, Runtime& rt, Backend& backend, TapInjector& taps) {
     if (key == "p") {
         game::keys::togglePause(rt);

@@ -36,6 +36,10 @@ void applyKey(const std::string& key, Runtime& rt, Backend& backend, TapInjector
 // folder, the line on the clipboard, and a notice of both.
 void shareResult(const std::string& text, Runtime& rt, Backend& backend);
 
+// A display option the game asked for: "fullscreen" (switch) or "quality"
+// ("auto", or the 3D view's share of the screen, "1" to "0.5").
+void applyDisplayCall(const std::string& name, const std::string& arg, Runtime& rt, Backend& backend);
+
 // Where F12 puts screenshots: $XDG_PICTURES_DIR, ~/Pictures when it exists,
 // else the data folder ($XDG_DATA_HOME/fletcher/screenshots).
 std::string screenshotFolder();

@@ -109,6 +109,7 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (arg == "--fps-cap") o.fpsCap = static_cast<int>(parseWhole(arg, next(), 1, 1000));
         else if (arg == "--render-scale") {
             const std::string s = next();
+            o.renderScaleGiven = true;
             o.renderScaleAuto = s == "auto";
             if (!o.renderScaleAuto) o.renderScale = parseShare(arg, s, 0.25, 1);
         }

@@ -15,6 +15,7 @@ struct Options {
     int fpsCap = 0;            // windowed: 0 = vsync only
     float renderScale = 1;     // windowed: the 3D view's share of the screen's size
     bool renderScaleAuto = false;  // windowed: the share follows the frame budget
+    bool renderScaleGiven = false; // --render-scale given: the saved quality waits
     int screenWidth = 1280;
     int screenHeight = 720;
     bool screenGiven = false;

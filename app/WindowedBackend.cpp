@@ -133,7 +133,9 @@ public:
     void useRenderScale(float scale, bool automatic) {
         renderer_->setRenderScale(automatic ? 1.0f : scale);
         if (automatic) governor_.emplace(frameBudget());
+        else governor_.reset();
     }
+    void setRenderQuality(float scale, bool automatic) override { useRenderScale(scale, automatic); }
 
     // When the splash reached the window (frame stats), if it did.
     void splashShownAt(long long unixNs) { splashUnixNs_ = unixNs; }

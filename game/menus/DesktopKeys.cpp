@@ -1,3 +1,4 @@
+#include "game/menus/OptionsPage.h"
 #include "game/menus/QuitPrompt.h"
 #include "game/ui/ListPage.h"
 #include "game/ui/Notice.h"
@@ -54,7 +55,7 @@ bool confirm(fl::Runtime& rt) {
 
 std::optional<fl::Vec2> backButton(fl::Runtime& rt) {
     // A page over the screen closes first.
-    if (ListPage::closeTop(rt)) return std::nullopt;
+    if (OptionsPage::close(rt) || ListPage::closeTop(rt)) return std::nullopt;
     // The home buttons of the settings scene and of the 2D menu's pages; a
     // page that is not shown keeps its button off screen.
     for (const char* name : {"home", "mp_homeSlGui", "mp_homeStGui"}) {

@@ -16,7 +16,7 @@ namespace {
 int percentUnder(const fl::KeyValueStore& store, const char* key) {
     return store.has(key) ? std::clamp(static_cast<int>(store.getInt(key)), 0, 100) : 100;
 }
-constexpr std::array<const char*, 4> kQualities = {"auto", "1", "0.75", "0.5"};
+constexpr std::array<const char*, 4> kQualities = {"1", "0.75", "0.5", "auto"};  // the first when never set
 }  // namespace
 
 int musicVolume(const fl::KeyValueStore& store) { return percentUnder(store, kMusicVolume); }
@@ -47,13 +47,18 @@ void setAimGuide(fl::KeyValueStore& store, bool on) { store.setInt(saved::kAimGu
 
 std::string quality(const fl::KeyValueStore& store) {
     const std::string q = store.getString(kQuality);
-    return std::find(kQualities.begin(), kQualities.end(), q) != kQualities.end() ? q : "auto";
+    return std::find(kQualities.begin(), kQualities.end(), q) != kQualities.end() ? q : kQualities[0];
 }
 
 const char* nextQuality(const std::string& now) {
     for (size_t i = 0; i < kQualities.size(); ++i)
         if (now == kQualities[i]) return kQualities[(i + 1) % kQualities.size()];
     return kQualities[0];
+}
+
+void setQuality(fl::Runtime& rt, const std::string& q) {
+    rt.store().setString(kQuality, q);
+    rt.host().call("quality", q);
 }
 
 void resetProgress(fl::KeyValueStore& store) {

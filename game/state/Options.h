@@ -28,7 +28,8 @@ void setAimGuide(fl::KeyValueStore& store, bool on);
 
 // The render quality's choices, in the order the page steps through them.
 const char* nextQuality(const std::string& now);
-std::string quality(const fl::KeyValueStore& store);  // "auto" when never set
+void setQuality(fl::Runtime& rt, const std::string& q);  // kept, and asked of the host at once
+std::string quality(const fl::KeyValueStore& store);  // "1" (full) when never set
 
 // Everything won goes (levels, scores, achievements, records, chapters);
 // the options and the sound choice stay.

@@ -232,13 +232,29 @@ Canvas pill(const Rgba& face, const Rgba& rim) {
 bool greenPill(const std::filesystem::path& dir) { return pill(kGreen, rgb(0x245a22)).writePng(dir / "ui_pill_green.png"); }
 bool redPill(const std::filesystem::path& dir) { return pill(kRed, rgb(0x7a1f16)).writePng(dir / "ui_pill_red.png"); }
 
+// The options page's slider: a sunken track and a round wooden knob.
+bool sliderTrack(const std::filesystem::path& dir) {
+    Canvas c(512, 48);
+    c.fillRoundedRect(4, 10, 504, 28, 14, kWoodDark);
+    c.fillRoundedRect(8, 14, 496, 20, 10, rgb(0xe9d3a8));
+    return c.writePng(dir / "ui_slider_track.png");
+}
+bool sliderKnob(const std::filesystem::path& dir) {
+    Canvas c(64, 64);
+    c.fillCircle(32, 35, 26, kShadow);
+    c.fillCircle(32, 32, 26, kWoodDark);
+    c.fillCircle(32, 32, 21, kWood);
+    c.fillCircle(27, 26, 7, Rgba{1, 1, 1, 0.25f});
+    return c.writePng(dir / "ui_slider_knob.png");
+}
+
 }  // namespace
 
 bool generateGameTextures(const std::filesystem::path& out) {
     const auto dir = out / "textures";
     bool ok = true;
     for (auto* fn : {pauseButton, closeButton, homeButton, retryButton, moreButton, arrowIcon, timerPanel, panel,
-                     nextButton, helpCard, plainPanel, arrowHint, playButton, aimReticle, aimDot, aimLanding, greenPill, redPill})
+                     nextButton, helpCard, plainPanel, arrowHint, playButton, aimReticle, aimDot, aimLanding, greenPill, redPill, sliderTrack, sliderKnob})
         ok = fn(dir) && ok;
     return ok;
 }

@@ -3,7 +3,7 @@ menu ("menunew"), the level-select map ("selectlevel_oro") and the settings
 scene ("settingsnew")."""
 import random
 
-from scenekit import obj, mesh, part, image, scene, menu_music
+from scenekit import obj, mesh, part, image, text, scene, menu_music
 from arrow import arrow_model
 import play_scenes
 import scenery_life
@@ -171,6 +171,9 @@ def settings_scene():
         obj("igm", comps=[image((-1, 0.16, 1), (0, 0, 900, 540), "settings_board")]),
         obj("settingstitle", comps=[image((-1, 0.66, 2), (0, 0, 752, 200), "settings_title")]),
         obj("home", comps=[image((-1, 0.24, 3), (0, 0, 160, 160), "ui_home")]),
+        obj("optionsbtn", comps=[image((-1, 0.46, 3), (0, 0, 246, 90), "ui_pill_green")]),
+        obj("optionsword", comps=[text((-1, 0.3, 3.5), "OPTIONS", 30, bold=True, anchor="center",
+                                       color=(1, 0.96, 0.86, 1))]),
         # Until the range mode's chapter screen leads there, the 2D main menu is reached from here.
         obj("menupagelink", comps=[image((0.03, 0.05, 3), (0, 0, 96, 96), "ui_more"),
                                    {"class": "SceneLink", "scene": "menupage"}]),

@@ -42,6 +42,16 @@ void Screens::pressAt(const fl::Vec2& at) {
     t_.frames(2);
 }
 
+void Screens::dragAt(const fl::Vec2& from, const fl::Vec2& to) {
+    const uint64_t next = t_->time().frameCount + 1;
+    constexpr int kSteps = 5;
+    pointer_.add(next, ScriptedPointer::Down, from);
+    for (int k = 1; k <= kSteps; ++k)
+        pointer_.add(next + k, ScriptedPointer::Move, from + (to - from) * (static_cast<float>(k) / kSteps));
+    pointer_.add(next + kSteps + 1, ScriptedPointer::Up, to);
+    t_.frames(kSteps + 2);
+}
+
 std::vector<std::string> Screens::labelTexts() {
     std::vector<std::string> out;
     if (auto* layer = t_->subsystem<fl::GuiLayer>())

@@ -27,6 +27,8 @@ public:
     // Presses where the main camera shows the object.
     void pressObject(const std::string& path);
     void pressAt(const fl::Vec2& at);
+    // Down at `from`, moved to `to` over a few frames, up there.
+    void dragAt(const fl::Vec2& from, const fl::Vec2& to);
     std::vector<std::string> labelTexts();
     int hostCalls(const std::string& name);
 
