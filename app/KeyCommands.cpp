@@ -111,7 +111,8 @@ void applyKey(const std::string& key, Runtime& rt, Backend& backend, TapInjector
     if (key == "p") {
         game::keys::togglePause(rt);
     } else if (key == "escape") {
-        if (!game::keys::togglePause(rt))
+        // A page over the screen goes first, then the pause, then a page back.
+        if (!game::keys::closePage(rt) && !game::keys::togglePause(rt))
             if (const auto at = game::keys::backButton(rt)) taps.tap(*at);
     } else if (key == "m") {
         log::info(game::keys::toggleSound(rt) ? "sound on" : "sound off");

@@ -1,4 +1,4 @@
-#include "game/menus/OptionsPage.h"
+#include "game/ui/OptionsPage.h"
 #include "game/menus/QuitPrompt.h"
 #include "game/ui/ListPage.h"
 #include "game/ui/Notice.h"
@@ -53,9 +53,9 @@ bool confirm(fl::Runtime& rt) {
     return true;
 }
 
+bool closePage(fl::Runtime& rt) { return OptionsPage::close(rt) || ListPage::closeTop(rt); }
+
 std::optional<fl::Vec2> backButton(fl::Runtime& rt) {
-    // A page over the screen closes first.
-    if (OptionsPage::close(rt) || ListPage::closeTop(rt)) return std::nullopt;
     // The home buttons of the settings scene and of the 2D menu's pages; a
     // page that is not shown keeps its button off screen.
     for (const char* name : {"home", "mp_homeSlGui", "mp_homeStGui"}) {

@@ -24,6 +24,10 @@ void pauseForFocusLoss(fl::Runtime& rt);
 // distance, is pressed. False when nothing waits.
 bool confirm(fl::Runtime& rt);
 
+// A page over the screen (the options, the achievements, the records)
+// closes; false when none is open.
+bool closePage(fl::Runtime& rt);
+
 // On a menu: where the page's back or home button is on screen, to be tapped
 // as a player would; on the level map (whose home marker is in the world),
 // the title menu is opened at once and nothing is returned; on the title

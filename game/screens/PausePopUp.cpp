@@ -1,4 +1,8 @@
+#include "game/ui/ClickSound.h"
+#include "game/ui/OptionsPage.h"
 #include "game/screens/PausePopUp.h"
+
+#include <algorithm>
 
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
@@ -15,6 +19,8 @@ void PausePopUp::bind(fl::ClassBinder<PausePopUp>& c) {
     c.field("retryGui", &PausePopUp::retryGui);
     c.field("playGui", &PausePopUp::playGui);
     c.field("boardGui", &PausePopUp::boardGui);
+    c.field("optionsGui", &PausePopUp::optionsGui);
+    c.field("optionsWord", &PausePopUp::optionsWord);
     c.field("buildTexPageWidth", &PausePopUp::buildTexPageWidth);
     c.field("buildTexPageHeight", &PausePopUp::buildTexPageHeight);
     c.op("ButtonEvent", &PausePopUp::ButtonEvent);
@@ -27,10 +33,19 @@ void PausePopUp::started() {
                {{moregameGui.get(), fl::Vec2{90, 90}, {}, PageRow::Entrance::None, {}},
                 {retryGui.get(), fl::Vec2{90, 90}, {}, PageRow::Entrance::None, {}},
                 {playGui.get(), fl::Vec2{90, 90}, {}, PageRow::Entrance::None, {}},
+                {optionsGui.get(), fl::Vec2{126, 46}, {}, PageRow::Entrance::None, {}},
                 {boardGui.get(), fl::Vec2{617, 474}, {}, PageRow::Entrance::None, {}}});
 }
 
-void PausePopUp::update() { ButtonEvent(); }
+void PausePopUp::update() {
+    ButtonEvent();
+    if (optionsGui && optionsWord) {
+        const fl::Rect r = optionsGui->screenRect();
+        const float W = static_cast<float>(runtime().screenWidth()), H = static_cast<float>(runtime().screenHeight());
+        optionsWord->position = {(r.x + r.width / 2) / W, (r.y + r.height * 0.53f) / H, optionsGui->position.z + 0.5f};
+        optionsWord->fontSize = std::max(11, static_cast<int>(r.height * 0.36f));
+    }
+}
 
 void PausePopUp::ButtonEvent() {
     fl::Runtime& rt = runtime();
@@ -46,6 +61,11 @@ void PausePopUp::ButtonEvent() {
     if (moregameGui && moregameGui->pressed()) {
         rt.loadScene(scenes::kChapters);
         rt.time().timeScale = 1;
+    }
+    // The options open over the pop-up; play stays paused under them.
+    if (optionsGui && optionsGui->pressed()) {
+        ClickSound::play(rt);
+        OptionsPage::open(rt);
     }
     if (playGui && playGui->pressed()) {
         HidePopUp();

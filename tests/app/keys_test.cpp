@@ -105,6 +105,29 @@ TEST_F(Keys, FocusLossOpensThePausePopUpAndNeverClosesIt) {
     EXPECT_EQ(menu.dump["timeScale"], 1);
 }
 
+// The options open over the pause pop-up with play still paused; Esc
+// closes them first, and the pop-up stays.
+TEST_F(Keys, ThePausePopUpsOptionsOpenOverItAndEscClosesThemFirst) {
+    const Played paused = play("30 key p\n", kLevel2 + " --frames 60");
+    std::string at;
+    for (const auto& i : paused.dump["images"])
+        if (i["name"] == "ppoptions") {
+            const auto& r = i["rect"];
+            at = std::to_string(r[0].get<float>() + r[2].get<float>() / 2) + " " +
+                 std::to_string(r[1].get<float>() + r[3].get<float>() / 2);
+        }
+    ASSERT_FALSE(at.empty());
+    const std::string open = "30 key p\n40 down " + at + "\n41 up " + at + "\n";
+    const Played options = play(open, kLevel2 + " --frames 60");
+    EXPECT_TRUE(active(options.dump, "/OptionsPage"));
+    EXPECT_TRUE(active(options.dump, "/PausePopUp"));
+    EXPECT_EQ(options.dump["timeScale"], 0);
+    const Played closed = play(open + "50 key escape\n", kLevel2 + " --frames 60");
+    EXPECT_FALSE(active(closed.dump, "/OptionsPage"));
+    EXPECT_TRUE(active(closed.dump, "/PausePopUp")) << "the pop-up stays";
+    EXPECT_EQ(closed.dump["timeScale"], 0);
+}
+
 TEST_F(Keys, EscapeOnAMenuGoesBackAPage) {
     // The settings scene's home button leads to the title menu.
     const Played settings = play("60 key escape\n", "--headless --scene settingsnew --frames 200");

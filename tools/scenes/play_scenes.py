@@ -248,12 +248,16 @@ def director_screens():
         level_failed_overlay(),
         obj("PausePopUp", active=False, comps=[{
             "class": "PausePopUp", "boardGui": "ppboard", "playGui": "ppplay", "retryGui": "ppretry",
-            "homeGui": "pphome", "moregameGui": "ppmore"}], children=[
+            "homeGui": "pphome", "moregameGui": "ppmore", "optionsGui": "ppoptions",
+            "optionsWord": "ppoptionsword"}], children=[
             obj("ppboard", comps=[image((0.274, 0.19, 20), (0, 0, 578, 442), "ui_panel")]),
             obj("ppplay", comps=[image((0.33, 0.3, 21), (0, 0, 84, 84), "ui_play")]),
             obj("ppretry", comps=[image((0.465, 0.3, 21), (0, 0, 84, 84), "ui_retry")]),
             obj("ppmore", comps=[image((0.6, 0.3, 21), (0, 0, 84, 84), "ui_more")]),
             obj("pphome", comps=[image((0.465, 0.5, 21), (0, 0, 84, 84), "ui_home")]),
+            obj("ppoptions", comps=[image((0.452, 0.232, 21), (0, 0, 126, 46), "ui_pill_green")]),
+            obj("ppoptionsword", comps=[text((0.5, 0.23, 21.5), "OPTIONS", 20, bold=True, anchor="center",
+                                             color=(1, 0.96, 0.86, 1))]),
         ]),
     ]
 

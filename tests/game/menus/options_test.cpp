@@ -10,7 +10,7 @@
 #include "engine/ui/ScreenImage.h"
 #include "engine/ui/ScreenText.h"
 #include "game/menus/DesktopKeys.h"
-#include "game/menus/OptionsPage.h"
+#include "game/ui/OptionsPage.h"
 #include "game/state/Options.h"
 #include "game/state/Records.h"
 #include "tests/game/screens/ScreenFixture.h"
@@ -88,9 +88,10 @@ TEST(Options, ThePageKeepsEachChoiceAtOnceAndTheResetAsksTwice) {
     EXPECT_NEAR(options::musicVolume(s.rt().store()), 50, 1) << "the options are kept";
     EXPECT_EQ(options::quality(s.rt().store()), "0.75");
 
-    keys::backButton(s.rt());
+    EXPECT_TRUE(keys::closePage(s.rt())) << "as Esc does";
     s.seconds(0.1);
-    EXPECT_EQ(s.rt().find(OptionsPage::kObjectName), nullptr) << "Esc closes it";
+    EXPECT_EQ(s.rt().find(OptionsPage::kObjectName), nullptr);
+    EXPECT_FALSE(keys::closePage(s.rt()));
     EXPECT_EQ(s.rt().loadedSceneName(), "settingsnew") << "and nothing more";
 }
 

@@ -1,4 +1,4 @@
-#include "game/menus/OptionsPage.h"
+#include "game/ui/OptionsPage.h"
 
 #include <algorithm>
 #include <cmath>
