@@ -44,6 +44,7 @@ void LevelFailed::bind(fl::ClassBinder<LevelFailed>& c) {
 void LevelFailed::started() {
     fl::Runtime& rt = runtime();
     layOutPage(rt, {buildTexPageWidth, buildTexPageHeight}, page());
+    for (fl::ScreenImage* b : {playGui.get(), homeGui.get(), moreGui.get()}) keepRound(b);
     // The more-games button waits unseen; the shade covers the whole screen.
     if (moreGui) moreGui->color = {1, 1, 1, 0};
     if (backbg) backbg->inset = {0, 0, static_cast<float>(rt.screenWidth()), static_cast<float>(rt.screenHeight())};

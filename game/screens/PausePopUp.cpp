@@ -33,8 +33,11 @@ void PausePopUp::started() {
                {{moregameGui.get(), fl::Vec2{90, 90}, {}, PageRow::Entrance::None, {}},
                 {retryGui.get(), fl::Vec2{90, 90}, {}, PageRow::Entrance::None, {}},
                 {playGui.get(), fl::Vec2{90, 90}, {}, PageRow::Entrance::None, {}},
+                {homeGui.get(), fl::Vec2{90, 90}, {}, PageRow::Entrance::None, {}},
                 {optionsGui.get(), fl::Vec2{126, 46}, {}, PageRow::Entrance::None, {}},
                 {boardGui.get(), fl::Vec2{617, 474}, {}, PageRow::Entrance::None, {}}});
+    // Its buttons scale together and stay round on any screen.
+    for (fl::ScreenImage* b : {moregameGui.get(), retryGui.get(), playGui.get(), homeGui.get()}) keepRound(b);
 }
 
 void PausePopUp::update() {

@@ -36,6 +36,10 @@ struct PageRow {
 
 // Sizes every row's image, then places them, each in row order.
 void layOutPage(fl::Runtime& rt, const BuildPage& page, const std::vector<PageRow>& rows);
+// A round button stays round whatever the screen's shape: its size becomes
+// the smaller of its width and height, about the same centre.
+void keepRound(fl::ScreenImage* button);
+
 // Starts the rows' entrances, in row order.
 void bringInPage(const std::vector<PageRow>& rows);
 

@@ -225,6 +225,37 @@ TEST_P(MenuSizes, EveryMapMarkerComesWhollyIntoViewAndNoneCoversAnother) {
     EXPECT_EQ(seenWhole.size(), 25u) << "every marker can be brought wholly into view";
 }
 
+// The pause pop-up's and the failure page's round buttons stay round and
+// of one size on every screen shape.
+TEST_P(MenuSizes, PopUpButtonsStayRoundAndScaleTogether) {
+    fl::test::TempDir dir;
+    std::ofstream(dir.path() / "pause.txt") << "30 key p\n";
+    const std::string level = "--headless --save :memory: --no-ads --scene InGame --set Level=2 "
+                              "--state MenuManager.classicMode=false --screen " + std::string(GetParam());
+    const auto paused = fl::test::runGame(level + " --frames 60 --input " + (dir.path() / "pause.txt").string(),
+                                          dir.path() / "p.json");
+    const auto failed = fl::test::runGame(level + " --autoplay=miss --frames 900", dir.path() / "f.json");
+    ASSERT_EQ(paused.status, 0);
+    ASSERT_EQ(failed.status, 0);
+    const struct {
+        const nlohmann::json* dump;
+        std::vector<std::string> names;
+    } pages[] = {{&paused.dump, {"ppplay", "ppretry", "ppmore", "pphome"}}, {&failed.dump, {"lfretry", "lfhome", "lfmore"}}};
+    for (const auto& page : pages) {
+        float side = -1;
+        for (const std::string& name : page.names) {
+            const nlohmann::json* img = named((*page.dump)["images"], name);
+            ASSERT_NE(img, nullptr) << name;
+            const float w = (*img)["rect"][2], h = (*img)["rect"][3];
+            EXPECT_NEAR(w, h, 0.5f) << name << " is round";
+            if (name != "lfretry") {  // the failure page's retry is its big button
+                if (side < 0) side = w;
+                EXPECT_NEAR(w, side, 0.5f) << name << " is the size of its neighbours";
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuSizes, ::testing::Values("800x600", "1280x720", "2560x1080", "3840x2160"),
                          [](const auto& info) {
                              std::string s = info.param;
