@@ -5,10 +5,18 @@
 
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/ScreenText.h"
 #include "game/ads/Adverts.h"
+#include "game/state/Records.h"
 #include "game/state/SavedKeys.h"
 
 namespace game {
+
+namespace {
+const fl::Vec4 kWonFace{0.93f, 0.72f, 0.2f, 1};  // gold
+const fl::Vec3 kBestOverMarker{0, 1.0f, -0.1f};
+}  // namespace
 
 void LVScript::bind(fl::ClassBinder<LVScript>& c) {
     // The scene sets lock1 ... lock26 by name.
@@ -46,6 +54,30 @@ void LVScript::checkLocks() {
     for (int k = 1; k <= 25; ++k)
         if (locks[k - 1]) locks[k - 1]->setActive(k <= n);
     if (locks[25]) locks[25]->setActive(n == 25);
+    markWins();
+}
+
+// A won level's marker turns gold and carries its best win over it; an
+// open one keeps its colour.
+void LVScript::markWins() {
+    fl::Runtime& rt = runtime();
+    for (int k = 1; k <= 25; ++k) {
+        const records::LevelRecord best = records::level(rt.store(), k);
+        fl::SceneObject* icon = locks[k - 1] ? locks[k - 1]->findChild("Icon" + std::to_string(k)) : nullptr;
+        if (!best.won() || !icon) continue;
+        if (fl::SceneObject* face = icon->findChild("face"))
+            if (auto* mesh = face->getComponent<fl::MeshRenderer>()) mesh->color = kWonFace;
+        fl::SceneObject& line = rt.createObject("best", icon);
+        line.setLocalPosition(kBestOverMarker);
+        auto& words = line.addComponent<fl::WorldText>();
+        words.text = std::to_string(best.arrows) + (best.arrows == 1 ? " arrow \u00B7 " : " arrows \u00B7 ") +
+                     std::to_string(best.seconds) + " s";
+        words.fontSize = 48;
+        words.characterSize = 0.035f;
+        words.bold = true;
+        words.color = {1, 0.96f, 0.86f, 1};
+        words.outline = {0.1f, 0.06f, 0.03f, 0.95f};
+    }
 }
 
 void LVScript::Scroll() {

@@ -26,6 +26,7 @@ public:
     void update() override { Scroll(); }
 
     void checkLocks();
+    void markWins();
     void Scroll();
     void ActiveLoadingBG();
     void LevelComAd();

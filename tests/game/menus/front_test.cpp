@@ -9,6 +9,9 @@
 #include "game/menus/LVMouseDetector.h"
 #include "game/menus/LVScript.h"
 #include "game/menus/MenuManager.h"
+#include "game/state/Records.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/ScreenText.h"
 #include "tests/game/screens/ScreenFixture.h"
 #include "tests/support/TestNames.h"
 #include "game/state/MenuState.h"
@@ -114,6 +117,30 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelMapLocks,
                                            LockCase{"26 after the last win", 26, 26, -1, false},
                                            LockCase{"negative", -3, -3, -1, false}),
                          [](const auto& i) { return fl::test::caseName(i.param.what); });
+
+// Won, open and locked levels look different: a won marker is gold and
+// shows its best win; an open one keeps its colour and shows none.
+TEST(LevelMap, WonLevelsTurnGoldAndShowTheirBestWin) {
+    Screens s;
+    s.rt().store().setInt("LevelsUnlocked", 3);
+    records::noteWin(s.rt().store(), 1, 1000, 1, 7);
+    records::noteWin(s.rt().store(), 2, 2000, 3, 21);
+    s.load("selectlevel_oro");
+    s.seconds(1.0 / 60);
+    const auto face = [&](int n) {
+        return s.rt().find("lock" + std::to_string(n) + "/Icon" + std::to_string(n) + "/face")->getComponent<fl::MeshRenderer>()->color;
+    };
+    const auto best = [&](int n) -> std::string {
+        fl::SceneObject* line = s.rt().find("lock" + std::to_string(n) + "/Icon" + std::to_string(n) + "/best");
+        return line ? line->getComponent<fl::WorldText>()->text : "";
+    };
+    EXPECT_EQ(best(1), "1 arrow \u00B7 7 s");
+    EXPECT_EQ(best(2), "3 arrows \u00B7 21 s");
+    EXPECT_EQ(best(3), "") << "open, not won";
+    EXPECT_EQ(face(1), face(2));
+    EXPECT_NE(face(1), face(3));
+    EXPECT_FALSE(s.rt().find("lock4")->activeSelf()) << "locked: its stone shows";
+}
 
 TEST(LevelMap, ADragPansTwoHundredthsOfAUnitPerPixelThenGlidesWithinBounds) {
     Screens s;
