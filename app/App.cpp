@@ -14,6 +14,7 @@
 #include "app/Dump.h"
 #include "app/HeapSetup.h"
 #include "app/autoplay/Autoplayer.h"
+#include "app/AimByControls.h"
 #include "app/DesktopHost.h"
 #include "app/InputChain.h"
 #include "app/InputRecorder.h"
@@ -32,6 +33,7 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "game/ads/PrivacyOpen.h"
+#include "game/menus/DesktopKeys.h"
 #include "game/state/Options.h"
 
 namespace fl::app {
@@ -229,7 +231,15 @@ int run(const std::vector<std::string>& args) {
     InputChain input;
     if (script) input.add(&*script);
     if (autoplayer) input.add(&*autoplayer);
-    if (!script && !autoplayer) input.add(backend->input());
+    // A player's own controls: the pointer, and the keys and pads that aim as it does.
+    Backend& controls = *backend;
+    AimByControls aimByControls([&controls] { return controls.heldControls(); },
+                                [&rt] { return game::keys::playGoingOn(rt); },
+                                [&rt] { return Vec2(static_cast<float>(rt.screenWidth()), static_cast<float>(rt.screenHeight())); });
+    if (!script && !autoplayer) {
+        input.add(backend->input());
+        input.add(&aimByControls);
+    }
     // Taps that keys ask for (Esc on a menu) come last, over the rest.
     TapInjector taps;
     input.add(&taps);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "engine/platform/Gamepads.h"
 
 namespace fl {
 class Runtime;
@@ -29,6 +30,8 @@ public:
     // The desktop keys pressed since the last call ("escape", "p", "m", "f11", "f12").
     virtual std::vector<std::string> takeKeys() { return {}; }
     virtual void toggleFullscreen(Runtime& rt) {}
+    // The keys and pad controls held now for aiming (none without a window).
+    virtual platform::HeldControls heldControls() { return {}; }
     // The 3D view's share of the screen: fixed, or following the frame budget.
     virtual void setRenderQuality(float scale, bool automatic) {}
     // The process ends soon after this backend: what only the system takes

@@ -188,6 +188,10 @@ public:
                 break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat) keyDown(e.key.keysym.sym);
+                holdKey(e.key.keysym.sym, true);
+                break;
+            case SDL_KEYUP:
+                holdKey(e.key.keysym.sym, false);
                 break;
             case SDL_CONTROLLERDEVICEADDED:
             case SDL_CONTROLLERDEVICEREMOVED:
@@ -284,6 +288,29 @@ private:
     // Seconds a frame may take: the cap's, else a 60 Hz display's.
     double frameBudget() const { return 1.0 / (fpsCap_ > 0 ? fpsCap_ : 60); }
 
+    // The aiming keys as held now: from the key events themselves, so a
+    // key let go while the window was away does not stay held.
+    void holdKey(SDL_Keycode key, bool down) {
+        switch (key) {
+        case SDLK_LEFT: heldKeys_.left = down; break;
+        case SDLK_RIGHT: heldKeys_.right = down; break;
+        case SDLK_UP: heldKeys_.up = down; break;
+        case SDLK_DOWN: heldKeys_.down = down; break;
+        case SDLK_SPACE: heldKeys_.space = down; break;
+        default: break;
+        }
+    }
+
+public:
+    platform::HeldControls heldControls() override {
+        platform::HeldControls h = gamepads_.held();
+        h.x = std::clamp(h.x + (heldKeys_.right ? 1.0f : 0.0f) - (heldKeys_.left ? 1.0f : 0.0f), -1.0f, 1.0f);
+        h.y = std::clamp(h.y + (heldKeys_.up ? 1.0f : 0.0f) - (heldKeys_.down ? 1.0f : 0.0f), -1.0f, 1.0f);
+        h.draw = h.draw || heldKeys_.space;
+        return h;
+    }
+
+private:
     void keyDown(SDL_Keycode key) {
         switch (key) {
         case SDLK_ESCAPE: keys_.push_back("escape"); break;
@@ -316,6 +343,7 @@ private:
             minimised_ = false;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            heldKeys_ = {};
             // Play pauses with its pop-up (a key of its own, so a recording
             // replays it); the game stands still once that frame is drawn.
             if (!scripted_) {
@@ -336,6 +364,9 @@ private:
     std::shared_ptr<render::Renderer> renderer_;
     platform::PointerInput pointer_;
     platform::Gamepads gamepads_;
+    struct {
+        bool left = false, right = false, up = false, down = false, space = false;
+    } heldKeys_;
     platform::ScreenGeometry geometry_;
     int fpsCap_ = 0;
     std::optional<render::RenderScaleGovernor> governor_;

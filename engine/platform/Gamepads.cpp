@@ -1,5 +1,8 @@
 #include "engine/platform/Gamepads.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace fl::platform {
 
 Gamepads::Gamepads() { started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; }
@@ -17,6 +20,26 @@ std::optional<std::string> Gamepads::keyFor(Uint8 button) {
     case SDL_CONTROLLER_BUTTON_START: return "p";
     default: return std::nullopt;
     }
+}
+
+HeldControls Gamepads::held() const {
+    HeldControls h;
+    constexpr float kDeadZone = 0.2f;
+    for (const auto& [id, pad] : pads_) {
+        const auto axis = [pad](SDL_GameControllerAxis a) {
+            return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f;
+        };
+        const auto button = [pad](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
+        float x = axis(SDL_CONTROLLER_AXIS_LEFTX), y = -axis(SDL_CONTROLLER_AXIS_LEFTY);
+        if (std::abs(x) < kDeadZone) x = 0;
+        if (std::abs(y) < kDeadZone) y = 0;
+        x += (button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) ? 1.0f : 0.0f) - (button(SDL_CONTROLLER_BUTTON_DPAD_LEFT) ? 1.0f : 0.0f);
+        y += (button(SDL_CONTROLLER_BUTTON_DPAD_UP) ? 1.0f : 0.0f) - (button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) ? 1.0f : 0.0f);
+        h.x = std::clamp(h.x + x, -1.0f, 1.0f);
+        h.y = std::clamp(h.y + y, -1.0f, 1.0f);
+        h.draw = h.draw || button(SDL_CONTROLLER_BUTTON_A) || axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 0.5f;
+    }
+    return h;
 }
 
 std::optional<std::string> Gamepads::handle(const SDL_Event& e) {

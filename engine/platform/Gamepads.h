@@ -10,6 +10,13 @@
 
 namespace fl::platform {
 
+// What is held down this frame for aiming: the aim's push (-1 to 1 on each
+// axis, x right, y up) and whether the bow is drawn.
+struct HeldControls {
+    float x = 0, y = 0;
+    bool draw = false;
+};
+
 class Gamepads {
 public:
     Gamepads();
@@ -23,6 +30,10 @@ public:
 
     // The key a controller button stands for, if any.
     static std::optional<std::string> keyFor(Uint8 button);
+
+    // The open pads' aim: the left stick (past a small dead zone) or the
+    // D-pad, and A or the right trigger held to draw.
+    HeldControls held() const;
 
 private:
     bool started_ = false;

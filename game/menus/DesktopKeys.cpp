@@ -34,6 +34,12 @@ bool openPause(fl::Runtime& rt) {
 }
 }  // namespace
 
+bool playGoingOn(fl::Runtime& rt) {
+    const GameController* gc = shotState(rt).controller.get();
+    return gc && gc->enabled() && !gc->levelFail && !shotState(rt).gamePaused && rt.time().timeScale > 0 &&
+           !shownPopUp(rt) && !levelState(rt).CheckLevelFail && !OptionsPage::shown(rt) && !ListPage::anyOpen(rt);
+}
+
 bool togglePause(fl::Runtime& rt) {
     if (auto* popUp = shownPopUp(rt)) {
         popUp->HidePopUp();

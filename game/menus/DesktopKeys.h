@@ -16,6 +16,10 @@ namespace game::keys {
 // no play is going on (or the level is already lost).
 bool togglePause(fl::Runtime& rt);
 
+// Play is going on: a level is being played, not paused, lost or covered
+// by a page (keyboard and gamepad aiming act only then).
+bool playGoingOn(fl::Runtime& rt);
+
 // The window lost the focus: play going on pauses with its pop-up shown, as
 // a player stepping away expects; anything else is left as it is.
 void pauseForFocusLoss(fl::Runtime& rt);

@@ -36,6 +36,8 @@ void OptionsPage::open(fl::Runtime& rt) {
     root.addComponent<OptionsPage>().build();
 }
 
+bool OptionsPage::shown(fl::Runtime& rt) { return rt.find(kObjectName) != nullptr; }
+
 bool OptionsPage::close(fl::Runtime& rt) {
     fl::SceneObject* page = rt.find(kObjectName);
     if (!page) return false;

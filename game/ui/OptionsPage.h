@@ -26,6 +26,7 @@ public:
     static void bind(fl::ClassBinder<OptionsPage>& c);
     static void open(fl::Runtime& rt);
     static bool close(fl::Runtime& rt);  // false when it was not open
+    static bool shown(fl::Runtime& rt);
     void update() override;
 
     // The words on a control now (for the page and its tests).

@@ -265,6 +265,47 @@ TEST_F(WindowedBackendTest, KeysArePassedOnOncePerPress) {
     EXPECT_TRUE(backend->takeKeys().empty());
 }
 
+// The aiming controls as held: Space and the arrows from their key events,
+// a pad's stick and A through SDL's virtual joystick.
+TEST_F(WindowedBackendTest, HeldAimingControlsComeFromKeysAndPads) {
+    auto backend = open();
+    ASSERT_TRUE(backend);
+    pushKey(SDLK_SPACE);
+    pushKey(SDLK_RIGHT);
+    ASSERT_TRUE(backend->pump(rt_.rt()));
+    auto held = backend->heldControls();
+    EXPECT_TRUE(held.draw);
+    EXPECT_EQ(held.x, 1);
+    EXPECT_EQ(held.y, 0);
+    for (SDL_Keycode k : {SDLK_SPACE, SDLK_RIGHT}) {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID(window_);
+        e.key.keysym.sym = k;
+        SDL_PushEvent(&e);
+    }
+    ASSERT_TRUE(backend->pump(rt_.rt()));
+    held = backend->heldControls();
+    EXPECT_FALSE(held.draw);
+    EXPECT_EQ(held.x, 0);
+
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(backend->pump(rt_.rt()));  // the pad is opened as it arrives
+    SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(pad, nullptr) << "the backend opened the pad";
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // stick pushed up
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickUpdate();
+    ASSERT_TRUE(backend->pump(rt_.rt()));
+    held = backend->heldControls();
+    EXPECT_TRUE(held.draw) << "A draws";
+    EXPECT_NEAR(held.y, 1, 1e-3) << "up is up";
+    EXPECT_EQ(backend->takeKeys(), std::vector<std::string>{"enter"}) << "A is also Enter";
+    SDL_JoystickDetachVirtual(device);
+}
+
 TEST_F(WindowedBackendTest, ClosingTheWindowEndsTheLoop) {
     auto backend = open();
     ASSERT_TRUE(backend);
