@@ -4,8 +4,8 @@
 
 namespace fl::app {
 
-void AimByControls::poll(uint64_t, Pointer& pointer) {
-    const platform::HeldControls h = held_();
+void AimByControls::poll(uint64_t frame, Pointer& pointer) {
+    const platform::HeldControls h = held_(frame);
     const Vec2 screen = screen_();
     if (!drawing_) {
         if (!h.draw || !inPlay_() || pointer.held) return;

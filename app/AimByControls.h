@@ -16,13 +16,13 @@ class AimByControls : public InputSource {
 public:
     static constexpr float kPixelsPerFrame = 6;  // a full push, at 720 pixels high
 
-    AimByControls(std::function<platform::HeldControls()> held, std::function<bool()> inPlay,
+    AimByControls(std::function<platform::HeldControls(uint64_t frame)> held, std::function<bool()> inPlay,
                   std::function<Vec2()> screen)
         : held_(std::move(held)), inPlay_(std::move(inPlay)), screen_(std::move(screen)) {}
     void poll(uint64_t frame, Pointer& pointer) override;
 
 private:
-    std::function<platform::HeldControls()> held_;
+    std::function<platform::HeldControls(uint64_t frame)> held_;
     std::function<bool()> inPlay_;
     std::function<Vec2()> screen_;
     bool drawing_ = false;

@@ -231,15 +231,15 @@ int run(const std::vector<std::string>& args) {
     InputChain input;
     if (script) input.add(&*script);
     if (autoplayer) input.add(&*autoplayer);
-    // A player's own controls: the pointer, and the keys and pads that aim as it does.
+    // A player's own controls: the pointer, and the keys and pads that aim as it does,
+    // held as a script says or as the window's keys and pads are.
     Backend& controls = *backend;
-    AimByControls aimByControls([&controls] { return controls.heldControls(); },
-                                [&rt] { return game::keys::playGoingOn(rt); },
-                                [&rt] { return Vec2(static_cast<float>(rt.screenWidth()), static_cast<float>(rt.screenHeight())); });
-    if (!script && !autoplayer) {
-        input.add(backend->input());
-        input.add(&aimByControls);
-    }
+    AimByControls aimByControls(
+        [&](uint64_t frame) { return script ? script->heldAt(frame) : controls.heldControls(); },
+        [&rt] { return game::keys::playGoingOn(rt); },
+        [&rt] { return Vec2(static_cast<float>(rt.screenWidth()), static_cast<float>(rt.screenHeight())); });
+    if (!script && !autoplayer) input.add(backend->input());
+    if (!autoplayer) input.add(&aimByControls);
     // Taps that keys ask for (Esc on a menu) come last, over the rest.
     TapInjector taps;
     input.add(&taps);

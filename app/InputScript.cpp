@@ -79,10 +79,18 @@ InputScript InputScript::parse(std::istream& in, const std::string& sourceName) 
         } else if (kind == "key") {
             e.kind = ScriptEvent::Key;
             if (w.size() != 3) fail("expected F key NAME");
-            static const char* known[] = {"escape", "p", "m", "enter", "f11", "f12", "focusout"};
+            static const char* known[] = {"escape", "p", "m", "enter", "up", "down", "left", "right", "f11", "f12", "focusout"};
             if (std::find(std::begin(known), std::end(known), w[2]) == std::end(known))
-                fail("unknown key (escape, p, m, enter, f11, f12 or focusout)");
+                fail("unknown key (escape, p, m, enter, up, down, left, right, f11, f12 or focusout)");
             e.file = w[2];
+        } else if (kind == "hold" || kind == "release") {
+            e.kind = kind == "hold" ? ScriptEvent::Hold : ScriptEvent::Release;
+            if (w.size() != 3) fail("expected F " + kind + " NAME");
+            static const char* held[] = {"space", "up", "down", "left", "right"};
+            if (std::find(std::begin(held), std::end(held), w[2]) == std::end(held))
+                fail("unknown held key (space, up, down, left or right)");
+            e.file = w[2];
+            script.holds_ = true;
         } else if (kind == "dump" || kind == "screenshot") {
             e.kind = kind == "dump" ? ScriptEvent::Dump : ScriptEvent::Screenshot;
             if (w.size() != 3) fail("expected F " + kind + " FILE");
@@ -101,6 +109,18 @@ InputScript InputScript::load(const std::string& path) {
     const FileRead file = readRegularFile(path, limits::kInputFileBytes);
     if (!file.bytes) throw ScriptError{path + ": " + file.why()};
     return parse(std::string(file.bytes->begin(), file.bytes->end()), path);
+}
+
+platform::HeldControls InputScript::heldAt(uint64_t frame) const {
+    bool space = false, up = false, down = false, left = false, right = false;
+    if (!holds_) return {};
+    for (const ScriptEvent& e : events_) {
+        if (e.frame > frame) break;
+        if (e.kind != ScriptEvent::Hold && e.kind != ScriptEvent::Release) continue;
+        const bool on = e.kind == ScriptEvent::Hold;
+        (e.file == "space" ? space : e.file == "up" ? up : e.file == "down" ? down : e.file == "left" ? left : right) = on;
+    }
+    return {(right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f), (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f), space};
 }
 
 std::span<const ScriptEvent> InputScript::eventsAt(uint64_t frame) const {

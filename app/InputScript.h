@@ -12,14 +12,15 @@
 #include <vector>
 
 #include "engine/core/Pointer.h"
+#include "engine/platform/Gamepads.h"
 
 namespace fl::app {
 
 struct ScriptEvent {
-    enum Kind { Down, Move, Up, Dump, Screenshot, Key } kind;
+    enum Kind { Down, Move, Up, Dump, Screenshot, Key, Hold, Release } kind;
     uint64_t frame;
     float x = 0, y = 0;
-    std::string file;  // Dump, Screenshot: the file; Key: the key's name
+    std::string file;  // Dump, Screenshot: the file; Key, Hold, Release: the key's name
 };
 
 struct ScriptError {
@@ -46,6 +47,8 @@ public:
     std::vector<ScriptEvent> outputsAfter(uint64_t frame) const;
     // The keys pressed in this frame, in file order.
     std::vector<std::string> keysAt(uint64_t frame) const;
+    // The aiming keys held in this frame ("F hold space" to "F release space").
+    platform::HeldControls heldAt(uint64_t frame) const;
     const std::vector<ScriptEvent>& events() const { return events_; }
     uint64_t lastFrame() const;
 
@@ -53,6 +56,7 @@ private:
     std::span<const ScriptEvent> eventsAt(uint64_t frame) const;  // in file order
 
     std::vector<ScriptEvent> events_;  // in file order, stable by frame
+    bool holds_ = false;               // any hold or release: most scripts have none
 };
 
 }  // namespace fl::app

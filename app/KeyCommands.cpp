@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/XdgDirs.h"
+#include "game/ui/Focus.h"
 #include "game/ui/Notice.h"
 #include "game/menus/DesktopKeys.h"
 
@@ -117,7 +118,19 @@ void applyKey(const std::string& key, Runtime& rt, Backend& backend, TapInjector
     } else if (key == "m") {
         log::info(game::keys::toggleSound(rt) ? "sound on" : "sound off");
     } else if (key == "enter") {
-        game::keys::confirm(rt);
+        // The button play waits on, else the focused one, pressed as a tap.
+        if (!game::keys::confirm(rt)) {
+            std::optional<Vec2> at = game::keys::helpCard(rt);
+            if (!at) at = game::Focus::pressPoint(rt);
+            if (at) taps.tap(*at);
+        }
+    } else if (key == "up" || key == "down" || key == "left" || key == "right") {
+        // In play the arrows aim (they are held, not pressed); elsewhere they move the focus.
+        if (!game::keys::playGoingOn(rt))
+            game::Focus::move(rt, key == "up"     ? game::Focus::Direction::Up
+                                  : key == "down" ? game::Focus::Direction::Down
+                                  : key == "left" ? game::Focus::Direction::Left
+                                                  : game::Focus::Direction::Right);
     } else if (key == "focusout") {
         game::keys::pauseForFocusLoss(rt);
     } else if (key == "f11") {

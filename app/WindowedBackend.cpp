@@ -317,6 +317,10 @@ private:
         case SDLK_p: keys_.push_back("p"); break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: keys_.push_back("enter"); break;
+        case SDLK_UP: keys_.push_back("up"); break;
+        case SDLK_DOWN: keys_.push_back("down"); break;
+        case SDLK_LEFT: keys_.push_back("left"); break;
+        case SDLK_RIGHT: keys_.push_back("right"); break;
         case SDLK_m: keys_.push_back("m"); break;
         case SDLK_F11: keys_.push_back("f11"); break;
         case SDLK_F12: keys_.push_back("f12"); break;

@@ -74,10 +74,13 @@ def main():
         ("\\fBEsc\\fR", "Pause or resume play; on a menu, go back a page."),
         ("\\fBP\\fR", "Pause or resume play."),
         ("\\fBM\\fR", "Switch the sound off or on (remembered)."),
-        ("\\fBEnter\\fR", "Press the button play waits on (classic mode's next distance)."),
+        ("\\fBArrows\\fR", "On a menu, move the focus between its buttons; in play, with Space held, aim."),
+        ("\\fBEnter\\fR", "Press the focused button, or the one play waits on (classic mode's next distance)."),
+        ("\\fBSpace\\fR", "Hold to draw the bow, let go to shoot."),
         ("\\fBF11\\fR", "Switch between a window and the full screen."),
         ("\\fBF12\\fR", "Save a screenshot into the pictures folder."),
-        ("Gamepad", "A is Enter, B and Back are Esc, Start is P."),
+        ("Gamepad", "A is Enter, B and Back are Esc, Start is P, the D-pad is the arrows; in play the left stick "
+                    "aims and A or the right trigger draws."),
     ])
     page += entries("FILES", [
         ("\\fI$XDG_DATA_HOME/fletcher/progress.db\\fR",

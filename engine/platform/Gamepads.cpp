@@ -18,6 +18,10 @@ std::optional<std::string> Gamepads::keyFor(Uint8 button) {
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_BACK: return "escape";
     case SDL_CONTROLLER_BUTTON_START: return "p";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "down";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "right";
     default: return std::nullopt;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Game controllers as the desktop keys they stand for: A confirms (Enter),
-// B goes back (Esc), Start pauses (P). Pads are opened as they are plugged
+// B goes back (Esc), Start pauses (P), the D-pad is the arrow keys. Pads are opened as they are plugged
 // in and closed as they go; with no controller support there are none.
 #include <map>
 #include <optional>

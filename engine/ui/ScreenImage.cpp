@@ -13,6 +13,7 @@ void ScreenImage::bind(ClassBinder<ScreenImage>& c) {
     c.field("texture", &ScreenImage::texture);
     c.field("color", &ScreenImage::color);
     c.field("scale", &ScreenImage::scale);
+    c.field("pressable", &ScreenImage::pressable);
 }
 FLETCHER_COMPONENT(ScreenImage)
 

@@ -19,6 +19,8 @@ public:
     Vec4 color{0.5f, 0.5f, 0.5f, 0.5f};
     // Adds scale x screen size to the drawn size, grown around the centre.
     Vec2 scale{0, 0};
+    // A button: keys and pads can move the focus to it and press it.
+    bool pressable = false;
 
     // Images and texts drawn at this order or above cover the GUI labels too
     // (a full-screen card); below it the labels are drawn over them.

@@ -27,6 +27,7 @@ void HouseAdCard::open(fl::Runtime& rt, std::function<void()> then) {
     fl::SceneObject& button = rt.createObject(kCloseName, &root);
     auto& x = button.addComponent<fl::ScreenImage>();
     x.texture = "house_ad_close";
+    x.pressable = true;
     const float side = std::max(48.0f, 0.07f * static_cast<float>(std::min(rt.screenWidth(), rt.screenHeight())));
     x.position = {1, 1, kDrawOrder + 1};
     x.inset = {-side * 1.25f, -side * 1.25f, side, side};

@@ -59,6 +59,15 @@ bool confirm(fl::Runtime& rt) {
     return true;
 }
 
+std::optional<fl::Vec2> helpCard(fl::Runtime& rt) {
+    auto* help = rt.findComponent<fl::ScreenImage>("helppopup");
+    if (!help || !help->visible() || !shotState(rt).gamePaused) return std::nullopt;
+    const fl::Rect r = help->screenRect();
+    const fl::Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    if (centre.x <= 0 || centre.x >= static_cast<float>(rt.screenWidth())) return std::nullopt;
+    return centre;
+}
+
 bool closePage(fl::Runtime& rt) { return OptionsPage::close(rt) || ListPage::closeTop(rt); }
 
 std::optional<fl::Vec2> backButton(fl::Runtime& rt) {

@@ -32,6 +32,10 @@ bool confirm(fl::Runtime& rt);
 // closes; false when none is open.
 bool closePage(fl::Runtime& rt);
 
+// Where the first level's help card is, while it holds play: Enter (or A)
+// taps it away as a press would.
+std::optional<fl::Vec2> helpCard(fl::Runtime& rt);
+
 // On a menu: where the page's back or home button is on screen, to be tapped
 // as a player would; on the level map (whose home marker is in the world),
 // the title menu is opened at once and nothing is returned; on the title

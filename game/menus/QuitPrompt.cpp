@@ -49,6 +49,7 @@ void QuitPrompt::toggle(fl::Runtime& rt) {
     prompt.board_ = &addImage(rt, root, "QuitBoard", "ui_panel_plain");
     prompt.yes_ = &addImage(rt, root, "QuitYes", "ui_pill_red");
     prompt.no_ = &addImage(rt, root, "QuitNo", "ui_pill_green");
+    prompt.yes_->pressable = prompt.no_->pressable = true;
     prompt.question_ = &addText(rt, root, "QuitQuestion", "Quit Fletcher?", kWoodDark);
     prompt.yesWord_ = &addText(rt, root, "QuitYesWord", "YES", kCream);
     prompt.noWord_ = &addText(rt, root, "QuitNoWord", "NO", kCream);

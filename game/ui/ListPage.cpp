@@ -54,6 +54,7 @@ ListPage& ListPage::open(fl::Runtime& rt, const std::string& name, const std::st
     page.backdrop_ = image("ListBackdrop", "ui_backdrop");
     page.board_ = image("ListBoard", "ui_panel_plain");
     page.close_ = image("ListClose", "ui_close");
+    page.close_->pressable = true;
     page.title_ = &addText(rt, root, "ListTitle", title, fl::TextAnchor::Center);
     page.columns_ = std::max(1, columns);
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -36,6 +36,21 @@ void OptionsPage::open(fl::Runtime& rt) {
     root.addComponent<OptionsPage>().build();
 }
 
+bool OptionsPage::nudge(fl::Runtime& rt, const void* focused, int step) {
+    fl::SceneObject* holder = rt.find(kObjectName);
+    auto* page = holder ? holder->getComponent<OptionsPage>() : nullptr;
+    if (!page || !focused) return false;
+    for (const Row row : {Music, Effects}) {
+        if (page->rows_[row].track.get() != focused) continue;
+        fl::KeyValueStore& store = rt.store();
+        if (row == Music) options::setMusicVolume(rt, options::musicVolume(store) + step);
+        else options::setEffectsVolume(rt, options::effectsVolume(store) + step);
+        if (row == Effects) ClickSound::play(rt);
+        return true;
+    }
+    return false;
+}
+
 bool OptionsPage::shown(fl::Runtime& rt) { return rt.find(kObjectName) != nullptr; }
 
 bool OptionsPage::close(fl::Runtime& rt) {
@@ -63,16 +78,19 @@ void OptionsPage::build() {
     backdrop_ = image("OptionsBackdrop", "ui_backdrop");
     board_ = image("OptionsBoard", "ui_panel_plain");
     close_ = image("OptionsClose", "ui_close");
+    close_->pressable = true;
     title_ = text("OptionsTitle", "OPTIONS", fl::TextAnchor::Center, kInk);
     for (int r = 0; r < kRows; ++r) {
         Control& c = rows_[r];
         c.label = text("OptionLabel", kLabels[r], fl::TextAnchor::Left, kInk);
         if (r == Music || r == Effects) {
             c.track = image("OptionTrack", "ui_slider_track");
+            c.track->pressable = true;
             c.knob = image("OptionKnob", "ui_slider_knob");
             c.value = text("OptionValue", "", fl::TextAnchor::Right, kInk);
         } else {
             c.button = image("OptionButton", r == Reset ? "ui_pill_red" : "ui_pill_green");
+            c.button->pressable = true;
             c.value = text("OptionValue", "", fl::TextAnchor::Center, kCream);
         }
     }

@@ -27,6 +27,9 @@ public:
     static void open(fl::Runtime& rt);
     static bool close(fl::Runtime& rt);  // false when it was not open
     static bool shown(fl::Runtime& rt);
+    // A key or pad moved left or right with a slider focused: its level
+    // steps by `step` points. False when the focus is on no slider.
+    static bool nudge(fl::Runtime& rt, const void* focused, int step);
     void update() override;
 
     // The words on a control now (for the page and its tests).

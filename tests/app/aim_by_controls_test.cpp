@@ -11,7 +11,7 @@ namespace {
 TEST(AimByControls, HoldPushAndLetGoMakeOnePressDragAndRelease) {
     platform::HeldControls held;
     bool inPlay = true;
-    AimByControls aim([&] { return held; }, [&] { return inPlay; }, [] { return Vec2{1280, 720}; });
+    AimByControls aim([&](uint64_t) { return held; }, [&] { return inPlay; }, [] { return Vec2{1280, 720}; });
     const auto frame = [&](Pointer& p) {
         p.wentDown = p.wentUp = false;
         aim.poll(0, p);

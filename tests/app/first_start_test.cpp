@@ -103,4 +103,72 @@ TEST(FirstStart, AfterThreeWinsTheAdvertCardComesAsThePlayerLeavesTheResultPage)
     EXPECT_EQ(run.dump["scene"], "menunew");
 }
 
+// The keyboard alone: the arrows move the focus and Enter presses, from the
+// title menu to level 1, which Space and the up arrow win; then home, the
+// settings and their options, where the music goes down three steps; Esc
+// twice back to the title menu. The choice outlives the run.
+TEST(FirstStart, TheKeyboardAloneWinsLevelOneAndSetsTheMusic) {
+    fl::test::TempDir dir;
+    const auto path = [&](const char* name) { return (dir.path() / name).string(); };
+    std::vector<std::string> lines;
+    int frame = 60;
+    const auto key = [&](const char* k) {
+        lines.push_back(std::to_string(frame) + " key " + k);
+        frame += 12;
+    };
+    const auto at = [&](const std::string& what) { lines.push_back(std::to_string(frame) + " " + what); };
+    const auto dump = [&](const char* name) { at("dump " + path(name)); };
+    for (const char* k : {"up", "up", "right", "enter"}) key(k);  // PLAY
+    frame += 60;
+    dump("map.json");
+    key("up");  // the only open level's marker
+    key("enter");
+    frame += 60;
+    dump("level.json");
+    key("enter");  // the help card
+    frame += 40;
+    at("hold space");
+    frame += 30;
+    at("hold up");
+    frame += 24;
+    at("release up");
+    frame += 16;
+    at("release space");
+    frame += 260;
+    dump("won.json");
+    for (const char* k : {"down", "left", "enter"}) key(k);  // the page's home
+    frame += 80;
+    for (const char* k : {"up", "left", "left", "enter"}) key(k);  // settings
+    frame += 60;
+    dump("settings.json");
+    key("up");
+    key("enter");  // options
+    frame += 20;
+    for (const char* k : {"up", "up", "left", "left", "left"}) key(k);  // the music slider, down three tenths
+    dump("options.json");
+    key("escape");
+    frame += 20;
+    key("escape");
+    frame += 60;
+    std::ofstream script(path("keys.txt"));
+    for (const auto& l : lines) script << l << "\n";
+    script.close();
+    const std::string save = path("p.db");
+    const auto run = fl::test::runGame("--headless --no-ads --save " + save + " --scene menunew --input " +
+                                           path("keys.txt") + " --frames " + std::to_string(frame),
+                                       path("end.json"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(readJsonFile(path("map.json"))["scene"], "selectlevel_oro");
+    EXPECT_EQ(readJsonFile(path("level.json"))["scene"], "InGame");
+    const auto won = readJsonFile(path("won.json"));
+    EXPECT_EQ(won["scene"], "LevelComplete");
+    EXPECT_EQ(won["saved"]["AppleShooted"], 1) << "the keys' shot burst the apple";
+    EXPECT_EQ(readJsonFile(path("settings.json"))["scene"], "settingsnew");
+    EXPECT_EQ(readJsonFile(path("options.json"))["saved"]["MusicVolume"], 70);
+    EXPECT_EQ(run.dump["scene"], "menunew") << "Esc closed the options, then went home";
+    const auto again = fl::test::runGame("--headless --no-ads --save " + save + " --scene menunew --frames 5",
+                                         path("again.json"));
+    EXPECT_EQ(again.dump["saved"]["MusicVolume"], 70) << "kept for the next run";
+}
+
 }  // namespace

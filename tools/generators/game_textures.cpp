@@ -248,13 +248,22 @@ bool sliderKnob(const std::filesystem::path& dir) {
     return c.writePng(dir / "ui_slider_knob.png");
 }
 
+// The keyboard and pad focus: a bright rounded ring on a dark edge, laid
+// around whatever it marks.
+bool focusRing(const std::filesystem::path& dir) {
+    Canvas c(128, 128);
+    c.strokeRoundedRect(6, 6, 116, 116, 22, 10, Rgba{0.08f, 0.05f, 0.03f, 0.7f});
+    c.strokeRoundedRect(8, 8, 112, 112, 20, 5, rgb(0xffd54a));
+    return c.writePng(dir / "ui_focus.png");
+}
+
 }  // namespace
 
 bool generateGameTextures(const std::filesystem::path& out) {
     const auto dir = out / "textures";
     bool ok = true;
     for (auto* fn : {pauseButton, closeButton, homeButton, retryButton, moreButton, arrowIcon, timerPanel, panel,
-                     nextButton, helpCard, plainPanel, arrowHint, playButton, aimReticle, aimDot, aimLanding, greenPill, redPill, sliderTrack, sliderKnob})
+                     nextButton, helpCard, plainPanel, arrowHint, playButton, aimReticle, aimDot, aimLanding, greenPill, redPill, sliderTrack, sliderKnob, focusRing})
         ok = fn(dir) && ok;
     return ok;
 }

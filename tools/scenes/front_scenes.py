@@ -33,12 +33,13 @@ def world_text(value, em, color=CREAM, z=-0.3):
          "color": list(color), "anchor": "center"}])
 
 
-def board(name, pos, size, color, label, label_size, texture=None):
-    """A pressable 3D board: a rounded slab with its label on the front."""
+def board(name, pos, size, color, label, label_size, texture=None, pressable=True):
+    """A 3D board: a rounded slab with its label on the front, and a collider
+    when it is a button (presses, keys and pads reach it)."""
     w, h, d = size
     return obj(name, pos=pos, comps=[
         {"class": "Collider", "shape": "box", "size": [w, h, d]},
-    ], children=[
+    ] if pressable else None, children=[
         # Unlit, so the labels read the same whichever way the sun falls.
         part("slab", "box", (0, 0, 0), size, color, texture=texture, roundness=0.25, lit=False),
         world_text(label, label_size, z=-d / 2 - 0.05),
@@ -79,7 +80,8 @@ def title_menu_scene():
             {"class": "Camera", "fieldOfView": 50, "farClip": 800, "minAspect": MENU_ASPECT}]),
         obj("Theme1", pos=(0, 0, 0), children=play_scenes.meadow(9)),
         obj("Menu", comps=[{"class": "MenuPage"}]),
-        board("title", (11.89121 + off, 18.6, 2), (13, 3.4, 0.8), WOOD, "FLETCHER", 2.4, texture="menu_wood"),
+        board("title", (11.89121 + off, 18.6, 2), (13, 3.4, 0.8), WOOD, "FLETCHER", 2.4, texture="menu_wood",
+              pressable=False),
         board("start", (25.4353 + off, 10.2, 0), (4.6, 2.2, 0.6), GREEN, "PLAY", 1.2),
         board("classicmode", (20.34493 + off, 10.2, 0), (4.6, 2.2, 0.6), BLUE, "CLASSIC", 0.9),
         board("achive", (12.14371 + off, 6.4, 0), (2.4, 2.0, 0.5), PURPLE, "AWARDS", 0.48),

@@ -76,9 +76,21 @@ def part(name, kind, pos, scale, color, rot=None, **kw):
     return obj(name, pos=pos, rot=rot, scale=scale, comps=[mesh(kind, color, **kw)])
 
 
+# The buttons' artwork: an image showing one is pressable, so keys and pads
+# can move the focus to it.
+BUTTON_TEXTURES = {"ui_more", "ui_home", "ui_retry", "ui_play", "ui_pill_green", "ui_pill_red", "ui_back",
+                   "ui_sound_on", "ui_share_pill", "ui_share", "ui_pause", "ui_next_level", "ui_next",
+                   "ui_leaderboard", "ui_close", "ui_achievements", "mp_play", "mp_awards", "mp_ranks", "mp_more",
+                   "mp_settings", "mp_classic", "help_level1"}
+BUTTON_PREFIXES = ("mp_level", "chapter")
+
+
 def image(position, inset, texture, color=(0.5, 0.5, 0.5, 0.5)):
-    return {"class": "ScreenImage", "position": list(position), "inset": list(inset), "texture": texture,
-            "color": list(color)}
+    i = {"class": "ScreenImage", "position": list(position), "inset": list(inset), "texture": texture,
+         "color": list(color)}
+    if texture in BUTTON_TEXTURES or (texture.startswith(BUTTON_PREFIXES) and texture != "mp_level_title"):
+        i["pressable"] = True
+    return i
 
 
 # The dark rim of texts drawn straight over the 3D view.

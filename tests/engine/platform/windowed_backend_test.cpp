@@ -261,7 +261,7 @@ TEST_F(WindowedBackendTest, KeysArePassedOnOncePerPress) {
     }
     ASSERT_TRUE(backend->pump(rt_.rt()));
     EXPECT_EQ(backend->takeKeys(),
-              (std::vector<std::string>{"p", "escape", "m", "enter", "f11", "f12", "enter", "escape", "p"}));
+              (std::vector<std::string>{"p", "escape", "m", "enter", "f11", "f12", "enter", "escape", "p", "up"}));
     EXPECT_TRUE(backend->takeKeys().empty());
 }
 
@@ -277,6 +277,7 @@ TEST_F(WindowedBackendTest, HeldAimingControlsComeFromKeysAndPads) {
     EXPECT_TRUE(held.draw);
     EXPECT_EQ(held.x, 1);
     EXPECT_EQ(held.y, 0);
+    EXPECT_EQ(backend->takeKeys(), std::vector<std::string>{"right"}) << "an arrow is also a key press, for menus";
     for (SDL_Keycode k : {SDLK_SPACE, SDLK_RIGHT}) {
         SDL_Event e{};
         e.type = SDL_KEYUP;
