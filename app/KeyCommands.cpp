@@ -18,6 +18,7 @@
 #include "game/ui/Focus.h"
 #include "game/ui/Notice.h"
 #include "game/menus/DesktopKeys.h"
+#include "game/state/Language.h"
 
 namespace fl::app {
 
@@ -89,8 +90,9 @@ std::optional<std::string> screenshot(Runtime& rt, Backend& backend) {
 void shareResult(const std::string& text, Runtime& rt, Backend& backend) {
     const std::optional<std::string> picture = screenshot(rt, backend);
     const bool copied = SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) == 0;
-    std::string said = picture ? "Picture saved: " + fs::path(*picture).filename().string() : "No picture in this run";
-    if (copied) said += " \u00B7 result copied";
+    std::string said = picture ? game::i18n::format(rt, "Picture saved: {0}", {fs::path(*picture).filename().string()})
+                               : game::i18n::tr(rt, "No picture in this run");
+    if (copied) said += game::i18n::tr(rt, " \u00B7 result copied");
     game::Notice::show(rt, said);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Gui.h"
 #include "game/ads/HouseAdProvider.h"
+#include "game/ui/SceneWords.h"
 
 namespace fl::app {
 
@@ -24,6 +25,8 @@ void installSubsystems(Runtime& rt, const Options& options, Backend& backend) {
         config.recordPath = options.audioWav;
         rt.addSubsystem(std::make_unique<audio::AudioSystem>(std::move(config)));  // stage 7
     }
+    // Each scene's words in the player's language.
+    rt.addSubsystem(std::make_unique<game::SceneWords>());
     // The house advert card; --no-ads keeps it from ever showing.
     rt.addSubsystem(std::make_unique<game::ads::HouseAdProvider>(!options.noAds));
 }

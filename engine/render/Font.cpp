@@ -19,10 +19,11 @@ namespace {
 struct Range {
     uint32_t first, count;
 };
-// Latin text, the Latin-1 supplement and the punctuation and signs a game's
-// texts use (an unlimited budget shows as infinity).
+// Latin text, the Latin-1 supplement and Latin Extended-A (the catalogues'
+// languages), and the punctuation and signs a game's texts use (an
+// unlimited budget shows as infinity).
 constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2013, 2}, {0x2018, 4}, {0x201C, 4}, {0x2022, 1}, {0x2026, 1},
-                             {0x20AC, 1}, {0x2190, 4}, {0x221E, 1}, {0x2605, 2}, {0xFFFD, 1}};
+                             {0x100, 128}, {0x20AC, 1}, {0x2190, 4}, {0x221E, 1}, {0x2605, 2}, {0xFFFD, 1}};
 
 // One FreeType library and face for the life of a build: atlases build on
 // worker threads, and FreeType objects are not shared between threads.

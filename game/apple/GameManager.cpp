@@ -1,3 +1,4 @@
+#include "game/state/Language.h"
 #include "game/apple/GameManager.h"
 
 #include <cmath>
@@ -307,7 +308,7 @@ void GameManager::CheckLevelComplete() {
     if (NextLevel) fl::tween::move(NextLevel.get(), {.x = nextLevelposi.x, .time = 1});
     disCount += 5;
     if (DistanceAnim) {
-        DistanceAnim->text = "Next Distance:" + countText(disCount) + "F";
+        DistanceAnim->text = i18n::format(runtime(), "Next Distance:{0}F", {countText(disCount)});
         fl::tween::move(DistanceAnim.get(), {.x = 0.5f, .time = 1});
     }
 }
@@ -327,7 +328,7 @@ void GameManager::CheckDistance() {
         if (!lv.empty() && lv[0]) apple->setParent(lv[0].get(), false);
         apple->setLocalPosition(kClassicAppleAt);
     }
-    if (Distance) Distance->text = "Distance:" + countText(disCount) + "F";
+    if (Distance) Distance->text = i18n::format(runtime(), "Distance:{0}F", {countText(disCount)});
     checkcamposi();
     invoke(kAnim, 1.0f);
 }

@@ -1,3 +1,4 @@
+#include "game/state/Language.h"
 #include "game/ui/OptionsPage.h"
 #include "game/menus/QuitPrompt.h"
 #include "game/ui/ListPage.h"
@@ -95,7 +96,7 @@ bool toggleSound(fl::Runtime& rt) {
     // Play's own mute button follows the same switch.
     menuState(rt).mute1 = wasOn;
     fl::audio::setListenerVolume(rt, wasOn ? 0.0f : 1.0f);
-    Notice::show(rt, wasOn ? "Sound off" : "Sound on");
+    Notice::show(rt, i18n::tr(rt, wasOn ? "Sound off" : "Sound on"));
     return !wasOn;
 }
 

@@ -1,3 +1,4 @@
+#include "game/state/Language.h"
 #include "game/menus/QuitPrompt.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ fl::ScreenImage& addImage(fl::Runtime& rt, fl::SceneObject& parent, const char* 
     return image;
 }
 
-fl::ScreenText& addText(fl::Runtime& rt, fl::SceneObject& parent, const char* name, const char* text,
+fl::ScreenText& addText(fl::Runtime& rt, fl::SceneObject& parent, const char* name, const std::string& text,
                         const fl::Vec4& colour) {
     auto& t = rt.createObject(name, &parent).addComponent<fl::ScreenText>();
     t.text = text;
@@ -50,9 +51,9 @@ void QuitPrompt::toggle(fl::Runtime& rt) {
     prompt.yes_ = &addImage(rt, root, "QuitYes", "ui_pill_red");
     prompt.no_ = &addImage(rt, root, "QuitNo", "ui_pill_green");
     prompt.yes_->pressable = prompt.no_->pressable = true;
-    prompt.question_ = &addText(rt, root, "QuitQuestion", "Quit Fletcher?", kWoodDark);
-    prompt.yesWord_ = &addText(rt, root, "QuitYesWord", "YES", kCream);
-    prompt.noWord_ = &addText(rt, root, "QuitNoWord", "NO", kCream);
+    prompt.question_ = &addText(rt, root, "QuitQuestion", i18n::tr(rt, "Quit Fletcher?"), kWoodDark);
+    prompt.yesWord_ = &addText(rt, root, "QuitYesWord", i18n::tr(rt, "YES"), kCream);
+    prompt.noWord_ = &addText(rt, root, "QuitNoWord", i18n::tr(rt, "NO"), kCream);
     prompt.layOut();
 }
 

@@ -1,3 +1,4 @@
+#include "game/state/Language.h"
 #include "game/menus/RangeBriefing.h"
 
 #include <string>
@@ -24,8 +25,8 @@ void RangeBriefing::started() {
     runtime().time().timeScale = 1;
     const int level = levelState(runtime()).leveltoload;
     const auto objective = rangeObjective(level);
-    if (titleText) titleText->text = "RANGE " + std::to_string(level);
-    if (objectiveText) objectiveText->text = objective ? describe(*objective) : "";
+    if (titleText) titleText->text = i18n::format(runtime(), "RANGE {0}", {std::to_string(level)});
+    if (objectiveText) objectiveText->text = objective ? describe(runtime(), *objective) : "";
     // A level outside the range cannot be played from here.
     if (playGui && !objective) playGui->object().setActive(false);
 }

@@ -1,3 +1,4 @@
+#include "game/state/Language.h"
 #include "game/ads/Adverts.h"
 #include "game/range/RangeDirector.h"
 
@@ -133,7 +134,7 @@ void RangeDirector::finishWin() {
 }
 
 void RangeDirector::ShowComplete() {
-    if (scoreText) scoreText->text = "SCORE " + std::to_string(rangeRun().num_targets_score);
+    if (scoreText) scoreText->text = i18n::format(runtime(), "SCORE {0}", {std::to_string(rangeRun().num_targets_score)});
     const bool last = levelRun().currentLevel >= kRangeLevelCount;
     if (nextGui) nextGui->object().setActive(!last);
     if (completeCard) completeCard->setActive(true);
@@ -146,7 +147,7 @@ void RangeDirector::LevelFail() {
     outcome_ = Outcome::Lost;
     if (shotRun().controller) shotRun().controller->setEnabled(false);
     if (goalText)
-        if (const auto objective = rangeObjective(levelRun().currentLevel)) goalText->text = describe(*objective);
+        if (const auto objective = rangeObjective(levelRun().currentLevel)) goalText->text = describe(runtime(), *objective);
     if (failedCard) failedCard->setActive(true);
     cardShown_ = true;
 }

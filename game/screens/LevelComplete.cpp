@@ -1,3 +1,4 @@
+#include "game/state/Language.h"
 #include "game/screens/LevelComplete.h"
 
 #include <algorithm>
@@ -126,14 +127,16 @@ void LevelComplete::acchivement() {
     for (int n : fresh) records::noteAchieved(rt.store(), n, rt.unixSeconds());
     if (fresh.empty() || !toast) return;
     // One title fits the note; several at once (a first win far along) are counted.
-    toast->Show(fresh.size() == 1 ? "Achievement: " + std::string(GSConfig::kAchievements[fresh[0] - 1].title)
-                                  : std::to_string(fresh.size()) + " achievements unlocked!");
+    toast->Show(fresh.size() == 1
+                    ? i18n::format(rt, "Achievement: {0}", {i18n::tr(rt, GSConfig::kAchievements[fresh[0] - 1].title)})
+                    : i18n::format(rt, "{0} achievements unlocked!", {std::to_string(fresh.size())}));
 }
 
-std::string LevelComplete::shareLine(const fl::KeyValueStore& store) {
-    const int level = store.getInt(saved::kLevel);
-    return "I won level " + std::to_string(level) + " of Fletcher with " + std::to_string(store.getInt(saved::kScore)) +
-           " points (" + std::to_string(store.getInt(saved::kTotalScore)) + " in all)!";
+std::string LevelComplete::shareLine(fl::Runtime& rt) {
+    const fl::KeyValueStore& store = rt.store();
+    return i18n::format(rt, "I won level {0} of Fletcher with {1} points ({2} in all)!",
+                        {std::to_string(store.getInt(saved::kLevel)), std::to_string(store.getInt(saved::kScore)),
+                         std::to_string(store.getInt(saved::kTotalScore))});
 }
 
 void LevelComplete::gui(fl::Gui& gui) {
@@ -142,8 +145,8 @@ void LevelComplete::gui(fl::Gui& gui) {
     const fl::KeyValueStore& store = runtime().store();
     // The score lines are written on the board: they come in as it does.
     gui.color.w = boardGui ? std::min(1.0f, boardGui->color.w * 2) : 1.0f;
-    gui.label({0.54f * W, 0.34f * H, 0.3f * W, 0.16f * H}, "SCORE");
-    gui.label({0.53f * W, 0.42f * H, 0.3f * W, 0.16f * H}, "TOTAL SCORE");
+    gui.label({0.54f * W, 0.34f * H, 0.3f * W, 0.16f * H}, i18n::tr(runtime(), "SCORE"));
+    gui.label({0.53f * W, 0.42f * H, 0.3f * W, 0.16f * H}, i18n::tr(runtime(), "TOTAL SCORE"));
     gui.label({0.74f * W, 0.34f * H, 0.3f * W, 0.16f * H}, ": " + std::to_string(store.getInt(saved::kScore)));
     gui.label({0.73f * W, 0.42f * H, 0.3f * W, 0.16f * H}, ": " + std::to_string(store.getInt(saved::kTotalScore)));
     gui.color.w = 1;
@@ -173,7 +176,7 @@ void LevelComplete::ButtonEvent() {
     }
     if (sharGui && sharGui->pressed()) {
         ClickSound::play(rt);
-        rt.host().share(shareLine(rt.store()));
+        rt.host().share(shareLine(rt));
     }
     // More games: the archery range's chapters.
     if (moreGui && moreGui->pressed()) {

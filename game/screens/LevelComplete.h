@@ -37,7 +37,7 @@ public:
     fl::Handle<AchievementToast> toast;  // where a first-reached achievement is announced
 
     // The one line a shared result carries.
-    static std::string shareLine(const fl::KeyValueStore& store);
+    static std::string shareLine(fl::Runtime& rt);
 
     static void bind(fl::ClassBinder<LevelComplete>& c);
     void started() override;

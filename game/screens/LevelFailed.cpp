@@ -1,3 +1,4 @@
+#include "game/state/Language.h"
 #include "game/screens/LevelFailed.h"
 
 #include <algorithm>
@@ -48,19 +49,19 @@ void LevelFailed::started() {
     // The more-games button waits unseen; the shade covers the whole screen.
     if (moreGui) moreGui->color = {1, 1, 1, 0};
     if (backbg) backbg->inset = {0, 0, static_cast<float>(rt.screenWidth()), static_cast<float>(rt.screenHeight())};
-    if (reason) reason->text = reasonFor(levelState(rt).loss);
+    if (reason) reason->text = i18n::tr(rt, reasonFor(levelState(rt).loss));
     TweenPage();
     placeReason();
 }
 
 const char* LevelFailed::reasonFor(Loss loss) {
     switch (loss) {
-    case Loss::TimeUp: return "Time's up!\nBurst the apples before the clock runs out.";
-    case Loss::ArrowsSpent: return "Out of arrows!\nEvery arrow counts: aim for the apples.";
+    case Loss::TimeUp: return i18n::N_("Time's up!\nBurst the apples before the clock runs out.");
+    case Loss::ArrowsSpent: return i18n::N_("Out of arrows!\nEvery arrow counts: aim for the apples.");
     case Loss::CharacterHit:
     case Loss::None: break;
     }
-    return "The apples are the target, not him!";
+    return i18n::N_("The apples are the target, not him!");
 }
 
 // The words sit in the board's upper part, at its scale, and fade in with it.

@@ -1,3 +1,4 @@
+#include "game/state/Language.h"
 #include "game/screens/ProgressPages.h"
 
 #include <ctime>
@@ -23,41 +24,47 @@ std::string dayOf(int64_t unixSeconds) {
 }
 }  // namespace
 
-std::vector<ListRow> achievementRows(const fl::KeyValueStore& store) {
+std::vector<ListRow> achievementRows(fl::Runtime& rt, const fl::KeyValueStore& store) {
     std::vector<ListRow> rows;
     for (int n = 1; n <= static_cast<int>(GSConfig::kAchievements.size()); ++n) {
         const auto& a = GSConfig::kAchievements[n - 1];
         const bool reached = GSConfig::reached(store, n);
         const int64_t at = records::achievedAt(store, n);
-        const std::string when = !reached ? "not yet" : at > 0 ? "reached " + dayOf(at) : "reached";
-        rows.push_back({std::string(a.title) + ": win level " + std::to_string(a.level), when, reached});
+        const std::string when = !reached ? i18n::tr(rt, "not yet")
+                                 : at > 0  ? i18n::format(rt, "reached {0}", {dayOf(at)})
+                                           : i18n::tr(rt, "reached");
+        rows.push_back({i18n::format(rt, "{0}: win level {1}", {i18n::tr(rt, a.title), std::to_string(a.level)}), when,
+                        reached});
     }
     return rows;
 }
 
-std::vector<ListRow> recordRows(const fl::KeyValueStore& store) {
+std::vector<ListRow> recordRows(fl::Runtime& rt, const fl::KeyValueStore& store) {
     std::vector<ListRow> rows;
     for (int level = 1; level <= kLevelCount; ++level) {
         const records::LevelRecord r = records::level(store, level);
-        const std::string best = r.won() ? std::to_string(r.score) + " \u00B7 " + std::to_string(r.arrows) +
-                                               (r.arrows == 1 ? " arrow" : " arrows") + " \u00B7 " +
-                                               std::to_string(r.seconds) + " s"
-                                         : "-";
-        rows.push_back({"Level " + std::to_string(level), best, r.won()});
+        const std::string best =
+            r.won() ? i18n::format(rt, r.arrows == 1 ? "{0} \u00B7 {1} arrow \u00B7 {2} s" : "{0} \u00B7 {1} arrows \u00B7 {2} s",
+                                   {std::to_string(r.score), std::to_string(r.arrows), std::to_string(r.seconds)})
+                    : "-";
+        rows.push_back({i18n::format(rt, "Level {0}", {std::to_string(level)}), best, r.won()});
     }
     const float farthest = records::farthestDistance(store);
-    rows.push_back({"Classic mode", farthest > 0 ? "farthest " + GameManager::countText(farthest) + "F" : "-",
+    rows.push_back({i18n::tr(rt, "Classic mode"),
+                    farthest > 0 ? i18n::format(rt, "farthest {0}F", {GameManager::countText(farthest)}) : "-",
                     farthest > 0});
     for (int level = 1; level <= kRangeLevelCount; ++level)
         if (const int best = records::rangeBest(store, level); best > 0)
-            rows.push_back({"Range level " + std::to_string(level), std::to_string(best), true});
+            rows.push_back({i18n::format(rt, "Range level {0}", {std::to_string(level)}), std::to_string(best), true});
     return rows;
 }
 
 void openAchievements(fl::Runtime& rt) {
-    ListPage::open(rt, "AchievementsPage", "ACHIEVEMENTS", achievementRows(rt.store()));
+    ListPage::open(rt, "AchievementsPage", i18n::tr(rt, "ACHIEVEMENTS"), achievementRows(rt, rt.store()));
 }
 
-void openRecords(fl::Runtime& rt) { ListPage::open(rt, "RecordsPage", "RECORDS", recordRows(rt.store()), 2); }
+void openRecords(fl::Runtime& rt) {
+    ListPage::open(rt, "RecordsPage", i18n::tr(rt, "RECORDS"), recordRows(rt, rt.store()), 2);
+}
 
 }  // namespace game::pages

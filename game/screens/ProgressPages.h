@@ -14,8 +14,8 @@ class Runtime;
 
 namespace game::pages {
 
-std::vector<ListRow> achievementRows(const fl::KeyValueStore& store);
-std::vector<ListRow> recordRows(const fl::KeyValueStore& store);
+std::vector<ListRow> achievementRows(fl::Runtime& rt, const fl::KeyValueStore& store);
+std::vector<ListRow> recordRows(fl::Runtime& rt, const fl::KeyValueStore& store);
 
 void openAchievements(fl::Runtime& rt);
 void openRecords(fl::Runtime& rt);

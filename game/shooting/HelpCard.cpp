@@ -1,3 +1,4 @@
+#include "game/state/Language.h"
 #include "game/shooting/HelpCard.h"
 
 #include <algorithm>
@@ -81,13 +82,13 @@ void HelpCard::update() {
     const auto onCard = [&](float x, float y) {
         return fl::Vec2{r.x + x / kArtWidth * r.width, r.y + (1 - y / kArtHeight) * r.height};
     };
-    const char* press = pressWord(rt.pointer().touch);
-    const std::string texts[] = {"HOW TO SHOOT",
-                                 std::string(press) + " and hold",
-                                 "Drag up to aim",
-                                 "Let go to shoot",
-                                 "Burst the apples. Do not hit the man!",
-                                 std::string(rt.pointer().touch ? "TAP" : "CLICK") + " TO PLAY"};
+    const bool touch = rt.pointer().touch;
+    const std::string texts[] = {i18n::tr(rt, "HOW TO SHOOT"),
+                                 i18n::tr(rt, touch ? "Tap and hold" : "Click and hold"),
+                                 i18n::tr(rt, "Drag up to aim"),
+                                 i18n::tr(rt, "Let go to shoot"),
+                                 i18n::tr(rt, "Burst the apples. Do not hit the man!"),
+                                 i18n::tr(rt, touch ? "TAP TO PLAY" : "CLICK TO PLAY")};
     for (size_t i = 0; i < words_.size(); ++i) {
         if (!words_[i]) continue;
         const Words& w = kWords[i];

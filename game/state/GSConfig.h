@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+#include "game/state/Language.h"
+
 namespace fl {
 class KeyValueStore;
 }
@@ -18,7 +20,11 @@ public:
         const char* title;  // as the toast shows it
     };
     static constexpr std::array<Achievement, 5> kAchievements = {{
-        {2, "Steady Hand"}, {4, "Keen Eye"}, {6, "Apple Picker"}, {8, "Forest Walker"}, {10, "Master Fletcher"}}};
+        {2, i18n::N_("Steady Hand")},
+        {4, i18n::N_("Keen Eye")},
+        {6, i18n::N_("Apple Picker")},
+        {8, i18n::N_("Forest Walker")},
+        {10, i18n::N_("Master Fletcher")}}};
 
     // Marks every achievement the saved "Level" has now reached and returns
     // those reached for the first time (1 to 5, in order).

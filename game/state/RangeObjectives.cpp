@@ -1,3 +1,4 @@
+#include "game/state/Language.h"
 #include "game/state/RangeObjectives.h"
 
 #include <array>
@@ -24,7 +25,9 @@ constexpr std::array<RangeObjective, kRangeLevelCount> kObjectives = {{
     {A, 12, 0},  // 15
 }};
 
-std::string counted(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+std::string counted(fl::Runtime& rt, int n, const char* one, const char* many) {
+    return i18n::format(rt, n == 1 ? one : many, {std::to_string(n)});
+}
 }  // namespace
 
 std::optional<RangeObjective> rangeObjective(int level) {
@@ -37,11 +40,12 @@ bool objectiveMet(const RangeObjective& o, int targets, int jars, int timer) {
     return (o.targets == RangeObjective::kAny || targets == o.targets) && jars == o.jars;
 }
 
-std::string describe(const RangeObjective& o) {
-    if (o.surviveSeconds > 0) return "Hold out for " + std::to_string(o.surviveSeconds) + " seconds";
-    const std::string jars = "break " + counted(o.jars, "jar", "jars");
-    if (o.targets == RangeObjective::kAny) return "Break " + counted(o.jars, "jar", "jars");
-    return "Hit " + counted(o.targets, "target", "targets") + " and " + jars;
+std::string describe(fl::Runtime& rt, const RangeObjective& o) {
+    if (o.surviveSeconds > 0) return i18n::format(rt, "Hold out for {0} seconds", {std::to_string(o.surviveSeconds)});
+    const std::string jars = counted(rt, o.jars, i18n::N_("{0} jar"), i18n::N_("{0} jars"));
+    if (o.targets == RangeObjective::kAny) return i18n::format(rt, "Break {0}", {jars});
+    return i18n::format(rt, "Hit {0} and break {1}",
+                        {counted(rt, o.targets, i18n::N_("{0} target"), i18n::N_("{0} targets")), jars});
 }
 
 }  // namespace game

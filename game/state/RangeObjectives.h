@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+namespace fl {
+class Runtime;
+}
+
 namespace game {
 
 struct RangeObjective {
@@ -20,6 +24,6 @@ constexpr int kRangeLevelCount = 15;
 std::optional<RangeObjective> rangeObjective(int level);
 bool objectiveMet(const RangeObjective& o, int targets, int jars, int timer);
 // In the words of the briefing: "Hit 2 targets and break 1 jar".
-std::string describe(const RangeObjective& o);
+std::string describe(fl::Runtime& rt, const RangeObjective& o);
 
 }  // namespace game

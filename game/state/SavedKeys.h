@@ -13,6 +13,7 @@ inline constexpr const char* kWin = "Win";                        // kWinLevel o
 inline constexpr const char* kTotalScore = "TotalScore";          // the sum of every level score won
 inline constexpr const char* kArcheryLocks = "archerylocks";      // range chapters open, 1 to 12
 inline constexpr const char* kLevelsUnlocked = "LevelsUnlocked";  // the 2D menu's level pages open so far
+inline constexpr const char* kLanguage = "Language";              // "system", "" (English), "de", "fr", "es", "pt_BR"
 inline constexpr const char* kAimGuide = "AimGuide";              // 1 or 0: the flight's arc always or never
 // Local achievements: "Achievement1" to "Achievement5", 1 once reached.
 inline constexpr const char* kAchievementPrefix = "Achievement";

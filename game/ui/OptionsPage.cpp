@@ -1,3 +1,4 @@
+#include "game/state/Language.h"
 #include "game/ui/OptionsPage.h"
 
 #include <algorithm>
@@ -15,13 +16,14 @@ namespace game {
 
 namespace {
 const fl::Vec4 kInk{0.36f, 0.2f, 0.09f, 1}, kCream{1, 0.96f, 0.86f, 1};
-const char* const kLabels[] = {"Music", "Effects", "Aim guide", "Fullscreen (F11)", "Quality", "Progress"};
+const char* const kLabels[] = {i18n::N_("Music"),   i18n::N_("Effects"), i18n::N_("Aim guide"),
+                               i18n::N_("Fullscreen (F11)"), i18n::N_("Quality"), i18n::N_("Progress")};
 
 const char* qualityName(const std::string& q) {
-    if (q == "auto") return "Auto";
-    if (q == "0.75") return "3/4";
-    if (q == "0.5") return "Half";
-    return "Full";
+    if (q == "auto") return i18n::N_("Auto");
+    if (q == "0.75") return i18n::N_("3/4");
+    if (q == "0.5") return i18n::N_("Half");
+    return i18n::N_("Full");
 }
 }  // namespace
 
@@ -79,10 +81,10 @@ void OptionsPage::build() {
     board_ = image("OptionsBoard", "ui_panel_plain");
     close_ = image("OptionsClose", "ui_close");
     close_->pressable = true;
-    title_ = text("OptionsTitle", "OPTIONS", fl::TextAnchor::Center, kInk);
+    title_ = text("OptionsTitle", i18n::tr(rt, "OPTIONS"), fl::TextAnchor::Center, kInk);
     for (int r = 0; r < kRows; ++r) {
         Control& c = rows_[r];
-        c.label = text("OptionLabel", kLabels[r], fl::TextAnchor::Left, kInk);
+        c.label = text("OptionLabel", i18n::tr(rt, kLabels[r]), fl::TextAnchor::Left, kInk);
         if (r == Music || r == Effects) {
             c.track = image("OptionTrack", "ui_slider_track");
             c.track->pressable = true;
@@ -99,18 +101,19 @@ void OptionsPage::build() {
 }
 
 std::string OptionsPage::aimWord() const {
-    switch (options::aimGuide(runtime().store())) {
-    case options::AimGuide::On: return "On";
-    case options::AimGuide::Off: return "Off";
+    fl::Runtime& rt = runtime();
+    switch (options::aimGuide(rt.store())) {
+    case options::AimGuide::On: return i18n::tr(rt, "On");
+    case options::AimGuide::Off: return i18n::tr(rt, "Off");
     case options::AimGuide::ByLevel: break;
     }
-    return "Levels 1-3";
+    return i18n::tr(rt, "Levels 1-3");
 }
 
-std::string OptionsPage::qualityWord() const { return qualityName(options::quality(runtime().store())); }
+std::string OptionsPage::qualityWord() const { return i18n::tr(runtime(), qualityName(options::quality(runtime().store()))); }
 
 std::string OptionsPage::resetWord() const {
-    return resetAsked_ == 0 ? "Reset" : resetAsked_ == 1 ? "Sure?" : "Really?";
+    return i18n::tr(runtime(), resetAsked_ == 0 ? "Reset" : resetAsked_ == 1 ? "Sure?" : "Really?");
 }
 
 void OptionsPage::refreshWords() {
@@ -118,7 +121,7 @@ void OptionsPage::refreshWords() {
     if (rows_[Music].value) rows_[Music].value->text = std::to_string(options::musicVolume(store)) + "%";
     if (rows_[Effects].value) rows_[Effects].value->text = std::to_string(options::effectsVolume(store)) + "%";
     if (rows_[Aim].value) rows_[Aim].value->text = aimWord();
-    if (rows_[Fullscreen].value) rows_[Fullscreen].value->text = "Switch";
+    if (rows_[Fullscreen].value) rows_[Fullscreen].value->text = i18n::tr(runtime(), "Switch");
     if (rows_[Quality].value) rows_[Quality].value->text = qualityWord();
     if (rows_[Reset].value) rows_[Reset].value->text = resetWord();
 }
@@ -193,7 +196,7 @@ void OptionsPage::press(Row row) {
         if (++resetAsked_ >= 3) {
             options::resetProgress(rt.store());
             resetAsked_ = 0;
-            Notice::show(rt, "Progress reset");
+            Notice::show(rt, i18n::tr(rt, "Progress reset"));
         }
         break;
     default: break;

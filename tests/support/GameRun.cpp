@@ -8,7 +8,10 @@
 namespace fl::test {
 
 GameRun runGame(const std::string& args, const std::filesystem::path& dump, const std::string& env) {
-    std::string cmd = env.empty() ? std::string() : env + " ";
+    // The words the tests read are English, whatever the machine's locale
+    // (a test that wants another language names it in `env`).
+    std::string cmd = "LANGUAGE=en ";
+    if (!env.empty()) cmd += env + " ";
     cmd += std::string(FLETCHER_BINARY) + " " + args;
     if (!dump.empty()) {
         std::error_code ec;

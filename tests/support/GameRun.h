@@ -15,7 +15,8 @@ struct GameRun {
     nlohmann::json dump;  // the --dump file when one was asked for and written, else null
 };
 
-// Runs `FLETCHER_BINARY args`, with `env` ("NAME=value ...") before it.
+// Runs `FLETCHER_BINARY args`, in English (LANGUAGE=en), with `env`
+// ("NAME=value ...") before it.
 // With `dump` given, adds --dump dump and reads it after the run.
 GameRun runGame(const std::string& args, const std::filesystem::path& dump = {}, const std::string& env = "");
 
