@@ -24,6 +24,7 @@ void WorldText::bind(ClassBinder<WorldText>& c) {
     c.field("color", &WorldText::color);
     c.field("anchor", &WorldText::anchor);
     c.field("outline", &WorldText::outline);
+    c.field("maxWidth", &WorldText::maxWidth);
 }
 FLETCHER_COMPONENT(WorldText)
 

@@ -44,6 +44,9 @@ public:
     Vec4 color{1, 1, 1, 1};
     TextAnchor anchor = TextAnchor::Center;
     Vec4 outline{0, 0, 0, 0};  // as a screen text's
+    // World units the widest line may take (0: no limit): a longer one is
+    // drawn smaller, so a label keeps to its board in any language.
+    float maxWidth = 0;
 
     static void bind(ClassBinder<WorldText>& c);
     bool visible() const { return isActiveAndEnabled(); }

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/ScreenText.h"
 #include "game/ads/Adverts.h"
+#include "game/state/Language.h"
 #include "game/state/Records.h"
 #include "game/state/SavedKeys.h"
 
@@ -70,8 +71,8 @@ void LVScript::markWins() {
         fl::SceneObject& line = rt.createObject("best", icon);
         line.setLocalPosition(kBestOverMarker);
         auto& words = line.addComponent<fl::WorldText>();
-        words.text = std::to_string(best.arrows) + (best.arrows == 1 ? " arrow \u00B7 " : " arrows \u00B7 ") +
-                     std::to_string(best.seconds) + " s";
+        words.text = i18n::format(rt, best.arrows == 1 ? "{0} arrow \u00B7 {1} s" : "{0} arrows \u00B7 {1} s",
+                                  {std::to_string(best.arrows), std::to_string(best.seconds)});
         words.fontSize = 48;
         words.characterSize = 0.035f;
         words.bold = true;

@@ -8,16 +8,20 @@
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "game/state/Language.h"
 #include "game/state/Options.h"
+#include "game/state/SavedKeys.h"
 #include "game/ui/ClickSound.h"
 #include "game/ui/Notice.h"
+#include "game/ui/SceneWords.h"
 
 namespace game {
 
 namespace {
 const fl::Vec4 kInk{0.36f, 0.2f, 0.09f, 1}, kCream{1, 0.96f, 0.86f, 1};
-const char* const kLabels[] = {i18n::N_("Music"),   i18n::N_("Effects"), i18n::N_("Aim guide"),
-                               i18n::N_("Fullscreen (F11)"), i18n::N_("Quality"), i18n::N_("Progress")};
+const char* const kLabels[] = {i18n::N_("Music"),   i18n::N_("Effects"),          i18n::N_("Aim guide"),
+                               i18n::N_("Fullscreen (F11)"), i18n::N_("Quality"), i18n::N_("Language"),
+                               i18n::N_("Progress")};
 
 const char* qualityName(const std::string& q) {
     if (q == "auto") return i18n::N_("Auto");
@@ -112,6 +116,34 @@ std::string OptionsPage::aimWord() const {
 
 std::string OptionsPage::qualityWord() const { return i18n::tr(runtime(), qualityName(options::quality(runtime().store()))); }
 
+// The saved choice by its own name; the system's language as "System".
+std::string OptionsPage::languageWord() const {
+    fl::Runtime& rt = runtime();
+    if (!rt.store().has(saved::kLanguage) || rt.store().getString(saved::kLanguage) == "system")
+        return i18n::tr(rt, "System");
+    const std::string code = rt.store().getString(saved::kLanguage);
+    for (const i18n::Language& l : i18n::languages())
+        if (code == l.code) return l.name;
+    return i18n::tr(rt, "System");
+}
+
+// System, then each language in turn.
+void OptionsPage::nextLanguage() {
+    fl::Runtime& rt = runtime();
+    const bool system = !rt.store().has(saved::kLanguage) || rt.store().getString(saved::kLanguage) == "system";
+    const auto& all = i18n::languages();
+    std::string next = all.front().code;
+    if (!system) {
+        const std::string code = rt.store().getString(saved::kLanguage);
+        size_t i = 0;
+        while (i < all.size() && code != all[i].code) ++i;
+        next = i + 1 < all.size() ? all[i + 1].code : "system";
+    }
+    rt.store().setString(saved::kLanguage, next);
+    i18n::useLanguage(rt);
+    if (auto* words = rt.subsystem<SceneWords>()) words->retranslate(rt);
+}
+
 std::string OptionsPage::resetWord() const {
     return i18n::tr(runtime(), resetAsked_ == 0 ? "Reset" : resetAsked_ == 1 ? "Sure?" : "Really?");
 }
@@ -124,6 +156,11 @@ void OptionsPage::refreshWords() {
     if (rows_[Fullscreen].value) rows_[Fullscreen].value->text = i18n::tr(runtime(), "Switch");
     if (rows_[Quality].value) rows_[Quality].value->text = qualityWord();
     if (rows_[Reset].value) rows_[Reset].value->text = resetWord();
+    if (rows_[Language].value) rows_[Language].value->text = languageWord();
+    // The page speaks the language picked the moment it is picked.
+    for (int r = 0; r < kRows; ++r)
+        if (rows_[r].label) rows_[r].label->text = i18n::tr(runtime(), kLabels[r]);
+    if (title_) title_->text = i18n::tr(runtime(), "OPTIONS");
 }
 
 // A board over most of a 16:9 area; a row each, the label at the left and
@@ -151,7 +188,7 @@ void OptionsPage::layOut() {
     const float side = std::max(44.0f, h * 0.12f);
     place(close_.get(), x0 + w - side * 0.35f, y0 + h - side * 0.35f, side, side, 4);
     word(title_.get(), W / 2, y0 + h * 0.83f, h * 0.075f, 2);
-    const float rowH = h * 0.095f, top = y0 + h * 0.7f, font = rowH * 0.5f;
+    const float rowH = h * 0.085f, top = y0 + h * 0.71f, font = rowH * 0.52f;
     const float labelX = x0 + w * 0.1f, controlX = x0 + w * 0.66f, controlW = w * 0.38f;
     for (int r = 0; r < kRows; ++r) {
         Control& c = rows_[r];
@@ -192,6 +229,7 @@ void OptionsPage::press(Row row) {
     case Aim: options::setAimGuide(rt.store(), options::aimGuide(rt.store()) != options::AimGuide::On); break;
     case Fullscreen: rt.host().call("fullscreen", "switch"); break;
     case Quality: options::setQuality(rt, options::nextQuality(options::quality(rt.store()))); break;
+    case Language: nextLanguage(); break;
     case Reset:
         if (++resetAsked_ >= 3) {
             options::resetProgress(rt.store());

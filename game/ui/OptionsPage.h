@@ -36,9 +36,10 @@ public:
     std::string aimWord() const;
     std::string qualityWord() const;
     std::string resetWord() const;
+    std::string languageWord() const;
 
 private:
-    enum Row { Music, Effects, Aim, Fullscreen, Quality, Reset, kRows };
+    enum Row { Music, Effects, Aim, Fullscreen, Quality, Language, Reset, kRows };
     struct Control {
         fl::Handle<fl::ScreenText> label, value;
         fl::Handle<fl::ScreenImage> button, track, knob;
@@ -48,6 +49,7 @@ private:
     void press(Row row);
     void drag(Row row, float x);
     void refreshWords();
+    void nextLanguage();
 
     fl::Handle<fl::ScreenImage> backdrop_, board_, close_;
     fl::Handle<fl::ScreenText> title_;

@@ -26,11 +26,14 @@ MARKER_STEP = 2.15
 MENU_ASPECT = round(16 / 9, 4)
 
 
-def world_text(value, em, color=CREAM, z=-0.3):
-    """A label facing the camera; em is the letters' size in world units."""
-    return obj("label", pos=(0, 0, z), comps=[
-        {"class": "WorldText", "text": value, "fontSize": 96, "characterSize": round(em / 10, 4), "bold": True,
-         "color": list(color), "anchor": "center"}])
+def world_text(value, em, color=CREAM, z=-0.3, max_width=0):
+    """A label facing the camera; em is the letters' size in world units; a
+    translation wider than max_width (if given) is drawn smaller."""
+    label = {"class": "WorldText", "text": value, "fontSize": 96, "characterSize": round(em / 10, 4), "bold": True,
+             "color": list(color), "anchor": "center"}
+    if max_width:
+        label["maxWidth"] = round(max_width, 3)
+    return obj("label", pos=(0, 0, z), comps=[label])
 
 
 def board(name, pos, size, color, label, label_size, texture=None, pressable=True):
@@ -42,7 +45,7 @@ def board(name, pos, size, color, label, label_size, texture=None, pressable=Tru
     ] if pressable else None, children=[
         # Unlit, so the labels read the same whichever way the sun falls.
         part("slab", "box", (0, 0, 0), size, color, texture=texture, roundness=0.25, lit=False),
-        world_text(label, label_size, z=-d / 2 - 0.05),
+        world_text(label, label_size, z=-d / 2 - 0.05, max_width=w * 0.88),
     ])
 
 
@@ -119,7 +122,7 @@ def map_scene():
             {"class": "Collider", "shape": "box", "size": [1.8, 2.4, 0.6]}, {"class": "LVMouseDetector"}],
             children=[part("slab", "box", (0, 0, 0), (1.6, 2.2, 0.4), GREEN, texture="menu_wood", roundness=0.2,
                            lit=False),
-                      world_text("HOME", 0.5, z=-0.3)]),
+                      world_text("HOME", 0.5, z=-0.3, max_width=1.45)]),
     ]
     # The markers step along the path, up and down in turn, all at one depth
     # and far enough apart that no two cover each other at any screen shape;

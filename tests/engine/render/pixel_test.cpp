@@ -675,6 +675,20 @@ TEST_F(RenderTest, WorldTextFacesTheCamera) {
     EXPECT_NEAR(inkOf(turned).pixels, ink.pixels, ink.pixels / 10);
 }
 
+// A world text wider than its maxWidth is drawn smaller to keep to it; a
+// short one is left at its size.
+TEST_F(RenderTest, AWorldTextKeepsToItsMaxWidth) {
+    const auto sign = [&](const char* text, float maxWidth) {
+        return inkOf(draw(scene({camera(), std::string(R"({"name": "Sign", "position": [0, 0, 5], "components": [{"class": "WorldText", "text": ")") +
+                                                text + R"(", "fontSize": 48, "characterSize": 0.1, "maxWidth": )" +
+                                                std::to_string(maxWidth) + "}]}"})));
+    };
+    const Ink free = sign("EINSTELLUNGEN", 0), kept = sign("EINSTELLUNGEN", 1), shortWord = sign("Hi", 1);
+    ASSERT_GT(free.pixels, 100);
+    EXPECT_LT(kept.maxX - kept.minX, (free.maxX - free.minX) * 0.8) << "drawn smaller";
+    EXPECT_NEAR(shortWord.maxX - shortWord.minX, sign("Hi", 0).maxX - sign("Hi", 0).minX, 1) << "a short text keeps its size";
+}
+
 TEST_F(RenderTest, GuiLabelDrawsInItsRectangleFromTheTopLeft) {
     const Frame f = draw(scene(
         {camera(),

@@ -54,8 +54,8 @@ TEST(Options, ThePageKeepsEachChoiceAtOnceAndTheResetAsksTwice) {
     EXPECT_EQ(sound->effectsVolume(), 1);
 
     auto* page = s.rt().findComponent<OptionsPage>(OptionsPage::kObjectName);
-    const auto buttons = pieces(s.rt(), "OptionButton");  // aim guide, fullscreen, quality, reset
-    ASSERT_EQ(buttons.size(), 4u);
+    const auto buttons = pieces(s.rt(), "OptionButton");  // aim guide, fullscreen, quality, language, reset
+    ASSERT_EQ(buttons.size(), 5u);
     EXPECT_EQ(page->aimWord(), "Levels 1-3");
     s.pressAt(centreOf(buttons[0]));
     EXPECT_EQ(options::aimGuide(s.rt().store()), options::AimGuide::On);
@@ -77,16 +77,26 @@ TEST(Options, ThePageKeepsEachChoiceAtOnceAndTheResetAsksTwice) {
     // Progress goes on the third press; the options stay.
     s.rt().store().setInt("LevelsUnlocked", 7);
     records::noteWin(s.rt().store(), 3, 2000, 2, 20);
-    s.pressAt(centreOf(buttons[3]));
+    s.pressAt(centreOf(buttons[4]));
     EXPECT_EQ(page->resetWord(), "Sure?");
-    s.pressAt(centreOf(buttons[3]));
+    s.pressAt(centreOf(buttons[4]));
     EXPECT_EQ(page->resetWord(), "Really?");
     EXPECT_EQ(s.rt().store().getInt("LevelsUnlocked"), 7) << "not yet";
-    s.pressAt(centreOf(buttons[3]));
+    s.pressAt(centreOf(buttons[4]));
     EXPECT_EQ(s.rt().store().getInt("LevelsUnlocked"), 1);
     EXPECT_FALSE(records::level(s.rt().store(), 3).won());
     EXPECT_NEAR(options::musicVolume(s.rt().store()), 50, 1) << "the options are kept";
     EXPECT_EQ(options::quality(s.rt().store()), "0.75");
+
+    // The language: System, English, Deutsch... the page speaks it at once,
+    // and so do the scene's own words.
+    EXPECT_EQ(page->languageWord(), "System");
+    s.pressAt(centreOf(buttons[3]));
+    EXPECT_EQ(page->languageWord(), "English");
+    s.pressAt(centreOf(buttons[3]));
+    EXPECT_EQ(page->languageWord(), "Deutsch");
+    s.seconds(0.1);
+    EXPECT_EQ(s.rt().findComponent<fl::ScreenText>("OptionsPage/OptionsTitle")->text, "OPTIONEN");
 
     EXPECT_TRUE(keys::closePage(s.rt())) << "as Esc does";
     s.seconds(0.1);
