@@ -29,7 +29,8 @@ std::optional<std::string> Gamepads::keyFor(Uint8 button) {
 HeldControls Gamepads::held() const {
     HeldControls h;
     constexpr float kDeadZone = 0.2f;
-    for (const auto& [id, pad] : pads_) {
+    for (const auto& entry : pads_) {
+        SDL_GameController* pad = entry.second;
         const auto axis = [pad](SDL_GameControllerAxis a) {
             return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f;
         };

@@ -6,7 +6,9 @@
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Pointer.h"
 #include "engine/core/Runtime.h"
+#include "game/state/Language.h"
 #include "game/state/SceneNames.h"
+#include "game/ui/ImageWords.h"
 
 namespace game::ads {
 
@@ -32,6 +34,19 @@ void HouseAdCard::open(fl::Runtime& rt, std::function<void()> then) {
     x.position = {1, 1, kDrawOrder + 1};
     x.inset = {-side * 1.25f, -side * 1.25f, side, side};
     button.setActive(false);
+    // What it advertises, in the player's language, on its banner.
+    auto& title = root.addComponent<ImageWords>();
+    title.text = "THE ARCHERY RANGE";
+    title.at = {0.5f, 0.819f};
+    title.size = 0.117f;
+    title.width = 0.75f;
+    auto& line = root.addComponent<ImageWords>();
+    line.text = i18n::N_("Targets, jars and a cannon: a new way to shoot in Fletcher");
+    line.at = {0.5f, 0.708f};
+    line.size = 0.05f;
+    line.width = 0.78f;
+    line.bold = false;
+    line.color = {0.95f, 0.87f, 0.72f, 1};
     auto& card = root.addComponent<HouseAdCard>();
     card.card = &image;
     card.close = &x;

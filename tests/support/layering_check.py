@@ -11,7 +11,7 @@ import pathlib
 import re
 import sys
 
-GAME_ORDER = ["state", "ads", "audio", "ui", "scenery", "shooting", "apple", "range", "screens", "menus"]
+GAME_ORDER = ["state", "audio", "ui", "ads", "scenery", "shooting", "apple", "range", "screens", "menus"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:engine|game|app)/[^"]+)"', re.M)
 
 

@@ -117,8 +117,7 @@ bool timerPanel(const std::filesystem::path& dir) {
 }
 
 bool panel(const std::filesystem::path& dir) {
-    Canvas c = board(512, 320);
-    c.text("PAUSED", 256, 78, 48, kWoodDark);
+    Canvas c = board(512, 320);  // the pop-up writes "PAUSED" on it
     return c.writePng(dir / "ui_panel.png");
 }
 
@@ -137,8 +136,7 @@ bool arrowHint(const std::filesystem::path& dir) {
     std::vector<std::pair<float, float>> inner = {{20, 53}, {56, 22}, {56, 38}, {220, 38},
                                                   {220, 68}, {56, 68}, {56, 84}};
     c.fillPolygon(inner, rgb(0xffc94a));
-    c.text("ARROWS", 140, 53, 26, kWoodDark);
-    return c.writePng(dir / "ui_arrow_hint.png");
+    return c.writePng(dir / "ui_arrow_hint.png");  // the word on it is the game's
 }
 
 bool nextButton(const std::filesystem::path& dir) {
@@ -146,7 +144,6 @@ bool nextButton(const std::filesystem::path& dir) {
     c.fillRoundedRect(4, 8, 332, 68, 30, kShadow);
     c.fillRoundedRect(2, 2, 336, 68, 30, kGreenDark);
     c.fillRoundedRect(8, 6, 324, 58, 26, [&](float, float v) { return mix(rgb(0x5cb85a), kGreen, v); });
-    c.text("NEXT", 150, 36, 38, kCream);
     c.fillPolygon({{240, 20}, {272, 36}, {240, 52}}, kCream);
     return c.writePng(dir / "ui_next.png");
 }

@@ -63,32 +63,27 @@ bool startCard(const Dir& dir) {
     c.fillRoundedRect(4, 4, 952, 280, 60, kWoodDark);
     c.fillRoundedRect(16, 16, 928, 256, 50, [&](float, float v) { return mix(kCream, rgb(0xf0dcb4), v); });
     c.text("FLETCHER", 480, 100, 96, kWoodDark);
-    c.fillRoundedRect(290, 168, 380, 76, 38, kGreen);
-    c.text("TAP TO START", 480, 206, 42, kCream);
+    c.fillRoundedRect(290, 168, 380, 76, 38, kGreen);  // the game writes its words on the button
     return c.writePng(dir / "ui_start_card.png");
 }
 
 bool loadingPicture(const Dir& dir) {
     Canvas c(640, 360, Rgba{0.12f, 0.08f, 0.05f, 0.92f});
     emblem(c, 320, 150, 0.4f);
-    c.text("Loading...", 320, 270, 44, kCream);
-    return c.writePng(dir / "ui_loading.png");
+    return c.writePng(dir / "ui_loading.png");  // "Loading..." is written by the game
 }
 
 bool settingsTitle(const Dir& dir) {
     Canvas c(752, 200);
     c.fillRoundedRect(88, 36, 576, 120, 18, kShadow);
     c.fillRoundedRect(84, 28, 584, 120, 18, [&](float, float v) { return mix(rgb(0x5f8fc8), rgb(0x3a6fb0), v); });
-    c.text("SETTINGS", 376, 88, 66, kCream);
-    return c.writePng(dir / "settings_title.png");
+    return c.writePng(dir / "settings_title.png");  // the word is the game's
 }
 
 // The settings page's board: what the switches do, in words.
 bool settingsBoard(const Dir& dir) {
     Canvas c = board(900, 540);
-    // Beside where the page puts the sound switch and the home button.
-    c.text("Sound", 730, 158, 52, kWoodDark);
-    c.text("Back home", 590, 374, 52, kWoodDark);
+    // The words beside the sound switch and the home button are the game's.
     return c.writePng(dir / "settings_board.png");
 }
 

@@ -16,7 +16,7 @@ using Dir = std::filesystem::path;
 
 // A ribbon banner with folded ends and a title, 752 x 200 (drawn at twice
 // the 376 x 100 the pages size it to).
-bool ribbon(const Dir& file, const char* title, const Rgba& face, const Rgba& dark, const Rgba& ink = kCream) {
+bool ribbon(const Dir& file, const Rgba& face, const Rgba& dark) {
     Canvas c(752, 200);
     const Rgba fold = mix(dark, rgb(0x000000), 0.25f);
     c.fillPolygon({{8, 70}, {110, 70}, {110, 170}, {8, 170}, {46, 120}}, dark);
@@ -26,8 +26,7 @@ bool ribbon(const Dir& file, const char* title, const Rgba& face, const Rgba& da
     c.fillRoundedRect(88, 36, 576, 120, 18, kShadow);
     c.fillRoundedRect(84, 28, 584, 120, 18, [&](float, float v) { return mix(mix(face, rgb(0xffffff), 0.2f), face, v); });
     c.strokeRoundedRect(96, 40, 560, 96, 12, 3, Rgba{1, 1, 1, 0.45f});
-    c.text(title, 378, 92, 62, Rgba{0, 0, 0, 0.3f});
-    c.text(title, 376, 88, 62, ink);
+    // The title itself is written on it by the game, in the player's language.
     return c.writePng(file);
 }
 
@@ -80,8 +79,7 @@ bool sharePill(const Dir& dir) {
     c.fillRoundedRect(6, 12, 316, 100, 50, kShadow);
     c.fillRoundedRect(4, 4, 320, 100, 50, rgb(0x1b5e56));
     c.fillRoundedRect(10, 10, 308, 88, 44, [&](float, float v) { return mix(rgb(0x45b5a6), rgb(0x2f9c8f), v); });
-    shareGlyph(c, 70, 54, 0.8f, kCream);
-    c.text("SHARE", 200, 56, 44, kCream);
+    shareGlyph(c, 70, 54, 0.8f, kCream);  // the word beside it is the game's
     return c.writePng(dir / "ui_share_pill.png");
 }
 
@@ -180,8 +178,7 @@ bool houseAdvert(const Dir& dir) {
     c.fillPolygon({{566, 412}, {540, 392}, {534, 414}}, rgb(0x6f7378));
     c.fillPolygon({{300, 330}, {282, 312}, {276, 332}}, kRed);
     c.fillRoundedRect(120, 60, 1040, 200, 40, Rgba{0.36f, 0.2f, 0.09f, 0.88f});
-    c.text("THE ARCHERY RANGE", 640, 130, 84, kCream);
-    c.text("Targets, jars and a cannon: a new way to shoot in Fletcher", 640, 210, 36, rgb(0xf3dfb8), false);
+    // Its words are the game's, in the player's language.
     return c.writePng(dir / "house_ad.png");
 }
 
@@ -193,10 +190,10 @@ bool houseAdvertClose(const Dir& dir) {
     return c.writePng(dir / "house_ad_close.png");
 }
 
-bool completeTitle(const Dir& d) { return ribbon(d / "lc_title_complete.png", "LEVEL COMPLETE", kGreen, kGreenDark); }
-bool winTitle(const Dir& d) { return ribbon(d / "lc_title_win.png", "YOU WIN!", kGold, rgb(0xa0701a), kWoodDark); }
-bool failedTitle(const Dir& d) { return ribbon(d / "lf_title.png", "LEVEL FAILED", kRed, rgb(0x7a1f16)); }
-bool gameOverTitle(const Dir& d) { return ribbon(d / "lf_gameover.png", "GAME OVER", rgb(0x5a5f6a), rgb(0x30333a)); }
+bool completeTitle(const Dir& d) { return ribbon(d / "lc_title_complete.png", kGreen, kGreenDark); }
+bool winTitle(const Dir& d) { return ribbon(d / "lc_title_win.png", kGold, rgb(0xa0701a)); }
+bool failedTitle(const Dir& d) { return ribbon(d / "lf_title.png", kRed, rgb(0x7a1f16)); }
+bool gameOverTitle(const Dir& d) { return ribbon(d / "lf_gameover.png", rgb(0x5a5f6a), rgb(0x30333a)); }
 }  // namespace
 
 bool generateScreenTextures(const std::filesystem::path& out) {

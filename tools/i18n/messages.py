@@ -63,7 +63,7 @@ def scene_texts(root):
         def walk(o):
             for c in o.get("components", []):
                 t = c.get("text", "")
-                if c.get("class") in ("ScreenText", "WorldText") and re.search(r"[A-Za-z]", t) and \
+                if c.get("class") in ("ScreenText", "WorldText", "ImageWords") and re.search(r"[A-Za-z]", t) and \
                         not re.search(r"\d", t):
                     yield t
             for ch in o.get("children", []):

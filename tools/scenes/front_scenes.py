@@ -3,7 +3,7 @@ menu ("menunew"), the level-select map ("selectlevel_oro") and the settings
 scene ("settingsnew")."""
 import random
 
-from scenekit import obj, mesh, part, image, text, scene, menu_music
+from scenekit import obj, mesh, part, image, text, words, scene, menu_music
 from arrow import arrow_model
 import play_scenes
 import scenery_life
@@ -67,6 +67,7 @@ def menu_scene():
         obj("Theme1", children=play_scenes.meadow(5)),
         # Centred: guifit makes it a third of the screen wide.
         obj("StartCard", comps=[image((1 / 3, 0.38, 1), (0, 0, 640, 200), "ui_start_card"), {"class": "guifit"},
+                                words("TAP TO START", (0.5, 0.313), 0.14, 0.38),
                                 {"class": "MenuStart", "view": "Main Camera"}]),
         menu_music(),
     ]
@@ -115,7 +116,7 @@ def map_scene():
             dict({"class": "LVScript", "loadingTexture": "Loading"}, **locks)]),
         # The meadow without its trees and fence, which stand where the map's camera passes.
         obj("Theme1", children=[o for o in play_scenes.meadow(21) if not o["name"].startswith(("Tree", "Fence"))]),
-        obj("Loading", comps=[image((0, 0, 20), (0, 0, 1280, 720), "ui_loading")]),
+        obj("Loading", comps=[image((0, 0, 20), (0, 0, 1280, 720), "ui_loading"), words("Loading...", (0.5, 0.25), 0.122)]),
         part("Path", "box", (9.5, 0.01, 0.8), (60, 0.02, 3.2), (0.62, 0.5, 0.33, 1), texture="grass",
              tex_scale=(20, 2)),
         obj("home", pos=(-19, 1.2, 1), comps=[
@@ -173,8 +174,11 @@ def settings_scene():
         obj("Theme1", children=play_scenes.meadow(13)),
         obj("Settings", comps=[{"class": "settingsnew"}]),
         obj("settingsdummy", comps=[image((0, 0, 0), (0, 0, 1920, 1080), "lc_vignette")]),
-        obj("igm", comps=[image((-1, 0.16, 1), (0, 0, 900, 540), "settings_board")]),
-        obj("settingstitle", comps=[image((-1, 0.66, 2), (0, 0, 752, 200), "settings_title")]),
+        obj("igm", comps=[image((-1, 0.16, 1), (0, 0, 900, 540), "settings_board"),
+                          words("Sound", (0.811, 0.707), 0.096, 0.26, (0.36, 0.2, 0.09, 1)),
+                          words("Back home", (0.656, 0.307), 0.096, 0.36, (0.36, 0.2, 0.09, 1))]),
+        obj("settingstitle", comps=[image((-1, 0.66, 2), (0, 0, 752, 200), "settings_title"),
+                                    words("SETTINGS", (0.5, 0.56), 0.33, 0.72)]),
         obj("home", comps=[image((-1, 0.24, 3), (0, 0, 160, 160), "ui_home")]),
         obj("optionsbtn", comps=[image((-1, 0.46, 3), (0, 0, 246, 90), "ui_pill_green")]),
         obj("optionsword", comps=[text((-1, 0.3, 3.5), "OPTIONS", 30, bold=True, anchor="center",

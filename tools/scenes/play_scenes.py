@@ -7,7 +7,7 @@ Run from anywhere: python3 tools/scenes/play_scenes.py
 import math
 import random
 
-from scenekit import obj, mesh, part, image, text, scene, template, menu_music, particle_burst, HUD_OUTLINE
+from scenekit import obj, mesh, part, image, text, words, scene, template, menu_music, particle_burst, HUD_OUTLINE
 from palette import CONFETTI, DARK_WOOD, WOOD
 import apple_levels
 import scenery_life
@@ -208,7 +208,8 @@ def hud(clock_text=""):
         obj("TimerText", comps=[text((0.465, 0.895, 0), clock_text, 36, bold=True, outline=HUD_OUTLINE)]),
         obj("arrowcountimg", comps=[image((0.01, 0.9, -1), (0, 0, 64, 64), "ui_arrow_icon")]),
         obj("arrowcount", comps=[text((0.033, 0.94, 0.5), "", 29, bold=True, outline=HUD_OUTLINE)]),
-        obj("PauseBg", comps=[image((0.16, 0.15, 2), (0, 0, 896, 504), "ui_panel")]),
+        obj("PauseBg", comps=[image((0.16, 0.15, 2), (0, 0, 896, 504), "ui_panel"),
+                              words("PAUSED", (0.5, 0.756), 0.15, 0.7, DARK_INK)]),
         obj("closebtn", comps=[image((0.75, 0.7, 3), (0, 0, 128, 128), "ui_close")]),
         obj("homebtn", comps=[image((0.29, 0.35, 3), (0, 0, 154, 154), "ui_home")]),
         obj("resetbtn", comps=[image((0.455, 0.35, 3), (0, 0, 154, 154), "ui_retry")]),
@@ -244,13 +245,15 @@ def director_screens():
     """What the level director shows: the first-level help, the arrow hint,
     and the level-failed overlay and pause pop-up it activates."""
     return [
-        obj("arrowhint", active=False, comps=[image((0.15, 0.87, 1), (0, 0, 236, 106), "ui_arrow_hint")]),
+        obj("arrowhint", active=False, comps=[image((0.15, 0.87, 1), (0, 0, 236, 106), "ui_arrow_hint"),
+                                              words("ARROWS", (0.593, 0.5), 0.245, 0.62, DARK_INK)]),
         level_failed_overlay(),
         obj("PausePopUp", active=False, comps=[{
             "class": "PausePopUp", "boardGui": "ppboard", "playGui": "ppplay", "retryGui": "ppretry",
             "homeGui": "pphome", "moregameGui": "ppmore", "optionsGui": "ppoptions",
             "optionsWord": "ppoptionsword"}], children=[
-            obj("ppboard", comps=[image((0.274, 0.19, 20), (0, 0, 578, 442), "ui_panel")]),
+            obj("ppboard", comps=[image((0.274, 0.19, 20), (0, 0, 578, 442), "ui_panel"),
+                                  words("PAUSED", (0.5, 0.756), 0.15, 0.7, DARK_INK)]),
             obj("ppplay", comps=[image((0.33, 0.3, 21), (0, 0, 84, 84), "ui_play")]),
             obj("ppretry", comps=[image((0.465, 0.3, 21), (0, 0, 84, 84), "ui_retry")]),
             obj("ppmore", comps=[image((0.6, 0.3, 21), (0, 0, 84, 84), "ui_more")]),
@@ -260,6 +263,14 @@ def director_screens():
                                              color=(1, 0.96, 0.86, 1))]),
         ]),
     ]
+
+
+DARK_INK = (0.36, 0.2, 0.09, 1)
+
+
+def ribbon_words(title, color=(1, 0.96, 0.86, 1)):
+    """A result page's title on its ribbon."""
+    return words(title, (0.5, 0.56), 0.31, 0.72, color)
 
 
 def level_failed_overlay():
@@ -274,12 +285,13 @@ def level_failed_overlay():
         obj("lfbackdrop", comps=[image((0, 0, 0.9), (0, 0, 1280, 720), "ui_backdrop")]),
         obj("lfboard", comps=[image((0.15, 0.16, 1), (0, 0, 944, 474), "ui_board_wide", color=(0.5, 0.5, 0.5, 0))]),
         obj("lfreason", comps=[text((0.5, -1, 1.5), "", 40, anchor="center", color=(0.36, 0.2, 0.09, 0))]),
-        obj("lftitle", comps=[image((0.3, -1, 2), (0, 0, 376, 100), "lf_title")]),
-        obj("lfgameover", comps=[image((0.3, -1, 2), (0, 0, 376, 100), "lf_gameover")]),
+        obj("lftitle", comps=[image((0.3, -1, 2), (0, 0, 376, 100), "lf_title"), ribbon_words("LEVEL FAILED")]),
+        obj("lfgameover", comps=[image((0.3, -1, 2), (0, 0, 376, 100), "lf_gameover"), ribbon_words("GAME OVER")]),
         obj("lfretry", comps=[image((0.42, -1, 3), (0, 0, 136, 133), "ui_retry")]),
         obj("lfhome", comps=[image((0.2, -0.5, 3), (0, 0, 100, 100), "ui_home")]),
         obj("lfmore", comps=[image((0.66, -0.5, 3), (0, 0, 100, 100), "ui_more")]),
-        obj("lfshare", comps=[image((0.62, -0.5, 3), (0, 0, 164, 60), "ui_share_pill")]),
+        obj("lfshare", comps=[image((0.62, -0.5, 3), (0, 0, 164, 60), "ui_share_pill"),
+                              words("SHARE", (0.61, 0.53), 0.37, 0.55)]),
     ])
 
 
@@ -315,8 +327,10 @@ def level_complete_scene():
         obj("lcdummy", comps=[image((0, 0, 0.5), (0, 0, 1920, 1080), "lc_rays")]),
         confetti_fall(),
         obj("lcboard", comps=[image((0.485, 0.24, 1), (0, 0, 661, 471), "ui_score_board", color=(0.5, 0.5, 0.5, 0))]),
-        obj("lctitle", comps=[image((1, 0.7, 2), (0, 0, 376, 100), "lc_title_complete")]),
-        obj("lctitlewin", comps=[image((1, 0.7, 2), (0, 0, 376, 100), "lc_title_win")]),
+        obj("lctitle", comps=[image((1, 0.7, 2), (0, 0, 376, 100), "lc_title_complete"),
+                              ribbon_words("LEVEL COMPLETE")]),
+        obj("lctitlewin", comps=[image((1, 0.7, 2), (0, 0, 376, 100), "lc_title_win"),
+                                 ribbon_words("YOU WIN!", DARK_INK)]),
         obj("lcnext", comps=[image((1.1, 0.06, 3), (0, 0, 150, 150), "ui_next_level")]),
         obj("lchome", comps=[image((-0.2, 0.06, 3), (0, 0, 90, 90), "ui_home")]),
         obj("lcach", comps=[image((1, 0.83, 3), (0, 0, 90, 90), "ui_achievements")]),
@@ -361,7 +375,7 @@ def play_scene(seed, levels, head_apple, clock_text="", roots_active=None):
 def classic_ui():
     """Classic mode's next-distance button and its distance texts."""
     return [
-        obj("Nextlevel", comps=[image((1.2, 0.1, 1), (0, 0, 181, 41), "ui_next")]),
+        obj("Nextlevel", comps=[image((1.2, 0.1, 1), (0, 0, 181, 41), "ui_next"), words("NEXT", (0.44, 0.54), 0.49, 0.55)]),
         obj("Distance", comps=[text((0.02, 0.8, 1), "Distance:10F", 38, bold=True, outline=HUD_OUTLINE)]),
         obj("DistanceAnim", comps=[text((1.5, 0.67, 1), "Next Distance:20F", 44, bold=True, anchor="center",
                                               outline=HUD_OUTLINE)]),

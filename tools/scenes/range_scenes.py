@@ -8,7 +8,7 @@ left of the centre line (+z), where the drawn bow does not cover them.
 
 Run from anywhere: python3 tools/scenes/range_scenes.py
 """
-from scenekit import obj, part, mesh, image, text, scene, template, menu_music, particle_burst, HUD_OUTLINE
+from scenekit import obj, part, mesh, image, text, words, scene, template, menu_music, particle_burst, HUD_OUTLINE
 from palette import DARK_WOOD, WOOD
 import play_scenes
 
@@ -330,7 +330,7 @@ def range_scene():
 
 def chapters_scene():
     images = [
-        obj("loading..", comps=[image((0, 0, 10), (0, 0, 10, 10), "ui_loading")]),
+        obj("loading..", comps=[image((0, 0, 10), (0, 0, 10, 10), "ui_loading"), words("Loading...", (0.5, 0.25), 0.122)]),
         obj("background", comps=[image((0, 0, -1), (0, 0, 10, 10), "range_backdrop")]),
         obj("leftcurton", comps=[image((0, 0, 0.3), (0, 0, 10, 10), "curtain")]),
         obj("rightcurton", comps=[image((0.8, 0, 0.3), (0, 0, 10, 10), "curtain")]),

@@ -93,6 +93,14 @@ def image(position, inset, texture, color=(0.5, 0.5, 0.5, 0.5)):
     return i
 
 
+def words(text, at=(0.5, 0.5), size=0.4, width=0.86, color=(1, 0.96, 0.86, 1), bold=True):
+    """Words the game writes on a picture in the player's language: the
+    message, where its middle sits on the picture (from the bottom-left, as
+    shares of it) and its letters' size as a share of the picture's height."""
+    return {"class": "ImageWords", "text": text, "at": list(at), "size": size, "width": width, "color": list(color),
+            "bold": bold}
+
+
 # The dark rim of texts drawn straight over the 3D view.
 HUD_OUTLINE = (0.1, 0.06, 0.03, 0.95)
 
