@@ -19,7 +19,10 @@ constexpr std::array<float, Chapterselection::kChapters> kIconX = {0.1f,  0.3f, 
                                                                    1.29f, 1.49f, 1.69f, 1.89f, 2.09f, 2.29f};
 constexpr float kIconY = 0.29f, kIconZ = 0.1f;
 constexpr float kLockZ = 0.2f;
-constexpr float kStripMin = -1.591f, kStripMax = -0.013f;
+// The strip's reach: at its right end the first chapter stands wholly clear
+// of the left curtain (which covers the screen's left fifth); the page
+// opens there.
+constexpr float kStripMin = -1.591f, kStripMax = 0.11f;
 constexpr float kDragToViewport = 0.001f;
 constexpr float kGlide = 0.9f;
 constexpr float kClickSlack = 5;  // pixels a frame that still count as a tap
@@ -77,7 +80,7 @@ void Chapterselection::layOut() {
 
     fl::SceneObject& strip = rt.createObject("slider");
     sliderpage = &strip;
-    strip.setPosition({0, 0, 0.2f});
+    strip.setPosition({kStripMax, 0, 0.2f});
     sliderpos = strip.position();
     for (int i = 0; i < kChapters; ++i) {
         iconHome_[i] = {kIconX[i], kIconY, kIconZ};

@@ -73,8 +73,9 @@ TEST_F(Chapters, ADragOfMoreThanFivePixelsInAFrameOpensNothing) {
     EXPECT_EQ(p.rt().loadedSceneName(), "chapters");
 }
 
-TEST_F(Chapters, TheStripStaysWithinItsBounds) {
+TEST_F(Chapters, TheStripStaysWithinItsBoundsAndOpensWithTheFirstChapterInView) {
     start(12);
+    EXPECT_GE(p.image("icon1").position.x, 0.2f) << "clear of the left curtain";
     const float h = static_cast<float>(p.rt().screenHeight());
     p.down(1000, 0.5f * h);
     for (int i = 0; i < 40; ++i) p.move(1000 - 100.0f * (i + 1), 0.5f * h), p.frame();
@@ -85,7 +86,7 @@ TEST_F(Chapters, TheStripStaysWithinItsBounds) {
     for (int i = 0; i < 40; ++i) p.move(10 + 100.0f * (i + 1), 0.5f * h), p.frame();
     p.up(10 + 4000, 0.5f * h);
     p.frames(60);
-    EXPECT_NEAR(p.image("icon1").position.x, 0.1f - 0.013f, 1e-4);
+    EXPECT_NEAR(p.image("icon1").position.x, 0.1f + 0.11f, 1e-4);
 }
 
 }  // namespace
