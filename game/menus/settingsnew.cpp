@@ -12,6 +12,10 @@
 
 namespace game {
 
+namespace {
+constexpr float kBoardX = 0.47f;  // the board's left edge, where it slides to
+}  // namespace
+
 void settingsnew::bind(fl::ClassBinder<settingsnew>& c) { c.op("ButtonEvent", &settingsnew::ButtonEvent); }
 
 void settingsnew::started() {
@@ -23,11 +27,23 @@ void settingsnew::started() {
     soundoff = WidthFit::FindAndFit(rt, "soundoff");
     options = WidthFit::FindAndFit(rt, "optionsbtn");
     optionsWord = rt.findComponent<fl::ScreenText>("optionsword");
-    fl::tween::move(igm.get(), {.x = 0.47f, .time = 0.2f});
-    fl::tween::move(settingstitle.get(), {.x = 0.42f, .time = 0.2f, .delay = 0.1f});
-    fl::tween::move(home.get(), {.x = 0.6f, .time = 0.1f, .delay = 0.1f});
-    fl::tween::move(soundoff.get(), {.x = 0.69f, .time = 0.1f, .delay = 0.1f});
-    fl::tween::move(options.get(), {.x = 0.51f, .time = 0.1f, .delay = 0.1f});
+    fl::ScreenImage* link = WidthFit::FindAndFit(rt, "menupagelink");
+    // Sized by the width, the page would outgrow a screen wider than 16:9:
+    // there it is sized as a 16:9 screen of that height would size it.
+    const float W = static_cast<float>(rt.screenWidth()), H = static_cast<float>(rt.screenHeight());
+    const float k16x9 = std::min(1.0f, H * 16 / 9 / std::max(1.0f, W));
+    if (k16x9 < 1)
+        for (fl::ScreenImage* img : {settingstitle.get(), igm.get(), home.get(), soundoff.get(), options.get(), link})
+            if (img) img->inset = {img->inset.x * k16x9, img->inset.y * k16x9, img->inset.width * k16x9,
+                                   img->inset.height * k16x9};
+    // Across the page from its board's left edge, closer together on a
+    // screen wider than 16:9 (where the pictures are sized smaller).
+    const auto across = [&](float x) { return kBoardX + (x - kBoardX) * k16x9; };
+    fl::tween::move(igm.get(), {.x = kBoardX, .time = 0.2f});
+    fl::tween::move(settingstitle.get(), {.x = across(0.42f), .time = 0.2f, .delay = 0.1f});
+    fl::tween::move(home.get(), {.x = across(0.6f), .time = 0.1f, .delay = 0.1f});
+    fl::tween::move(soundoff.get(), {.x = across(0.69f), .time = 0.1f, .delay = 0.1f});
+    fl::tween::move(options.get(), {.x = across(0.51f), .time = 0.1f, .delay = 0.1f});
 }
 
 void settingsnew::update() {
