@@ -17,6 +17,10 @@
 namespace game {
 
 namespace {
+constexpr float kClassicAway = -0.5f;  // classic mode's button, off the other pages
+}  // namespace
+
+namespace {
 using fl::tween::Ease;
 const fl::OpName kTweenMenu{"TweenMenu"};
 const fl::OpName kTweenLevelSel{"TweenLevelSel"};
@@ -142,6 +146,8 @@ std::vector<PageRow> MenuManager::mainPage() {
 
 void MenuManager::TweenMenu() {
     bringInPage(mainPage());
+    // Classic mode's button belongs to the main page: back with it.
+    fl::tween::move(play_classic.get(), {.y = play_classicpos.y, .time = 0.1f, .delay = 0.3f, .ease = Ease::spring});
     invoke(kMenuAds, 0.6f);
 }
 
@@ -156,6 +162,8 @@ void MenuManager::DeTweenMenu() {
     move(lidGui.get(), {.y = lidGuiPos.y, .time = 0.1f, .delay = 0.33f, .ease = Ease::spring});
     move(moreGui.get(), {.x = moreGuiPos.x, .y = 0, .time = 0.1f, .delay = 0.36f, .ease = Ease::spring});
     move(settGui.get(), {.y = settGuiPos.y, .time = 0.1f, .delay = 0.39f, .ease = Ease::spring});
+    // Below the screen while the level and settings pages show.
+    move(play_classic.get(), {.y = kClassicAway, .time = 0.1f, .delay = 0.3f, .ease = Ease::spring});
 }
 
 bool MenuManager::pressedWith(const Image& button, bool click, bool feedback) {

@@ -96,6 +96,8 @@ TEST(MenuPage, PlayHidesTheMainPageAndShowsTheLevelsHalfASecondLater) {
     EXPECT_FLOAT_EQ(m.levelButtons[0]->position.x, 1) << "the level page waits 0.5 s";
     s.seconds(0.4);
     EXPECT_FLOAT_EQ(m.playGui->position.x, 1.5f) << "the main page is gone";
+    const float classicY = m.play_classicpos.y;
+    EXPECT_LT(m.play_classic->position.y, 0) << "classic mode's button goes with the main page";
     for (int i = 0; i < 10; ++i) {
         const float column[5] = {0.02f, 0.22f, 0.41f, 0.61f, 0.81f};
         EXPECT_FLOAT_EQ(m.levelButtons[i]->position.x, column[i % 5]) << "button " << i + 1;
@@ -107,6 +109,7 @@ TEST(MenuPage, PlayHidesTheMainPageAndShowsTheLevelsHalfASecondLater) {
     EXPECT_FLOAT_EQ(m.levelButtons[0]->position.x, 1);
     EXPECT_FLOAT_EQ(m.levelButtons[5]->position.x, -1);
     EXPECT_FLOAT_EQ(m.playGui->position.x, 0.36f);
+    EXPECT_FLOAT_EQ(m.play_classic->position.y, classicY) << "and comes back with it";
 }
 
 TEST(MenuPage, PlayPressedTwiceBeforeTheLevelsArriveStillEndsShown) {
@@ -147,7 +150,9 @@ TEST(MenuPage, SettingsComesInAfterPointFourSecondsAndTheSwitchTogglesTwice) {
     EXPECT_FLOAT_EQ(m.settGui->position.y, 0.77f);
 }
 
-TEST(MenuPage, OnePressOnClassicAndALevelButtonRequestsBothInOrder) {
+// Classic mode's button belongs to the main page: on the level page a press
+// where it used to stand reaches the level button there alone.
+TEST(MenuPage, OnTheLevelPageAPressReachesTheLevelButtonNotClassicMode) {
     Screens s;
     s.rt().store().setInt("LevelsUnlocked", 1);
     s.load("menupage");
@@ -155,11 +160,11 @@ TEST(MenuPage, OnePressOnClassicAndALevelButtonRequestsBothInOrder) {
     s.press("mp_playGui");
     s.seconds(1);
     menuState(s.rt()).classicMode = false;
-    // Where the classic button (0.6, 0.3) overlaps level 9's (0.61, 0.2).
+    // Where the classic button (0.6, 0.3) stood over level 9's (0.61, 0.2).
     pressViewport(s, 0.66f, 0.35f);
-    EXPECT_TRUE(menuState(s.rt()).classicMode) << "the classic button was tested";
-    EXPECT_EQ(s.rt().store().getInt("Level"), 9) << "and then level 9's, locked or not";
-    EXPECT_EQ(s.rt().loadedSceneName(), "InGame") << "the later request wins";
+    EXPECT_FALSE(menuState(s.rt()).classicMode) << "the classic button is off this page";
+    EXPECT_EQ(s.rt().store().getInt("Level"), 9) << "level 9's button took the press";
+    EXPECT_EQ(s.rt().loadedSceneName(), "InGame");
 }
 
 TEST(MenuPage, AReleaseRetintsTheLastPressedButtonButNotInThePressFrame) {
