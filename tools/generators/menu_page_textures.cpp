@@ -27,13 +27,12 @@ Canvas labelledButton(int w, int h, const Rgba& face, const Rgba& rim, const cha
             const Rgba p = round.at(x, y);
             if (p.a > 0) c.blend(int((float(w) - s) / 2) + x, y, p, 1);
         }
-    // The word on a cream plate, clear of the canvas edge: these buttons sit
-    // on the grass at the bottom of the screen.
-    const float size = float(h) * 0.12f, y = float(h) * 0.88f;
-    const float plate = std::min(float(w) * 0.96f, size * 0.72f * float(std::strlen(word)) + size);
+    // A cream plate for the word, clear of the canvas edge: these buttons sit
+    // on the grass at the bottom of the screen. The game writes the word.
+    (void)word;
+    const float size = float(h) * 0.12f, y = float(h) * 0.88f, plate = float(w) * 0.9f;
     c.fillRoundedRect((float(w) - plate) / 2, y - size * 0.72f, plate, size * 1.4f, size * 0.5f,
                       Rgba{kCream.r, kCream.g, kCream.b, 0.85f});
-    c.text(word, float(w) / 2, y, size, kWoodDark);
     return c;
 }
 
@@ -48,7 +47,7 @@ bool titleB(const Dir& d) {
     Canvas c(1066, 350);
     c.fillRoundedRect(70, 120, 926, 140, 30, kShadow);
     c.fillRoundedRect(64, 110, 938, 140, 30, [&](float, float v) { return mix(rgb(0x5cb85a), kGreen, v); });
-    c.text("APPLE ARCHERY", 533, 182, 84, kCream);
+    // "APPLE ARCHERY" is written on it by the game.
     return c.writePng(d / "mp_title_b.png");
 }
 
@@ -70,8 +69,7 @@ bool play(const Dir& d) {
 
 bool classic(const Dir& d) {
     Canvas c(300, 300);
-    roundButton(c, rgb(0x3a6fb0), rgb(0x22446e));
-    c.text("CLASSIC", 150, 150, 50, kCream);
+    roundButton(c, rgb(0x3a6fb0), rgb(0x22446e));  // its word is the game's
     return c.writePng(d / "mp_classic.png");
 }
 
@@ -112,7 +110,7 @@ bool ribbonTitle(const Dir& file, const char* word, const Rgba& face) {
     Canvas c(1018, 440);
     c.fillRoundedRect(60, 150, 900, 150, 30, kShadow);
     c.fillRoundedRect(54, 140, 910, 150, 30, [&](float, float v) { return mix(mix(face, rgb(0xffffff), 0.2f), face, v); });
-    c.text(word, 509, 216, 96, kCream);
+    (void)word;  // written on it by the game
     return c.writePng(file);
 }
 bool levelTitle(const Dir& d) { return ribbonTitle(d / "mp_level_title.png", "SELECT LEVEL", kGreen); }
@@ -148,10 +146,10 @@ bool levelButtons(const Dir& d) {
 }
 
 bool creditPiece(const Dir& file, int w, int h, const char* words, float size) {
-    Canvas c(w, h);
-    // Dark on the settings board it slides onto.
-    c.text(words, float(w) / 2, float(h) / 2, size, kWoodDark);
-    return c.writePng(file);
+    // Only its place: the words, dark on the settings board it slides onto,
+    // are the game's.
+    (void)words, (void)size;
+    return Canvas(w, h).writePng(file);
 }
 bool creditA(const Dir& d) { return creditPiece(d / "mp_credit_made.png", 256, 152, "MADE", 64); }
 bool creditB(const Dir& d) { return creditPiece(d / "mp_credit_makers.png", 1356, 459, "THE FLETCHER MAKERS", 118); }
@@ -162,7 +160,7 @@ bool moreSoon(const Dir& d) {
     c.fillRoundedRect(8, 14, 982, 132, 66, kShadow);
     c.fillRoundedRect(4, 4, 990, 132, 66, rgb(0x7a1f16));
     c.fillRoundedRect(12, 12, 974, 116, 58, [&](float, float v) { return mix(rgb(0xe05a44), kRed, v); });
-    c.text("MORE GAMES COMING SOON", 499, 72, 58, kCream);
+    // "MORE GAMES COMING SOON" is written on it by the game.
     return c.writePng(d / "mp_more_soon.png");
 }
 

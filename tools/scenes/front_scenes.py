@@ -192,6 +192,23 @@ def settings_scene():
     ]
 
 
+# The 2D menu's words, written by the game on its pictures: the message,
+# where it sits, its size, how wide it may run and its colour.
+_PLATE = ((0.5, 0.12), 0.108, 0.82, (0.36, 0.2, 0.09, 1))
+MENU_PAGE_WORDS = {
+    "mp_play": ("PLAY",) + _PLATE, "mp_awards": ("AWARDS",) + _PLATE, "mp_ranks": ("RANKS",) + _PLATE,
+    "mp_more": ("MORE",) + _PLATE, "mp_settings": ("SETTINGS",) + _PLATE,
+    "mp_title_b": ("APPLE ARCHERY", (0.5, 0.48), 0.24, 0.85),
+    "mp_classic": ("CLASSIC", (0.5, 0.5), 0.167, 0.8),
+    "mp_level_title": ("SELECT LEVEL", (0.5, 0.51), 0.218, 0.85),
+    "mp_settings_title": ("SETTINGS", (0.5, 0.51), 0.218, 0.85),
+    "mp_credit_made": ("MADE", (0.5, 0.5), 0.42, 0.95, (0.36, 0.2, 0.09, 1)),
+    "mp_credit_makers": ("THE FLETCHER MAKERS", (0.5, 0.5), 0.257, 0.95, (0.36, 0.2, 0.09, 1)),
+    "mp_credit_care": ("WITH CARE", (0.5, 0.5), 0.43, 0.95, (0.36, 0.2, 0.09, 1)),
+    "mp_more_soon": ("MORE GAMES COMING SOON", (0.5, 0.53), 0.377, 0.9),
+}
+
+
 def menu_page_scene():
     """The 2D main menu over the meadow. MenuManager sizes and places every
     image itself; the scene gives each its texture and the hidden looks the
@@ -219,7 +236,10 @@ def menu_page_scene():
         img = image((-2, -2, 2), (0, 0, 10, 10), texture, color=color)
         if field == "titleGuiC":
             img["scale"] = [0.5, 0.5]
-        images.append(obj("mp_" + field, comps=[img]))
+        comps = [img]
+        if texture in MENU_PAGE_WORDS:
+            comps.append(words(*MENU_PAGE_WORDS[texture]))
+        images.append(obj("mp_" + field, comps=comps))
     return [
         scenery_life.drifting_view(),
         obj("SoundSpot", tag="main"),
