@@ -403,9 +403,10 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     wo.width = options.screenGiven ? options.screenWidth : remembered.width.value_or(options.screenWidth);
     wo.height = options.screenGiven ? options.screenHeight : remembered.height.value_or(options.screenHeight);
     wo.fullscreen = options.fullscreenGiven ? options.fullscreen : remembered.fullscreen.value_or(options.fullscreen);
-    if (!options.screenGiven && remembered.width && remembered.height) {
-        // What was remembered fits the displays of now; a size asked for on
-        // the command line is taken as it is.
+    if (!options.screenGiven) {
+        // What was remembered, or the first run's size, fits the displays of
+        // now (a small screen gets a window it can show whole); a size asked
+        // for on the command line is taken as it is.
         const platform::WindowPlace fitted =
             platform::fitToDisplays({remembered.x, remembered.y, wo.width, wo.height}, platform::Window::displays());
         wo.x = fitted.x;

@@ -15,6 +15,7 @@
 #include "app/WindowSettings.h"
 #include "engine/platform/DisplayFit.h"
 #include "tests/engine/render/GlTestSupport.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {
@@ -67,6 +68,15 @@ TEST_F(WindowMemory, TheRememberedSizeOpensTheWindowAndAnOverrideLastsOneRun) {
     const auto once = runInWindow({"--screen", "640x360"});
     EXPECT_EQ(once["screen"], nlohmann::json::array({640, 360}));
     EXPECT_EQ(fl::app::loadWindowSettings(settings().string()).width, 900) << "the override is not remembered";
+}
+
+// A first run on a display smaller than the game's first size: the window
+// is fitted to it, not left hanging off its edges.
+TEST_F(WindowMemory, AFirstRunOnASmallDisplayOpensAWindowItShowsWhole) {
+    const auto r = fl::test::runGame("--save :memory: --scene PressDemo --frames 20", dir.path() / "small.json",
+                                     "xvfb-run -a -s '-screen 0 800x600x24' env XDG_CONFIG_HOME=" + config().string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.dump["screen"], nlohmann::json::array({800, 600}));
 }
 
 TEST_F(WindowMemory, AWindowFileThatIsNotARegularFileIsPassedOverAndTheWindowOpens) {
