@@ -1,6 +1,7 @@
 // Over the cameras: screen images and texts by z, then the GUI labels.
 #include "engine/render/RendererImpl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -115,6 +116,15 @@ void Renderer::Impl::drawOverlays(int W, int H, const Gui* gui) {
                 lines.push_back(t.text.substr(start, end - start));
                 start = end + 1;
             }
+            if (t.maxWidth > 0) {
+                float widest = 0;
+                for (const std::string& line : lines) widest = std::max(widest, atlas->measure(line));
+                if (widest > t.maxWidth) {
+                    const int smaller = std::max(1, static_cast<int>(t.fontSize * t.maxWidth / widest));
+                    atlas = fonts.atlas(t.bold, smaller);
+                    if (!atlas) return;
+                }
+            }
             // The position is the vertical middle of the text block and
             // its left, centre or right end, as the anchor says.
             const float px = t.position.x * W + t.pixelOffset.x, py = t.position.y * H + t.pixelOffset.y;
@@ -123,7 +133,7 @@ void Renderer::Impl::drawOverlays(int W, int H, const Gui* gui) {
             beginSprites(atlasTexture(*atlas));
             if (t.outline.w > 0) {
                 // The rim: the text drawn in the outline's colour around its place.
-                const float r = std::round(outlineWidth(t.fontSize));
+                const float r = std::round(outlineWidth(atlas->pixelSize()));
                 for (const Vec2 d : kOutlineDirections)
                     textQuads(*atlas, lines, px + d.x * r, py + blockH / 2 + d.y * r, anchor, 0,
                               {t.outline.x, t.outline.y, t.outline.z, t.outline.w * t.color.w});

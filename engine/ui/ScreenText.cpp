@@ -13,6 +13,7 @@ void ScreenText::bind(ClassBinder<ScreenText>& c) {
     c.field("anchor", &ScreenText::anchor);
     c.field("pixelOffset", &ScreenText::pixelOffset);
     c.field("outline", &ScreenText::outline);
+    c.field("maxWidth", &ScreenText::maxWidth);
 }
 FLETCHER_COMPONENT(ScreenText)
 

@@ -27,6 +27,9 @@ public:
     // A rim of this colour around every glyph, so the text reads over any
     // picture behind it (alpha 0: none). Its width follows the font size.
     Vec4 outline{0, 0, 0, 0};
+    // Pixels the widest line may take (0: no limit): a longer one is drawn
+    // smaller, so a caption keeps to its column in any language.
+    float maxWidth = 0;
 
     static void bind(ClassBinder<ScreenText>& c);
     bool visible() const { return isActiveAndEnabled(); }

@@ -23,13 +23,13 @@ const fl::Vec4 kWoodDark{0.36f, 0.2f, 0.09f, 1}, kRed{0.78f, 0.2f, 0.16f, 1}, kC
 
 struct Words {
     const char* name;
-    float x, y, size;  // on the artwork
+    float x, y, size, width;  // on the artwork; width: the room the words have
     const fl::Vec4* colour;
 };
 const Words kWords[] = {
-    {"HelpTitle", 384, 74, 52, &kWoodDark},  {"HelpStep1", 140, 312, 27, &kWoodDark},
-    {"HelpStep2", 384, 312, 27, &kWoodDark}, {"HelpStep3", 628, 312, 27, &kWoodDark},
-    {"HelpWarning", 384, 380, 30, &kRed},    {"HelpPlay", 384, 438, 30, &kCream},
+    {"HelpTitle", 384, 74, 52, 680, &kWoodDark},  {"HelpStep1", 140, 312, 27, 228, &kWoodDark},
+    {"HelpStep2", 384, 312, 27, 228, &kWoodDark}, {"HelpStep3", 628, 312, 27, 228, &kWoodDark},
+    {"HelpWarning", 384, 380, 30, 680, &kRed},    {"HelpPlay", 384, 438, 30, 260, &kCream},
 };
 
 float smooth(float t) {
@@ -82,6 +82,9 @@ void HelpCard::update() {
     const auto onCard = [&](float x, float y) {
         return fl::Vec2{r.x + x / kArtWidth * r.width, r.y + (1 - y / kArtHeight) * r.height};
     };
+    // On a narrow screen the card is squeezed across more than down: the
+    // words follow the tighter of the two, so the steps keep their columns.
+    const float artToScreen = std::min(r.width / kArtWidth, r.height / kArtHeight);
     const bool touch = rt.pointer().touch;
     const std::string texts[] = {i18n::tr(rt, "HOW TO SHOOT"),
                                  i18n::tr(rt, touch ? "Tap and hold" : "Click and hold"),
@@ -95,7 +98,8 @@ void HelpCard::update() {
         const fl::Vec2 at = onCard(artX(w.x), artY(w.y));
         words_[i]->text = texts[i];
         words_[i]->position = {at.x / W, at.y / H, z};
-        words_[i]->fontSize = std::max(10, static_cast<int>(std::lround(w.size * kScale / kArtHeight * r.height)));
+        words_[i]->fontSize = std::max(10, static_cast<int>(std::lround(w.size * kScale * artToScreen)));
+        words_[i]->maxWidth = w.width * kScale * r.width / kArtWidth;
         words_[i]->color = *w.colour;
     }
     // The gesture: press on the first mark, drag up and across to the

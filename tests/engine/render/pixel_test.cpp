@@ -689,6 +689,20 @@ TEST_F(RenderTest, AWorldTextKeepsToItsMaxWidth) {
     EXPECT_NEAR(shortWord.maxX - shortWord.minX, sign("Hi", 0).maxX - sign("Hi", 0).minX, 1) << "a short text keeps its size";
 }
 
+// So does a screen text wider than its maxWidth pixels, outline and all.
+TEST_F(RenderTest, AScreenTextKeepsToItsMaxWidth) {
+    const auto width = [&](const char* text, int maxWidth) {
+        const Ink ink = inkOf(draw(scene({camera(), screenText(text, 30, true,
+                                                                R"(, "outline": [1, 1, 1, 1], "maxWidth": )" +
+                                                                    std::to_string(maxWidth))})));
+        EXPECT_GT(ink.pixels, 20) << text;
+        return ink.maxX - ink.minX + 1;
+    };
+    EXPECT_LE(width("Loslassen zum Schiessen", 120), 120);
+    EXPECT_GT(width("Loslassen zum Schiessen", 0), 200) << "wider without the limit";
+    EXPECT_EQ(width("Hi", 120), width("Hi", 0)) << "a short text keeps its size";
+}
+
 TEST_F(RenderTest, GuiLabelDrawsInItsRectangleFromTheTopLeft) {
     const Frame f = draw(scene(
         {camera(),

@@ -453,6 +453,22 @@ TEST(FailCheck, ALostLevelNoLongerAims) {
     EXPECT_EQ(p.played("bowpull"), 1);
 }
 
+// On a 4:3 screen the card is squeezed across: each step's words keep to
+// their own column (drawn smaller when a language's words are long).
+TEST(Help, ItsStepsKeepToTheirColumnsOnANarrowScreen) {
+    Play p;
+    p.rt().setScreenSize(800, 600);
+    startLevel(p, 1);
+    p.frame();
+    const auto step = [&p](int n) { return p.rt().findComponent<fl::ScreenText>("HelpStep" + std::to_string(n)); };
+    for (int n = 1; n <= 3; ++n) ASSERT_GT(step(n)->maxWidth, 0) << n;
+    for (int n = 1; n < 3; ++n)
+        EXPECT_LE(step(n)->position.x * 800 + step(n)->maxWidth / 2,
+                  step(n + 1)->position.x * 800 - step(n + 1)->maxWidth / 2)
+            << n;
+    EXPECT_LE(step(1)->fontSize, 16) << "the words follow the card's narrow side";
+}
+
 // The help's words name the press of the device last used, and its hand
 // moves through the gesture; they go with the card.
 TEST(Help, ItsWordsFollowTheLastInputAndItsHandShowsTheGesture) {
