@@ -171,13 +171,7 @@ void Renderer::Impl::drawCamera(Camera& cam, const CameraDraw& draw, int W, int 
         float s = wt->characterSize / static_cast<float>(atlas->pixelSize()) * 10.0f *
                   std::abs(wt->object().lossyScale().x);
         if (wt->maxWidth > 0) {
-            float widest = 0;
-            for (size_t from = 0; from <= wt->text.size();) {
-                size_t to = wt->text.find('\n', from);
-                if (to == std::string::npos) to = wt->text.size();
-                widest = std::max(widest, atlas->measure(std::string_view(wt->text).substr(from, to - from)));
-                from = to + 1;
-            }
+            const float widest = atlas->measure(wt->text);
             const float limit = wt->maxWidth * std::abs(wt->object().lossyScale().x);
             if (widest * s > limit && widest > 0) s = limit / widest;
         }

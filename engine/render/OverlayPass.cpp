@@ -117,8 +117,7 @@ void Renderer::Impl::drawOverlays(int W, int H, const Gui* gui) {
                 start = end + 1;
             }
             if (t.maxWidth > 0) {
-                float widest = 0;
-                for (const std::string& line : lines) widest = std::max(widest, atlas->measure(line));
+                const float widest = atlas->measure(t.text);
                 if (widest > t.maxWidth) {
                     const int smaller = std::max(1, static_cast<int>(t.fontSize * t.maxWidth / widest));
                     atlas = fonts.atlas(t.bold, smaller);

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "game/ui/ClickSound.h"
+#include "game/ui/PageParts.h"
 
 namespace game {
 
@@ -15,20 +16,9 @@ namespace {
 constexpr float kDrawOrder = 60;  // over the menu's own images
 const fl::Vec4 kWoodDark{0.36f, 0.2f, 0.09f, 1}, kCream{1, 0.96f, 0.86f, 1};
 
-fl::ScreenImage& addImage(fl::Runtime& rt, fl::SceneObject& parent, const char* name, const char* texture) {
-    auto& image = rt.createObject(name, &parent).addComponent<fl::ScreenImage>();
-    image.texture = texture;
-    return image;
-}
-
 fl::ScreenText& addText(fl::Runtime& rt, fl::SceneObject& parent, const char* name, const std::string& text,
                         const fl::Vec4& colour) {
-    auto& t = rt.createObject(name, &parent).addComponent<fl::ScreenText>();
-    t.text = text;
-    t.bold = true;
-    t.anchor = fl::TextAnchor::Center;
-    t.color = colour;
-    return t;
+    return addPageText(rt, parent, name, text, fl::TextAnchor::Center, colour);
 }
 }  // namespace
 
@@ -46,10 +36,10 @@ void QuitPrompt::toggle(fl::Runtime& rt) {
     }
     fl::SceneObject& root = rt.createObject(kObjectName);
     auto& prompt = root.addComponent<QuitPrompt>();
-    prompt.backdrop_ = &addImage(rt, root, "QuitBackdrop", "ui_backdrop");
-    prompt.board_ = &addImage(rt, root, "QuitBoard", "ui_panel_plain");
-    prompt.yes_ = &addImage(rt, root, "QuitYes", "ui_pill_red");
-    prompt.no_ = &addImage(rt, root, "QuitNo", "ui_pill_green");
+    prompt.backdrop_ = &addPageImage(rt, root, "QuitBackdrop", "ui_backdrop");
+    prompt.board_ = &addPageImage(rt, root, "QuitBoard", "ui_panel_plain");
+    prompt.yes_ = &addPageImage(rt, root, "QuitYes", "ui_pill_red");
+    prompt.no_ = &addPageImage(rt, root, "QuitNo", "ui_pill_green");
     prompt.yes_->pressable = prompt.no_->pressable = true;
     prompt.question_ = &addText(rt, root, "QuitQuestion", i18n::tr(rt, "Quit Fletcher?"), kWoodDark);
     prompt.yesWord_ = &addText(rt, root, "QuitYesWord", i18n::tr(rt, "YES"), kCream);

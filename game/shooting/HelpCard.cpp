@@ -8,6 +8,7 @@
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "game/ui/PageParts.h"
 
 namespace game {
 
@@ -40,28 +41,16 @@ float smooth(float t) {
 
 void HelpCard::bind(fl::ClassBinder<HelpCard>&) {}
 
-const char* HelpCard::pressWord(bool touch) { return touch ? "Tap" : "Click"; }
-
-fl::ScreenText& HelpCard::addText(const char* name, int size, const fl::Vec4& colour) {
-    fl::SceneObject& o = runtime().createObject(name, &object());
-    auto& t = o.addComponent<fl::ScreenText>();
-    t.fontSize = size;
-    t.bold = true;
-    t.anchor = fl::TextAnchor::Center;
-    t.color = colour;
-    return t;
-}
-
 void HelpCard::started() {
     fl::Runtime& rt = runtime();
     card_ = rt.findComponent<fl::ScreenImage>("helppopup");
-    for (const Words& w : kWords) words_.emplace_back(&addText(w.name, static_cast<int>(w.size), *w.colour));
-    for (auto* image : {&halo_, &hand_}) {
-        fl::SceneObject& o = rt.createObject(image == &hand_ ? "HelpHand" : "HelpHalo", &object());
-        auto& i = o.addComponent<fl::ScreenImage>();
-        i.texture = "aim_dot";
-        *image = &i;
+    for (const Words& w : kWords) {
+        fl::ScreenText& words = addPageText(rt, object(), w.name, "", fl::TextAnchor::Center, *w.colour);
+        words.fontSize = static_cast<int>(w.size);
+        words_.emplace_back(&words);
     }
+    for (auto* image : {&halo_, &hand_})
+        *image = &addPageImage(rt, object(), image == &hand_ ? "HelpHand" : "HelpHalo", "aim_dot");
     hide();
 }
 

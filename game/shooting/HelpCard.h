@@ -20,11 +20,7 @@ public:
     void started() override;
     void update() override;
 
-    // The word for a press on this device: "Click" or "Tap".
-    static const char* pressWord(bool touch);
-
 private:
-    fl::ScreenText& addText(const char* name, int size, const fl::Vec4& colour);
     void hide();
 
     fl::Handle<fl::ScreenImage> card_, hand_, halo_;

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "game/ui/ClickSound.h"
+#include "game/ui/PageParts.h"
 
 namespace game {
 
@@ -17,12 +18,7 @@ const fl::Vec4 kInk{0.36f, 0.2f, 0.09f, 1}, kDim{0.36f, 0.2f, 0.09f, 0.45f};
 
 fl::ScreenText& addText(fl::Runtime& rt, fl::SceneObject& parent, const char* name, const std::string& text,
                         fl::TextAnchor anchor) {
-    auto& t = rt.createObject(name, &parent).addComponent<fl::ScreenText>();
-    t.text = text;
-    t.bold = true;
-    t.anchor = anchor;
-    t.color = kInk;
-    return t;
+    return addPageText(rt, parent, name, text, anchor, kInk);
 }
 }  // namespace
 
@@ -47,9 +43,7 @@ ListPage& ListPage::open(fl::Runtime& rt, const std::string& name, const std::st
     root.setTag(kTag);
     auto& page = root.addComponent<ListPage>();
     const auto image = [&](const char* n, const char* texture) {
-        auto& i = rt.createObject(n, &root).addComponent<fl::ScreenImage>();
-        i.texture = texture;
-        return fl::Handle<fl::ScreenImage>(&i);
+        return fl::Handle<fl::ScreenImage>(&addPageImage(rt, root, n, texture));
     };
     page.backdrop_ = image("ListBackdrop", "ui_backdrop");
     page.board_ = image("ListBoard", "ui_panel_plain");

@@ -13,6 +13,7 @@
 #include "game/state/SavedKeys.h"
 #include "game/ui/ClickSound.h"
 #include "game/ui/Notice.h"
+#include "game/ui/PageParts.h"
 #include "game/ui/SceneWords.h"
 
 namespace game {
@@ -69,17 +70,10 @@ bool OptionsPage::close(fl::Runtime& rt) {
 void OptionsPage::build() {
     fl::Runtime& rt = runtime();
     const auto image = [&](const char* name, const char* texture) {
-        auto& i = rt.createObject(name, &object()).addComponent<fl::ScreenImage>();
-        i.texture = texture;
-        return fl::Handle<fl::ScreenImage>(&i);
+        return fl::Handle<fl::ScreenImage>(&addPageImage(rt, object(), name, texture));
     };
     const auto text = [&](const char* name, const std::string& words, fl::TextAnchor anchor, const fl::Vec4& colour) {
-        auto& t = rt.createObject(name, &object()).addComponent<fl::ScreenText>();
-        t.text = words;
-        t.bold = true;
-        t.anchor = anchor;
-        t.color = colour;
-        return fl::Handle<fl::ScreenText>(&t);
+        return fl::Handle<fl::ScreenText>(&addPageText(rt, object(), name, words, anchor, colour));
     };
     backdrop_ = image("OptionsBackdrop", "ui_backdrop");
     board_ = image("OptionsBoard", "ui_panel_plain");
