@@ -22,6 +22,7 @@
 #include "app/KeyCommands.h"
 #include "app/Options.h"
 #include "app/RunLog.h"
+#include "app/ScriptedPad.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
@@ -69,19 +70,23 @@ void applySaved(KeyValueStore& store, const std::vector<std::pair<std::string, s
 
 // The frames, until the frame limit, a quit, or a stop signal.
 void runLoop(Runtime& rt, const Options& options, Backend& backend, std::optional<InputScript>& script,
-             std::optional<InputRecorder>& recorder, TapInjector& taps) {
+             std::optional<InputRecorder>& recorder, TapInjector& taps, std::optional<ScriptedPad>& pad) {
     auto pressKey = [&](const std::string& key) {
         if (recorder) recorder->key(rt.time().frameCount + 1, key);
         applyKey(key, rt, backend, taps);
     };
     const uint64_t limit = options.frames ? static_cast<uint64_t>(*options.frames) : UINT64_MAX;
     while (rt.time().frameCount < limit && !rt.quitRequested() && !stopRequested) {
+        const uint64_t next = rt.time().frameCount + 1;
+        if (pad) pad->apply(next, *script);
         if (!backend.pump(rt)) break;
         const double dt = backend.nextFrameDuration();
         if (dt <= 0) continue;  // suspended
         for (const auto& key : backend.takeKeys()) pressKey(key);
-        if (script)
-            for (const auto& key : script->keysAt(rt.time().frameCount + 1)) pressKey(key);
+        if (script) {
+            if (auto device = script->deviceAt(next)) rt.pointer().device = *device;
+            for (const auto& key : script->keysAt(next)) pressKey(key);
+        }
         rt.frame(dt);
         backend.present(rt);
         // A result shared in this frame: its picture is the frame just drawn.
@@ -197,7 +202,7 @@ int run(const std::vector<std::string>& args) {
 
     std::unique_ptr<Backend> backend;
     if (options.headless) {
-        backend = std::make_unique<HeadlessBackend>(options.fps);
+        backend = std::make_unique<HeadlessBackend>(options.fps, script && script->usesPad());
         // A headless run dates things by its game time from a fixed day, so
         // that the same run writes the same progress.
         rt.setClock([&rt] { return kHeadlessEpoch + static_cast<int64_t>(rt.time().unscaledTime); });
@@ -235,7 +240,11 @@ int run(const std::vector<std::string>& args) {
     // held as a script says or as the window's keys and pads are.
     Backend& controls = *backend;
     AimByControls aimByControls(
-        [&](uint64_t frame) { return script ? script->heldAt(frame) : controls.heldControls(); },
+        [&](uint64_t frame) {
+            if (!script) return controls.heldControls();
+            return script->usesPad() ? platform::combined(script->heldAt(frame), controls.heldControls())
+                                     : script->heldAt(frame);
+        },
         [&rt] { return game::keys::playGoingOn(rt); },
         [&rt] { return Vec2(static_cast<float>(rt.screenWidth()), static_cast<float>(rt.screenHeight())); });
     if (!script && !autoplayer) input.add(backend->input());
@@ -265,8 +274,11 @@ int run(const std::vector<std::string>& args) {
         return 1;
     }
 
+    // After the backend: it starts SDL's controllers, which the pad needs.
+    std::optional<ScriptedPad> pad;
+    if (script && script->usesPad()) pad.emplace();
     try {
-        runLoop(rt, options, *backend, script, recorder, taps);
+        runLoop(rt, options, *backend, script, recorder, taps, pad);
     } catch (const std::exception& e) {
         runLog.reportFault(e.what());
         return 1;

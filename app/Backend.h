@@ -3,6 +3,7 @@
 // presentation and screenshots. Headless runs use a backend without any.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Options.h"
@@ -39,14 +40,20 @@ public:
     virtual void processEnding() {}
 };
 
+// No window; with pads, SDL's controller events alone are read (a script's
+// virtual pad comes through them), as a window reads them.
 class HeadlessBackend : public Backend {
 public:
-    explicit HeadlessBackend(int fps) : frame_(1.0 / fps) {}
-    bool pump(Runtime&) override { return true; }
+    explicit HeadlessBackend(int fps, bool pads = false);
+    bool pump(Runtime& rt) override;
     double nextFrameDuration() override { return frame_; }
+    std::vector<std::string> takeKeys() override { return std::exchange(keys_, {}); }
+    platform::HeldControls heldControls() override { return pads_ ? pads_->held() : platform::HeldControls{}; }
 
 private:
     double frame_;
+    std::unique_ptr<platform::Gamepads> pads_;
+    std::vector<std::string> keys_;
 };
 
 // The windowed backend (SDL2 and OpenGL); nullptr with a log line when no

@@ -91,6 +91,25 @@ InputScript InputScript::parse(std::istream& in, const std::string& sourceName) 
                 fail("unknown held key (space, up, down, left or right)");
             e.file = w[2];
             script.holds_ = true;
+        } else if (kind == "pad") {
+            e.kind = ScriptEvent::Pad;
+            if (w.size() < 3) fail("expected F pad plug, unplug, press B, hold B, release B or stick X Y");
+            e.file = w[2];
+            if (e.file == "plug" || e.file == "unplug") {
+                if (w.size() != 3) fail("expected F pad " + e.file);
+            } else if (e.file == "press" || e.file == "hold" || e.file == "release") {
+                static const char* buttons[] = {"a", "b", "back", "start", "up", "down", "left", "right", "rt"};
+                if (w.size() != 4 || std::find(std::begin(buttons), std::end(buttons), w[3]) == std::end(buttons))
+                    fail("expected F pad " + e.file + " B (a, b, back, start, up, down, left, right or rt)");
+                e.button = w[3];
+            } else if (e.file == "stick") {
+                if (w.size() != 5 || !parseFloat(w[3], e.x) || !parseFloat(w[4], e.y) || std::fabs(e.x) > 1 ||
+                    std::fabs(e.y) > 1)
+                    fail("expected F pad stick X Y, each from -1 to 1");
+            } else {
+                fail("unknown pad action (plug, unplug, press, hold, release or stick)");
+            }
+            script.pad_ = true;
         } else if (kind == "dump" || kind == "screenshot") {
             e.kind = kind == "dump" ? ScriptEvent::Dump : ScriptEvent::Screenshot;
             if (w.size() != 3) fail("expected F " + kind + " FILE");
@@ -158,6 +177,22 @@ std::vector<ScriptEvent> InputScript::outputsAfter(uint64_t frame) const {
     std::vector<ScriptEvent> out;
     for (const ScriptEvent& e : eventsAt(frame))
         if (e.kind == ScriptEvent::Dump || e.kind == ScriptEvent::Screenshot) out.push_back(e);
+    return out;
+}
+
+std::optional<InputDevice> InputScript::deviceAt(uint64_t frame) const {
+    std::optional<InputDevice> device;
+    for (const ScriptEvent& e : eventsAt(frame)) {
+        if (e.kind == ScriptEvent::Key || e.kind == ScriptEvent::Hold) device = InputDevice::Keys;
+        if (e.kind == ScriptEvent::Down) device = InputDevice::Mouse;
+    }
+    return device;
+}
+
+std::vector<ScriptEvent> InputScript::padAt(uint64_t frame) const {
+    std::vector<ScriptEvent> out;
+    for (const ScriptEvent& e : eventsAt(frame))
+        if (e.kind == ScriptEvent::Pad) out.push_back(e);
     return out;
 }
 

@@ -187,19 +187,19 @@ public:
                 windowEvent(rt, e.window.event);
                 break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat) keyDown(e.key.keysym.sym);
-                holdKey(e.key.keysym.sym, true);
+                // A key the game knows makes the keyboard the device that hints name.
+                if ((!e.key.repeat && keyDown(e.key.keysym.sym)) | holdKey(e.key.keysym.sym, true))
+                    rt.pointer().device = InputDevice::Keys;
                 break;
             case SDL_KEYUP:
                 holdKey(e.key.keysym.sym, false);
                 break;
-            case SDL_CONTROLLERDEVICEADDED:
-            case SDL_CONTROLLERDEVICEREMOVED:
-            case SDL_CONTROLLERBUTTONDOWN:
-                if (auto key = gamepads_.handle(e)) keys_.push_back(*key);
-                break;
             default:
-                pointer_.handle(e, geometry_);
+                if (platform::Gamepads::isPadEvent(e)) {
+                    if (auto key = gamepads_.handle(e, rt.pointer())) keys_.push_back(*key);
+                } else {
+                    pointer_.handle(e, geometry_);
+                }
                 break;
             }
         }
@@ -290,42 +290,45 @@ private:
 
     // The aiming keys as held now: from the key events themselves, so a
     // key let go while the window was away does not stay held.
-    void holdKey(SDL_Keycode key, bool down) {
+    // True for an aiming key.
+    bool holdKey(SDL_Keycode key, bool down) {
         switch (key) {
-        case SDLK_LEFT: heldKeys_.left = down; break;
-        case SDLK_RIGHT: heldKeys_.right = down; break;
-        case SDLK_UP: heldKeys_.up = down; break;
-        case SDLK_DOWN: heldKeys_.down = down; break;
-        case SDLK_SPACE: heldKeys_.space = down; break;
-        default: break;
+        case SDLK_LEFT: heldKeys_.left = down; return true;
+        case SDLK_RIGHT: heldKeys_.right = down; return true;
+        case SDLK_UP: heldKeys_.up = down; return true;
+        case SDLK_DOWN: heldKeys_.down = down; return true;
+        case SDLK_SPACE: heldKeys_.space = down; return true;
+        default: return false;
         }
     }
 
 public:
     platform::HeldControls heldControls() override {
-        platform::HeldControls h = gamepads_.held();
-        h.x = std::clamp(h.x + (heldKeys_.right ? 1.0f : 0.0f) - (heldKeys_.left ? 1.0f : 0.0f), -1.0f, 1.0f);
-        h.y = std::clamp(h.y + (heldKeys_.up ? 1.0f : 0.0f) - (heldKeys_.down ? 1.0f : 0.0f), -1.0f, 1.0f);
-        h.draw = h.draw || heldKeys_.space;
-        return h;
+        const platform::HeldControls keys{(heldKeys_.right ? 1.0f : 0.0f) - (heldKeys_.left ? 1.0f : 0.0f),
+                                          (heldKeys_.up ? 1.0f : 0.0f) - (heldKeys_.down ? 1.0f : 0.0f), heldKeys_.space};
+        return platform::combined(gamepads_.held(), keys);
     }
 
 private:
-    void keyDown(SDL_Keycode key) {
+    // True for a key the game knows.
+    bool keyDown(SDL_Keycode key) {
+        const char* name = nullptr;
         switch (key) {
-        case SDLK_ESCAPE: keys_.push_back("escape"); break;
-        case SDLK_p: keys_.push_back("p"); break;
+        case SDLK_ESCAPE: name = "escape"; break;
+        case SDLK_p: name = "p"; break;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: keys_.push_back("enter"); break;
-        case SDLK_UP: keys_.push_back("up"); break;
-        case SDLK_DOWN: keys_.push_back("down"); break;
-        case SDLK_LEFT: keys_.push_back("left"); break;
-        case SDLK_RIGHT: keys_.push_back("right"); break;
-        case SDLK_m: keys_.push_back("m"); break;
-        case SDLK_F11: keys_.push_back("f11"); break;
-        case SDLK_F12: keys_.push_back("f12"); break;
-        default: break;
+        case SDLK_KP_ENTER: name = "enter"; break;
+        case SDLK_UP: name = "up"; break;
+        case SDLK_DOWN: name = "down"; break;
+        case SDLK_LEFT: name = "left"; break;
+        case SDLK_RIGHT: name = "right"; break;
+        case SDLK_m: name = "m"; break;
+        case SDLK_F11: name = "f11"; break;
+        case SDLK_F12: name = "f12"; break;
+        default: return false;
         }
+        keys_.push_back(name);
+        return true;
     }
 
     void windowEvent(Runtime& rt, Uint8 ev) {

@@ -5,13 +5,16 @@
 
 namespace fl {
 
+// What the player last pressed with: hints name its buttons.
+enum class InputDevice { Mouse, Touch, Keys, Pad };
+
 struct Pointer {
     Vec2 position{0, 0};
     bool wentDown = false;  // pressed in this frame
     bool wentUp = false;    // released in this frame
     bool held = false;      // down now
     bool multiTouch = true; // play scenes switch it off: only the first finger counts
-    bool touch = false;     // the last press came from a touch screen, not a mouse
+    InputDevice device = InputDevice::Mouse;  // the last press's (set by whatever saw it)
 };
 
 // Feeds the pointer once a frame (a script in headless runs, SDL otherwise).

@@ -26,9 +26,19 @@ std::optional<std::string> Gamepads::keyFor(Uint8 button) {
     }
 }
 
+namespace {
+constexpr float kDeadZone = 0.2f;
+}
+
+HeldControls combined(HeldControls a, const HeldControls& b) {
+    a.x = std::clamp(a.x + b.x, -1.0f, 1.0f);
+    a.y = std::clamp(a.y + b.y, -1.0f, 1.0f);
+    a.draw = a.draw || b.draw;
+    return a;
+}
+
 HeldControls Gamepads::held() const {
     HeldControls h;
-    constexpr float kDeadZone = 0.2f;
     for (const auto& entry : pads_) {
         SDL_GameController* pad = entry.second;
         const auto axis = [pad](SDL_GameControllerAxis a) {
@@ -40,14 +50,23 @@ HeldControls Gamepads::held() const {
         if (std::abs(y) < kDeadZone) y = 0;
         x += (button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) ? 1.0f : 0.0f) - (button(SDL_CONTROLLER_BUTTON_DPAD_LEFT) ? 1.0f : 0.0f);
         y += (button(SDL_CONTROLLER_BUTTON_DPAD_UP) ? 1.0f : 0.0f) - (button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) ? 1.0f : 0.0f);
-        h.x = std::clamp(h.x + x, -1.0f, 1.0f);
-        h.y = std::clamp(h.y + y, -1.0f, 1.0f);
-        h.draw = h.draw || button(SDL_CONTROLLER_BUTTON_A) || axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 0.5f;
+        h = combined(h, {x, y, button(SDL_CONTROLLER_BUTTON_A) || axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 0.5f});
     }
     return h;
 }
 
-std::optional<std::string> Gamepads::handle(const SDL_Event& e) {
+bool Gamepads::isPadEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: return true;
+    default: return false;
+    }
+}
+
+std::optional<std::string> Gamepads::handle(const SDL_Event& e, Pointer& pointer) {
     switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
         // The added event carries the device index; later ones the instance id.
@@ -62,7 +81,11 @@ std::optional<std::string> Gamepads::handle(const SDL_Event& e) {
         }
         return std::nullopt;
     case SDL_CONTROLLERBUTTONDOWN:
+        pointer.device = InputDevice::Pad;
         return keyFor(e.cbutton.button);
+    case SDL_CONTROLLERAXISMOTION:
+        if (std::abs(e.caxis.value) > kDeadZone * 32767) pointer.device = InputDevice::Pad;
+        return std::nullopt;
     default:
         return std::nullopt;
     }

@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include "engine/core/Pointer.h"
+
 namespace fl::platform {
 
 // What is held down this frame for aiming: the aim's push (-1 to 1 on each
@@ -17,6 +19,9 @@ struct HeldControls {
     bool draw = false;
 };
 
+// Two sources held at once: their pushes added (within -1 to 1), either drawing.
+HeldControls combined(HeldControls a, const HeldControls& b);
+
 class Gamepads {
 public:
     Gamepads();
@@ -24,9 +29,12 @@ public:
     Gamepads(const Gamepads&) = delete;
     Gamepads& operator=(const Gamepads&) = delete;
 
+    // Whether the event is a controller's (its coming and going, a button, a stick).
+    static bool isPadEvent(const SDL_Event& e);
     // The key an event stands for, if it is a controller's press; pads
-    // coming and going are taken care of here.
-    std::optional<std::string> handle(const SDL_Event& e);
+    // coming and going are taken care of here. A press or a push of a stick
+    // makes the pad the pointer's last device.
+    std::optional<std::string> handle(const SDL_Event& e, Pointer& pointer);
 
     // The key a controller button stands for, if any.
     static std::optional<std::string> keyFor(Uint8 button);

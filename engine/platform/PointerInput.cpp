@@ -91,7 +91,8 @@ void PointerInput::poll(uint64_t, Pointer& pointer) {
     pointer.wentDown = wentDown_;
     pointer.wentUp = wentUp_;
     pointer.held = held_;
-    pointer.touch = touch_;
+    // Only a press of its own says the device: a key or pad pressed since keeps its word.
+    if (wentDown_) pointer.device = touch_ ? InputDevice::Touch : InputDevice::Mouse;
     wentDown_ = wentUp_ = false;
 }
 

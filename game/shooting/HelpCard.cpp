@@ -8,6 +8,7 @@
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "game/ui/DeviceHints.h"
 #include "game/ui/PageParts.h"
 
 namespace game {
@@ -74,13 +75,13 @@ void HelpCard::update() {
     // On a narrow screen the card is squeezed across more than down: the
     // words follow the tighter of the two, so the steps keep their columns.
     const float artToScreen = std::min(r.width / kArtWidth, r.height / kArtHeight);
-    const bool touch = rt.pointer().touch;
+    // The steps name the buttons of the device last used.
     const std::string texts[] = {i18n::tr(rt, "HOW TO SHOOT"),
-                                 i18n::tr(rt, touch ? "Tap and hold" : "Click and hold"),
-                                 i18n::tr(rt, "Drag up to aim"),
+                                 hintFor(rt, "Click and hold"),
+                                 hintFor(rt, "Drag up to aim"),
                                  i18n::tr(rt, "Let go to shoot"),
                                  i18n::tr(rt, "Burst the apples. Do not hit the man!"),
-                                 i18n::tr(rt, touch ? "TAP TO PLAY" : "CLICK TO PLAY")};
+                                 hintFor(rt, "CLICK TO PLAY")};
     for (size_t i = 0; i < words_.size(); ++i) {
         if (!words_[i]) continue;
         const Words& w = kWords[i];

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "game/state/Language.h"
+#include "game/ui/DeviceHints.h"
 
 namespace game {
 
@@ -38,7 +39,7 @@ void ImageWords::follow() {
     fl::Runtime& rt = runtime();
     const float W = static_cast<float>(rt.screenWidth()), H = static_cast<float>(rt.screenHeight());
     const fl::Rect r = image_->drawnRect(rt.screenWidth(), rt.screenHeight());
-    words_->text = i18n::tr(rt, text);
+    words_->text = hintFor(rt, text);
     words_->position = {(r.x + r.width * at.x) / W, (r.y + r.height * at.y) / H, image_->position.z + 0.5f};
     // Bold letters average about 0.62 of their size: a long translation is set smaller to keep within the picture.
     const float letters = static_cast<float>(std::max<size_t>(1, words_->text.size()));

@@ -131,6 +131,10 @@ TEST_F(Driver, LinesAndOptionsThatDoNotParseExitWithStatus2) {
         // Coordinates no screen has, refused before they reach the aim.
         {"1 down 1e30 5\n", "", ":1: X and Y must be screen pixels"},
         {"1 down 5 -2e5\n", "", ":1: X and Y must be screen pixels"},
+        // A pad's lines: known buttons, a stick within its travel.
+        {"1 pad press x\n", "", ":1: expected F pad press B"},
+        {"1 pad stick 2 0\n", "", ":1: expected F pad stick X Y, each from -1 to 1"},
+        {"1 pad wiggle\n", "", ":1: unknown pad action"},
         // Larger than any recording: refused before it is read.
         {std::string(17 << 20, '#'), "", "larger than 16 MiB"},
     };

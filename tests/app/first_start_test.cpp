@@ -1,9 +1,10 @@
-// A newcomer's first start, through the pointer alone: boot and splash, the
+// A newcomer's first start: through the pointer alone (boot and splash, the
 // start card, the title menu, the map with one level open, level 1 won by
 // the built-in player, home, the map with two open, settings and back, and
-// classic mode.
+// classic mode), and through the keyboard alone or a gamepad alone.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -103,20 +104,46 @@ TEST(FirstStart, AfterThreeWinsTheAdvertCardComesAsThePlayerLeavesTheResultPage)
     EXPECT_EQ(run.dump["scene"], "menunew");
 }
 
-// The keyboard alone: the arrows move the focus and Enter presses, from the
-// title menu to level 1, which Space and the up arrow win; then home, the
-// settings and their options, where the music goes down three steps; Esc
-// twice back to the title menu. The choice outlives the run.
-TEST(FirstStart, TheKeyboardAloneWinsLevelOneAndSetsTheMusic) {
+// The keyboard alone, and a gamepad alone: the arrows (or the D-pad) move
+// the focus and Enter (or A) presses, from the title menu to level 1, which
+// Space and the up arrow (A held and the stick pushed up) win; then home, the
+// settings and their options, where the music goes down three steps; Esc (or
+// B) twice back to the title menu. The choice outlives the run. The pad is
+// SDL's virtual controller, read as a pad in the hand; it is unplugged and
+// plugged again on the result page.
+struct Device {
+    const char* name;
+    std::string (*press)(const std::string& key);  // a menu key: "enter", "escape", "up"...
+    const char* draw[2];                           // hold the bow drawn, let it go
+    const char* aimUp[2];                          // push the aim up, stop
+    const char* replug[2];                         // the device goes and comes back ("" for none)
+    const char* hint;                              // the help card's first step for it
+};
+const Device kDevices[] = {
+    {"Keyboard", [](const std::string& k) { return "key " + k; }, {"hold space", "release space"},
+     {"hold up", "release up"}, {"", ""}, "Hold Space"},
+    {"Gamepad",
+     [](const std::string& k) { return "pad press " + std::string(k == "enter" ? "a" : k == "escape" ? "b" : k); },
+     {"pad hold a", "pad release a"}, {"pad stick 0 1", "pad stick 0 0"}, {"pad unplug", "pad plug"}, "Hold A or RT"},
+};
+
+void PrintTo(const Device& d, std::ostream* os) { *os << d.name; }
+
+class DeviceWalk : public ::testing::TestWithParam<Device> {};
+
+TEST_P(DeviceWalk, AloneItWinsLevelOneAndSetsTheMusic) {
+    const Device& device = GetParam();
     fl::test::TempDir dir;
     const auto path = [&](const char* name) { return (dir.path() / name).string(); };
     std::vector<std::string> lines;
     int frame = 60;
+    const auto at = [&](const std::string& what) {
+        if (!what.empty()) lines.push_back(std::to_string(frame) + " " + what);
+    };
     const auto key = [&](const char* k) {
-        lines.push_back(std::to_string(frame) + " key " + k);
+        at(device.press(k));
         frame += 12;
     };
-    const auto at = [&](const std::string& what) { lines.push_back(std::to_string(frame) + " " + what); };
     const auto dump = [&](const char* name) { at("dump " + path(name)); };
     for (const char* k : {"up", "up", "right", "enter"}) key(k);  // PLAY
     frame += 60;
@@ -127,15 +154,19 @@ TEST(FirstStart, TheKeyboardAloneWinsLevelOneAndSetsTheMusic) {
     dump("level.json");
     key("enter");  // the help card
     frame += 40;
-    at("hold space");
+    at(device.draw[0]);
     frame += 30;
-    at("hold up");
+    at(device.aimUp[0]);
     frame += 24;
-    at("release up");
+    at(device.aimUp[1]);
     frame += 16;
-    at("release space");
+    at(device.draw[1]);
     frame += 260;
     dump("won.json");
+    at(device.replug[0]);
+    frame += 30;
+    at(device.replug[1]);
+    frame += 30;
     for (const char* k : {"down", "left", "enter"}) key(k);  // the page's home
     frame += 80;
     for (const char* k : {"up", "left", "left", "enter"}) key(k);  // settings
@@ -150,25 +181,33 @@ TEST(FirstStart, TheKeyboardAloneWinsLevelOneAndSetsTheMusic) {
     frame += 20;
     key("escape");
     frame += 60;
-    std::ofstream script(path("keys.txt"));
+    std::ofstream script(path("walk.txt"));
     for (const auto& l : lines) script << l << "\n";
     script.close();
     const std::string save = path("p.db");
     const auto run = fl::test::runGame("--headless --no-ads --save " + save + " --scene menunew --input " +
-                                           path("keys.txt") + " --frames " + std::to_string(frame),
+                                           path("walk.txt") + " --frames " + std::to_string(frame),
                                        path("end.json"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(readJsonFile(path("map.json"))["scene"], "selectlevel_oro");
-    EXPECT_EQ(readJsonFile(path("level.json"))["scene"], "InGame");
+    const auto level = readJsonFile(path("level.json"));
+    EXPECT_EQ(level["scene"], "InGame");
+    const auto step = std::find_if(level["texts"].begin(), level["texts"].end(),
+                                   [](const nlohmann::json& t) { return t["name"] == "HelpStep1"; });
+    ASSERT_NE(step, level["texts"].end());
+    EXPECT_EQ((*step)["text"], device.hint) << "the help names the device's buttons";
     const auto won = readJsonFile(path("won.json"));
     EXPECT_EQ(won["scene"], "LevelComplete");
-    EXPECT_EQ(won["saved"]["AppleShooted"], 1) << "the keys' shot burst the apple";
+    EXPECT_EQ(won["saved"]["AppleShooted"], 1) << "the shot burst the apple";
     EXPECT_EQ(readJsonFile(path("settings.json"))["scene"], "settingsnew");
     EXPECT_EQ(readJsonFile(path("options.json"))["saved"]["MusicVolume"], 70);
-    EXPECT_EQ(run.dump["scene"], "menunew") << "Esc closed the options, then went home";
+    EXPECT_EQ(run.dump["scene"], "menunew") << "back closed the options, then went home";
     const auto again = fl::test::runGame("--headless --no-ads --save " + save + " --scene menunew --frames 5",
                                          path("again.json"));
     EXPECT_EQ(again.dump["saved"]["MusicVolume"], 70) << "kept for the next run";
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstStart, DeviceWalk, ::testing::ValuesIn(kDevices),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

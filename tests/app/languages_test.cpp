@@ -101,12 +101,18 @@ TEST_P(Languages, WordsAreTranslatedAndFitTheirBoards) {
         const char* what;
         std::string args, script, board;
         std::vector<std::string> texts;
+        std::string first = "";  // the first text's English, where it depends on the device
     } pages[] = {
         {"options", "--scene settingsnew --frames 80", "30 down 450 280\n31 up 450 280\n", "OptionsBoard",
          {"OptionsTitle", "OptionLabel", "OptionValue"}},
         {"quit", "--scene menunew --frames 80", "40 key escape\n", "QuitBoard", {"QuitQuestion", "QuitYesWord", "QuitNoWord"}},
         {"help", "--scene InGame --set Level=1 --state MenuManager.classicMode=false --frames 30", "", "helppopup",
-         {"HelpTitle", "HelpStep1", "HelpStep2", "HelpStep3", "HelpWarning", "HelpPlay"}},
+         {"HelpStep1", "HelpTitle", "HelpStep2", "HelpStep3", "HelpWarning", "HelpPlay"}, "Click and hold"},
+        // Its steps as they read to the keyboard and to a pad.
+        {"help by keys", "--scene InGame --set Level=1 --state MenuManager.classicMode=false --frames 30",
+         "5 hold left\n6 release left\n", "helppopup", {"HelpStep1", "HelpStep2", "HelpPlay"}, "Hold Space"},
+        {"help by pad", "--scene InGame --set Level=1 --state MenuManager.classicMode=false --frames 30",
+         "5 pad stick 0.6 0\n8 pad stick 0 0\n", "helppopup", {"HelpStep1", "HelpStep2", "HelpPlay"}, "Hold A or RT"},
     };
     for (const auto& page : pages) {
         SCOPED_TRACE(page.what);
@@ -118,6 +124,9 @@ TEST_P(Languages, WordsAreTranslatedAndFitTheirBoards) {
         for (const auto& t : d["texts"]) {
             if (std::find(page.texts.begin(), page.texts.end(), t["name"]) == page.texts.end()) continue;
             const std::string s = t["text"];
+            if (!page.first.empty() && t["name"] == page.texts.front()) {
+                EXPECT_EQ(s, tr(page.first));
+            }
             const float size = t["fontSize"], w = widestLine(s, size);
             const float x = t["position"][0].get<float>() * 800;
             const std::string anchor = t.value("anchor", "left");

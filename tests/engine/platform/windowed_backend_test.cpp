@@ -8,6 +8,7 @@
 #include "app/KeyCommands.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/BareX11.h"
+#include "engine/platform/VirtualPad.h"
 #include "engine/platform/Window.h"
 #include "tests/engine/platform/XWindowSize.h"
 #include "tests/engine/render/GlTestSupport.h"
@@ -266,10 +267,12 @@ TEST_F(WindowedBackendTest, KeysArePassedOnOncePerPress) {
 }
 
 // The aiming controls as held: Space and the arrows from their key events,
-// a pad's stick and A through SDL's virtual joystick.
+// a pad's stick and A through SDL's virtual joystick. Each makes itself the
+// device that hints name.
 TEST_F(WindowedBackendTest, HeldAimingControlsComeFromKeysAndPads) {
     auto backend = open();
     ASSERT_TRUE(backend);
+    fl::Pointer& pointer = rt_.rt().pointer();
     pushKey(SDLK_SPACE);
     pushKey(SDLK_RIGHT);
     ASSERT_TRUE(backend->pump(rt_.rt()));
@@ -278,6 +281,7 @@ TEST_F(WindowedBackendTest, HeldAimingControlsComeFromKeysAndPads) {
     EXPECT_EQ(held.x, 1);
     EXPECT_EQ(held.y, 0);
     EXPECT_EQ(backend->takeKeys(), std::vector<std::string>{"right"}) << "an arrow is also a key press, for menus";
+    EXPECT_EQ(pointer.device, fl::InputDevice::Keys);
     for (SDL_Keycode k : {SDLK_SPACE, SDLK_RIGHT}) {
         SDL_Event e{};
         e.type = SDL_KEYUP;
@@ -290,21 +294,21 @@ TEST_F(WindowedBackendTest, HeldAimingControlsComeFromKeysAndPads) {
     EXPECT_FALSE(held.draw);
     EXPECT_EQ(held.x, 0);
 
-    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
-    ASSERT_GE(device, 0) << SDL_GetError();
+    fl::platform::VirtualPad pad;
+    ASSERT_TRUE(pad.plug()) << SDL_GetError();
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(backend->pump(rt_.rt()));  // the pad is opened as it arrives
-    SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
-    ASSERT_NE(pad, nullptr) << "the backend opened the pad";
-    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // stick pushed up
-    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
-    SDL_JoystickUpdate();
+    EXPECT_EQ(pointer.device, fl::InputDevice::Keys) << "a pad plugged in is not yet the pad in use";
+    pad.setStick(0, 1);
+    pad.setButton(SDL_CONTROLLER_BUTTON_A, true);
     ASSERT_TRUE(backend->pump(rt_.rt()));
     held = backend->heldControls();
     EXPECT_TRUE(held.draw) << "A draws";
     EXPECT_NEAR(held.y, 1, 1e-3) << "up is up";
     EXPECT_EQ(backend->takeKeys(), std::vector<std::string>{"enter"}) << "A is also Enter";
-    SDL_JoystickDetachVirtual(device);
+    EXPECT_EQ(pointer.device, fl::InputDevice::Pad);
+    pad.unplug();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(backend->pump(rt_.rt()));
+    EXPECT_FALSE(backend->heldControls().draw) << "a pad unplugged holds nothing";
 }
 
 TEST_F(WindowedBackendTest, ClosingTheWindowEndsTheLoop) {

@@ -478,7 +478,7 @@ TEST(Help, ItsWordsFollowTheLastInputAndItsHandShowsTheGesture) {
     const auto word = [&p](const char* name) { return p.rt().findComponent<fl::ScreenText>(name)->text; };
     EXPECT_EQ(word("HelpStep1"), "Click and hold");
     EXPECT_EQ(word("HelpPlay"), "CLICK TO PLAY");
-    p.rt().pointer().touch = true;
+    p.rt().pointer().device = fl::InputDevice::Touch;
     p.frame();
     EXPECT_EQ(word("HelpStep1"), "Tap and hold");
     EXPECT_EQ(word("HelpPlay"), "TAP TO PLAY");
