@@ -92,7 +92,10 @@ void runLoop(Runtime& rt, const Options& options, Backend& backend, std::optiona
         // A result shared in this frame: its picture is the frame just drawn.
         if (auto* desktop = dynamic_cast<DesktopHost*>(&rt.host())) {
             if (auto text = desktop->takeShare()) shareResult(*text, rt, backend);
-            for (const auto& [name, arg] : desktop->takeDisplayCalls()) applyDisplayCall(name, arg, rt, backend);
+            for (const auto& [name, arg] : desktop->takeDisplayCalls()) {
+                applyDisplayCall(name, arg, rt, backend);
+                if (name == "quality") backend.rememberQuality(arg);
+            }
         }
         if (script) {
             for (const auto& out : script->outputsAfter(rt.time().frameCount)) {
@@ -222,7 +225,7 @@ int run(const std::vector<std::string>& args) {
     }
     installSubsystems(rt, options, *backend);
     game::options::applyVolumes(rt);  // the player's music and effects levels
-    if (!options.renderScaleGiven) applyDisplayCall("quality", game::options::quality(rt.store()), rt, *backend);
+    if (!options.renderScaleGiven) applyDisplayCall("quality", game::options::quality(rt), rt, *backend);
     rt.setHost(std::make_unique<DesktopHost>(rt.events(), !options.headless));
     rt.setSetting(game::ads::PrivacyOpen::kSetting,
                   options.privacyUrl.empty() ? "file://" + (data.docs / "privacy.html").string()

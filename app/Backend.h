@@ -35,6 +35,8 @@ public:
     virtual platform::HeldControls heldControls() { return {}; }
     // The 3D view's share of the screen: fixed, or following the frame budget.
     virtual void setRenderQuality(float scale, bool automatic) {}
+    // The player chose this quality: kept with the window's memory, if it keeps one.
+    virtual void rememberQuality(const std::string& quality) {}
     // The process ends soon after this backend: what only the system takes
     // back then anyway (a GL context, a window) may be left to it.
     virtual void processEnding() {}

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/Backend.h"
+#include "app/WindowSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/XdgDirs.h"
@@ -100,13 +101,9 @@ void applyDisplayCall(const std::string& name, const std::string& arg, Runtime& 
     if (name == "fullscreen") {
         backend.toggleFullscreen(rt);
     } else if (name == "quality") {
-        if (arg == "auto") {
-            backend.setRenderQuality(1, true);
-            return;
-        }
-        char* end = nullptr;
-        const float scale = std::strtof(arg.c_str(), &end);
-        if (end != arg.c_str() && *end == '\0' && scale >= 0.25f && scale <= 1) backend.setRenderQuality(scale, false);
+        if (!isQuality(arg)) return;
+        if (arg == "auto") backend.setRenderQuality(1, true);
+        else backend.setRenderQuality(std::strtof(arg.c_str(), nullptr), false);
     }
 }
 

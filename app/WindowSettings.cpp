@@ -1,5 +1,6 @@
 #include "app/WindowSettings.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +29,13 @@ std::optional<int> whole(const nlohmann::json& j, const char* key, int lo, int h
 }
 }  // namespace
 
+bool isQuality(const std::string& q) {
+    if (q == "auto") return true;
+    char* end = nullptr;
+    const float scale = std::strtof(q.c_str(), &end);
+    return end != q.c_str() && *end == '\0' && scale >= 0.25f && scale <= 1;
+}
+
 std::string windowSettingsPath() {
     const std::string path = platform::xdgPath("XDG_CONFIG_HOME", ".config", "fletcher/window.json");
     return path.empty() ? "fletcher-window.json" : path;
@@ -53,6 +61,8 @@ WindowSettings loadWindowSettings(const std::string& path) {
     s.width = whole(j, "width", kSmallest, kLargest);
     s.height = whole(j, "height", kSmallest, kLargest);
     if (auto it = j.find("fullscreen"); it != j.end() && it->is_boolean()) s.fullscreen = it->get<bool>();
+    if (auto it = j.find("quality"); it != j.end() && it->is_string() && isQuality(it->get<std::string>()))
+        s.quality = it->get<std::string>();
     return s;
 }
 
@@ -63,6 +73,7 @@ bool saveWindowSettings(const std::string& path, const WindowSettings& s) {
     if (s.width) j["width"] = *s.width;
     if (s.height) j["height"] = *s.height;
     if (s.fullscreen) j["fullscreen"] = *s.fullscreen;
+    if (s.quality) j["quality"] = *s.quality;
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
     std::string why;

@@ -22,6 +22,7 @@
 
 #include "app/Backend.h"
 #include "app/WindowSettings.h"
+#include "game/state/Options.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/UnixTime.h"
@@ -142,12 +143,24 @@ public:
 
     // The window's place is remembered at the end of a player's run; a
     // scripted run, or one told its size or mode, leaves the memory alone.
+    // A quality chosen is remembered at once, by any run but a scripted one.
     void rememberPlacementIn(std::string path) { settingsPath_ = std::move(path); }
+    void rememberQualityIn(std::string path, std::optional<std::string> now) {
+        qualityPath_ = std::move(path);
+        quality_ = std::move(now);
+    }
+    void rememberQuality(const std::string& quality) override {
+        if (qualityPath_.empty() || !isQuality(quality)) return;
+        quality_ = quality;
+        WindowSettings kept = loadWindowSettings(qualityPath_);
+        kept.quality = quality;
+        saveWindowSettings(qualityPath_, kept);
+    }
 
     ~WindowedBackend() override {
         if (!settingsPath_.empty()) {
             const auto p = window_->windowedPlacement();
-            saveWindowSettings(settingsPath_, {p.x, p.y, p.width, p.height, window_->fullscreen()});
+            saveWindowSettings(settingsPath_, {p.x, p.y, p.width, p.height, window_->fullscreen(), quality_});
         }
         if (stats_ && frames_ > 0) {
             const double measured = frames_ > 10 ? std::chrono::duration<double>(lastPresent_ - tenth_).count() : 0;
@@ -276,7 +289,11 @@ public:
     void toggleFullscreen(Runtime& rt) override {
         window_->setFullscreen(!window_->fullscreen());
         resized(rt);
+        tellFullscreen(rt);
     }
+
+    // The options page shows what the window is.
+    void tellFullscreen(Runtime& rt) { rt.setSetting(game::options::kFullscreenSetting, window_->fullscreen() ? "on" : "off"); }
 
     void resized(Runtime& rt) {
         geometry_ = window_->geometry();
@@ -380,7 +397,8 @@ private:
     double fixedFrame_ = 0;
     bool stats_ = false;
     bool scripted_ = false;
-    std::string settingsPath_;
+    std::string settingsPath_, qualityPath_;
+    std::optional<std::string> quality_;  // the remembered choice, kept with the place
     std::vector<std::string> keys_;
     bool minimised_ = false, unfocused_ = false, freezeAfterFrame_ = false;
     bool started_ = false, resumed_ = false;
@@ -461,7 +479,10 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     backend->useRenderScale(options.renderScale, options.renderScaleAuto);
     backend->splashShownAt(splashAt);
     backend->resized(rt);
+    backend->tellFullscreen(rt);
+    if (remembered.quality) rt.setSetting(game::options::kQualitySetting, *remembered.quality);
     if (!leavesMemory && !options.screenGiven && !options.fullscreenGiven) backend->rememberPlacementIn(settingsPath);
+    if (!leavesMemory) backend->rememberQualityIn(settingsPath, remembered.quality);
     return backend;
 }
 

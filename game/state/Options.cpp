@@ -45,8 +45,9 @@ AimGuide aimGuide(const fl::KeyValueStore& store) {
 
 void setAimGuide(fl::KeyValueStore& store, bool on) { store.setInt(saved::kAimGuide, on ? 1 : 0); }
 
-std::string quality(const fl::KeyValueStore& store) {
-    const std::string q = store.getString(kQuality);
+std::string quality(fl::Runtime& rt) {
+    std::string q = rt.setting(kQualitySetting);
+    if (q.empty()) q = rt.store().getString(kOlderQuality);
     return std::find(kQualities.begin(), kQualities.end(), q) != kQualities.end() ? q : kQualities[0];
 }
 
@@ -57,9 +58,11 @@ const char* nextQuality(const std::string& now) {
 }
 
 void setQuality(fl::Runtime& rt, const std::string& q) {
-    rt.store().setString(kQuality, q);
+    rt.setSetting(kQualitySetting, q);
     rt.host().call("quality", q);
 }
+
+bool fullscreen(const fl::Runtime& rt) { return rt.setting(kFullscreenSetting) == "on"; }
 
 void resetProgress(fl::KeyValueStore& store) {
     // The store keeps every key it was given: progress goes back to what a

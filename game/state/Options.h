@@ -1,7 +1,9 @@
 #pragma once
 // The player's options kept in the saved progress: the music and effects
 // levels (0 to 100), the aim guide (on, off, or unset: on for the first
-// levels), the render quality; and the reset of progress, which keeps them.
+// levels); and the reset of progress, which keeps them. The display's
+// choices (fullscreen, the render quality) are the window's: the host keeps
+// them with the window's place and tells the run through its settings.
 #include <string>
 
 namespace fl {
@@ -13,7 +15,13 @@ namespace game::options {
 
 inline constexpr const char* kMusicVolume = "MusicVolume";
 inline constexpr const char* kEffectsVolume = "EffectsVolume";
-inline constexpr const char* kQuality = "Quality";  // "auto", "1", "0.75" or "0.5"
+// Run settings the host gives: the quality ("auto", "1", "0.75" or "0.5")
+// and whether the window fills the screen ("on" or "off").
+inline constexpr const char* kQualitySetting = "quality";
+inline constexpr const char* kFullscreenSetting = "fullscreen";
+// Where the quality was kept before the window kept it: still read, so that
+// a choice made then holds until the player makes another.
+inline constexpr const char* kOlderQuality = "Quality";
 
 int musicVolume(const fl::KeyValueStore& store);    // 100 when never set
 int effectsVolume(const fl::KeyValueStore& store);
@@ -28,8 +36,9 @@ void setAimGuide(fl::KeyValueStore& store, bool on);
 
 // The render quality's choices, in the order the page steps through them.
 const char* nextQuality(const std::string& now);
-void setQuality(fl::Runtime& rt, const std::string& q);  // kept, and asked of the host at once
-std::string quality(const fl::KeyValueStore& store);  // "1" (full) when never set
+void setQuality(fl::Runtime& rt, const std::string& q);  // asked of the host at once, which keeps it
+std::string quality(fl::Runtime& rt);                    // "1" (full) when never chosen
+bool fullscreen(const fl::Runtime& rt);
 
 // Everything won goes (levels, scores, achievements, records, chapters);
 // the options and the sound choice stay.

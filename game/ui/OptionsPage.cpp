@@ -108,7 +108,7 @@ std::string OptionsPage::aimWord() const {
     return i18n::tr(rt, "Levels 1-3");
 }
 
-std::string OptionsPage::qualityWord() const { return i18n::tr(runtime(), qualityName(options::quality(runtime().store()))); }
+std::string OptionsPage::qualityWord() const { return i18n::tr(runtime(), qualityName(options::quality(runtime()))); }
 
 // The saved choice by its own name; the system's language as "System".
 std::string OptionsPage::languageWord() const {
@@ -147,7 +147,7 @@ void OptionsPage::refreshWords() {
     if (rows_[Music].value) rows_[Music].value->text = std::to_string(options::musicVolume(store)) + "%";
     if (rows_[Effects].value) rows_[Effects].value->text = std::to_string(options::effectsVolume(store)) + "%";
     if (rows_[Aim].value) rows_[Aim].value->text = aimWord();
-    if (rows_[Fullscreen].value) rows_[Fullscreen].value->text = i18n::tr(runtime(), "Switch");
+    if (rows_[Fullscreen].value) rows_[Fullscreen].value->text = i18n::tr(runtime(), options::fullscreen(runtime()) ? "On" : "Off");
     if (rows_[Quality].value) rows_[Quality].value->text = qualityWord();
     if (rows_[Reset].value) rows_[Reset].value->text = resetWord();
     if (rows_[Language].value) rows_[Language].value->text = languageWord();
@@ -222,7 +222,7 @@ void OptionsPage::press(Row row) {
     switch (row) {
     case Aim: options::setAimGuide(rt.store(), options::aimGuide(rt.store()) != options::AimGuide::On); break;
     case Fullscreen: rt.host().call("fullscreen", "switch"); break;
-    case Quality: options::setQuality(rt, options::nextQuality(options::quality(rt.store()))); break;
+    case Quality: options::setQuality(rt, options::nextQuality(options::quality(rt))); break;
     case Language: nextLanguage(); break;
     case Reset:
         if (++resetAsked_ >= 3) {

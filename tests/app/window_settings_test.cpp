@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(WindowMemory, TheRememberedSizeOpensTheWindowAndAnOverrideLastsOneRun) {
-    fl::app::saveWindowSettings(settings().string(), {30, 40, 900, 500, false});
+    fl::app::saveWindowSettings(settings().string(), {30, 40, 900, 500, false, std::nullopt});
     const auto remembered = runInWindow({});
     EXPECT_EQ(remembered["screen"], nlohmann::json::array({900, 500}));
     const auto kept = fl::app::loadWindowSettings(settings().string());
@@ -132,12 +132,19 @@ TEST(WindowPlacement, ARememberedPlaceOffEveryDisplayOrTooLargeIsFittedToTheDisp
 TEST(WindowSettingsFile, ValuesOutOfRangeOrBrokenFilesFallBackToTheDefaults) {
     fl::test::TempDir dir;
     const std::string path = (dir.path() / "w.json").string();
-    std::ofstream(path) << R"({"x": 10, "width": 50, "height": 99999999999, "fullscreen": "yes"})";
+    std::ofstream(path) << R"({"x": 10, "width": 50, "height": 99999999999, "fullscreen": "yes", "quality": "0.1"})";
     const auto s = fl::app::loadWindowSettings(path);
     EXPECT_EQ(s.x, 10);
     EXPECT_FALSE(s.width) << "too small";
     EXPECT_FALSE(s.height) << "too large";
     EXPECT_FALSE(s.fullscreen) << "not a switch";
+    EXPECT_FALSE(s.quality) << "below the smallest render scale";
+    for (const char* q : {"\"2\"", "0.5", "\"half\"", "\"0.5x\""}) {
+        std::ofstream(path) << R"({"quality": )" << q << "}";
+        EXPECT_FALSE(fl::app::loadWindowSettings(path).quality) << q;
+    }
+    std::ofstream(path) << R"({"quality": "0.75"})";
+    EXPECT_EQ(fl::app::loadWindowSettings(path).quality, "0.75");
     std::ofstream(path) << "{not json";
     EXPECT_FALSE(fl::app::loadWindowSettings(path).width);
     {

@@ -6,10 +6,12 @@
 
 #include "app/Backend.h"
 #include "app/KeyCommands.h"
+#include "app/WindowSettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/BareX11.h"
 #include "engine/platform/VirtualPad.h"
 #include "engine/platform/Window.h"
+#include "game/state/Options.h"
 #include "tests/engine/platform/XWindowSize.h"
 #include "tests/engine/render/GlTestSupport.h"
 
@@ -137,9 +139,11 @@ TEST_F(WindowedBackendTest, ScreenIsTheDrawableSizeOfAResizableWindow) {
 TEST_F(WindowedBackendTest, F11TogglesFullscreenAndTheScreenFollows) {
     auto backend = open(640, 360);
     ASSERT_TRUE(backend);
+    EXPECT_FALSE(game::options::fullscreen(rt_.rt())) << "the options page reads what the window is";
     pushKey(SDLK_F11);
     ASSERT_TRUE(pumpAndApplyKeys(*backend));
     EXPECT_TRUE(fullscreen());
+    EXPECT_TRUE(game::options::fullscreen(rt_.rt()));
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     EXPECT_EQ(rt_->screenWidth(), dw);
@@ -151,6 +155,25 @@ TEST_F(WindowedBackendTest, F11TogglesFullscreenAndTheScreenFollows) {
     pushKey(SDLK_F11);
     ASSERT_TRUE(pumpAndApplyKeys(*backend));
     EXPECT_FALSE(fullscreen());
+}
+
+// The render quality is the window's to remember: the window file's choice
+// is the run's, and a choice made is written at once, beside the window's
+// place, by a player's run; a scripted run leaves the file alone.
+TEST_F(WindowedBackendTest, TheQualityChosenIsKeptInTheWindowFileAtOnce) {
+    const std::string file = app::windowSettingsPath();
+    ASSERT_TRUE(app::saveWindowSettings(file, {10, 20, 700, 400, false, "0.5"}));
+    for (const bool scripted : {true, false}) {
+        SCOPED_TRACE(scripted ? "scripted" : "a player's");
+        auto backend = open(640, 360, false, scripted);
+        ASSERT_TRUE(backend);
+        EXPECT_EQ(game::options::quality(rt_.rt()), "0.5");
+        backend->rememberQuality("auto");
+        const auto kept = app::loadWindowSettings(file);
+        EXPECT_EQ(kept.quality, scripted ? "0.5" : "auto");
+        EXPECT_EQ(kept.width, 700) << "the place stays as it was";
+        backend->rememberQuality("0.5");
+    }
 }
 
 TEST_F(WindowedBackendTest, StartsFullscreenWhenAsked) {

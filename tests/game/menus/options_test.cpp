@@ -1,7 +1,8 @@
 // The options page, opened from the settings scene: the music slider sets
 // and plays its level as it is dragged, the aim guide and the quality step
 // through their choices, the reset asks twice and keeps the options, and Esc
-// or the close button closes the page. Every choice is kept at once.
+// or the close button closes the page. Every choice is kept at once (the
+// display's by the window, which the host stands for here).
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSystem.h"
@@ -63,7 +64,7 @@ TEST(Options, ThePageKeepsEachChoiceAtOnceAndTheResetAsksTwice) {
     EXPECT_EQ(page->aimWord(), "Off");
     EXPECT_EQ(page->qualityWord(), "Full");
     s.pressAt(centreOf(buttons[2]));
-    EXPECT_EQ(options::quality(s.rt().store()), "0.75");
+    EXPECT_EQ(options::quality(s.rt()), "0.75");
     EXPECT_EQ(page->qualityWord(), "3/4");
     s.pressAt(centreOf(buttons[1]));
     int fullscreenCalls = 0, qualityCalls = 0;
@@ -86,7 +87,7 @@ TEST(Options, ThePageKeepsEachChoiceAtOnceAndTheResetAsksTwice) {
     EXPECT_EQ(s.rt().store().getInt("LevelsUnlocked"), 1);
     EXPECT_FALSE(records::level(s.rt().store(), 3).won());
     EXPECT_NEAR(options::musicVolume(s.rt().store()), 50, 1) << "the options are kept";
-    EXPECT_EQ(options::quality(s.rt().store()), "0.75");
+    EXPECT_EQ(options::quality(s.rt()), "0.75");
 
     // The language: System, English, Deutsch... the page speaks it at once,
     // and so do the scene's own words.
@@ -103,6 +104,22 @@ TEST(Options, ThePageKeepsEachChoiceAtOnceAndTheResetAsksTwice) {
     EXPECT_EQ(s.rt().find(OptionsPage::kObjectName), nullptr);
     EXPECT_FALSE(keys::closePage(s.rt()));
     EXPECT_EQ(s.rt().loadedSceneName(), "settingsnew") << "and nothing more";
+}
+
+// The quality is the window's (a run setting from its file); a choice kept
+// with the progress before the window kept it holds until another is made.
+TEST(Options, TheQualityIsTheWindowsChoiceElseTheOneKeptBefore) {
+    const struct {
+        const char* setting;
+        const char* older;
+        const char* shown;
+    } cases[] = {{"", "", "1"}, {"", "0.5", "0.5"}, {"auto", "0.5", "auto"}, {"", "0.3", "1"}};
+    for (const auto& c : cases) {
+        Screens s;
+        s.rt().setSetting(options::kQualitySetting, c.setting);
+        if (*c.older) s.rt().store().setString(options::kOlderQuality, c.older);
+        EXPECT_EQ(options::quality(s.rt()), c.shown) << c.setting << " / " << c.older;
+    }
 }
 
 }  // namespace
