@@ -1,7 +1,8 @@
 // A newcomer's first start: through the pointer alone (boot and splash, the
 // start card, the title menu, the map with one level open, level 1 won by
-// the built-in player, home, the map with two open, settings and back, and
-// classic mode), and through the keyboard alone or a gamepad alone.
+// the built-in player or by the player's own drag, home, the map with two
+// open, settings and back, and classic mode), and through the keyboard alone
+// or a gamepad alone.
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -102,6 +103,45 @@ TEST(FirstStart, AfterThreeWinsTheAdvertCardComesAsThePlayerLeavesTheResultPage)
     EXPECT_EQ(card["scene"], "LevelComplete") << "home waits for the card";
     EXPECT_FALSE(hasCard(run.dump));
     EXPECT_EQ(run.dump["scene"], "menunew");
+}
+
+// The pointer alone, as the keyboard and the pad below: level 1 won by the
+// player's own drag, then home, the settings, the options, where the music
+// slider is dragged to 70%, the close button and home. The choice outlives
+// the run.
+TEST(FirstStart, ThePointerAloneWinsLevelOneAndSetsTheMusic) {
+    fl::test::TempDir dir;
+    const auto path = [&](const char* name) { return (dir.path() / name).string(); };
+    std::ofstream(path("walk.txt")) << "10 down 640 360\n11 up 640 360\n"      // the start card
+                                    << "80 down 1158 295\n81 up 1158 295\n"    // play
+                                    << "100 down 455 373\n101 up 455 373\n"    // level 1's marker
+                                    << "170 down 640 360\n171 up 640 360\n"    // the help card
+                                    << "200 down 640 360\n210 move 640 420\n"  // drawn and aimed up 120 px
+                                    << "220 move 640 480\n260 up 640 480\n"
+                                    << "520 dump " << path("won.json") << "\n"
+                                    << "540 down 61 85\n541 up 61 85\n"        // the page's home button
+                                    << "620 down 410 159\n621 up 410 159\n"    // settings
+                                    << "680 down 734 361\n681 up 734 361\n"    // options
+                                    << "700 down 837 491\n705 move 800 491\n"  // the music knob, dragged
+                                    << "710 move 770 491\n712 up 770 491\n"
+                                    << "715 dump " << path("options.json") << "\n"
+                                    << "720 down 1061 647\n721 up 1061 647\n"  // the page's close button
+                                    << "740 down 821 226\n741 up 821 226\n";   // settings' home
+    const std::string save = path("p.db");
+    const auto run = fl::test::runGame("--headless --no-ads --save " + save + " --input " + path("walk.txt") +
+                                           " --frames 800",
+                                       path("end.json"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto won = readJsonFile(path("won.json"));
+    EXPECT_EQ(won["scene"], "LevelComplete");
+    EXPECT_EQ(won["saved"]["AppleShooted"], 1) << "the player's own shot burst the apple";
+    const auto options = readJsonFile(path("options.json"));
+    EXPECT_EQ(options["scene"], "settingsnew");
+    EXPECT_EQ(options["saved"]["MusicVolume"], 70);
+    EXPECT_EQ(run.dump["scene"], "menunew");
+    const auto again = fl::test::runGame("--headless --no-ads --save " + save + " --scene menunew --frames 5",
+                                         path("again.json"));
+    EXPECT_EQ(again.dump["saved"]["MusicVolume"], 70) << "kept for the next run";
 }
 
 // The keyboard alone, and a gamepad alone: the arrows (or the D-pad) move
