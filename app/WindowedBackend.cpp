@@ -199,11 +199,12 @@ public:
             case SDL_WINDOWEVENT:
                 windowEvent(rt, e.window.event);
                 break;
-            case SDL_KEYDOWN:
+            case SDL_KEYDOWN: {
                 // A key the game knows makes the keyboard the device that hints name.
-                if ((!e.key.repeat && keyDown(e.key.keysym.sym)) | holdKey(e.key.keysym.sym, true))
-                    rt.pointer().device = InputDevice::Keys;
+                const bool pressed = !e.key.repeat && keyDown(e.key.keysym.sym);
+                if (holdKey(e.key.keysym.sym, true) || pressed) rt.pointer().device = InputDevice::Keys;
                 break;
+            }
             case SDL_KEYUP:
                 holdKey(e.key.keysym.sym, false);
                 break;
