@@ -137,6 +137,7 @@ public:
         else governor_.reset();
     }
     void setRenderQuality(float scale, bool automatic) override { useRenderScale(scale, automatic); }
+    void smoothEdges(bool on) { renderer_->setSmoothEdges(on); }
 
     // When the splash reached the window (frame stats), if it did.
     void splashShownAt(long long unixNs) { splashUnixNs_ = unixNs; }
@@ -478,6 +479,8 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     auto backend = std::make_unique<WindowedBackend>(std::move(window), std::move(renderer), options.fpsCap,
                                                      options.fpsGiven ? 1.0 / options.fps : 0.0, scripted);
     backend->useRenderScale(options.renderScale, options.renderScaleAuto);
+    // Off only to measure what smoothing the edges costs.
+    backend->smoothEdges(envFlag("FLETCHER_SMOOTH_EDGES", true));
     backend->splashShownAt(splashAt);
     backend->resized(rt);
     backend->tellFullscreen(rt);

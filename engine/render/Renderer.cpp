@@ -60,10 +60,13 @@ void drawPicture(Program& picture, GLuint vao, GLuint texture, bool topRowFirst)
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void Renderer::Impl::drawSceneUp(GLuint target, int W, int H) {
+void Renderer::Impl::drawSceneUp(GLuint target, int W, int H, bool smooth) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, W, H);
-    drawPicture(picture, pictureVao, sceneColor, false);
+    Program& p = !smooth ? picture : sceneW == W && sceneH == H ? smoothEdgesOneToOne : smoothEdges;
+    glUseProgram(p.id);
+    if (smooth) p.vec2("uTexel", 1.0f / static_cast<float>(sceneW), 1.0f / static_cast<float>(sceneH));
+    drawPicture(p, pictureVao, sceneColor, false);
 }
 
 bool Renderer::init(std::string& error, shaders::Dialect dialect) {
@@ -79,7 +82,9 @@ bool Renderer::init(std::string& error, shaders::Dialect dialect) {
         !build(m.meshPlain, kMeshVertex, kMeshFragment, kUntexturedDefine) ||
         !build(m.unlitPlain, kMeshVertex, kMeshUnlitFragment, kUntexturedDefine) ||
         !build(m.shadow, kShadowVertex, kShadowFragment) || !build(m.sky, kSkyVertex, kSkyFragment) ||
-        !build(m.sprite, kSpriteVertex, kSpriteFragment) || !build(m.picture, kPictureVertex, kPictureFragment))
+        !build(m.sprite, kSpriteVertex, kSpriteFragment) || !build(m.picture, kPictureVertex, kPictureFragment) ||
+        !build(m.smoothEdges, kPictureVertex, kSmoothEdgesFragment) ||
+        !build(m.smoothEdgesOneToOne, kPictureVertex, kSmoothEdgesFragment, kOneToOneDefine))
         return false;
     cache.forgetUnused();
 
@@ -168,7 +173,8 @@ void Renderer::render(Runtime& rt) {
         stats_.shadowMapDrawn = stats_.shadowCastersDrawn > 0;
     }
 
-    const bool scaled = sw != W || sh != H;
+    // Smoothed edges need the 3D view in a picture of its own, as a scaled one is.
+    const bool scaled = sw != W || sh != H || smoothEdges_;
     if (scaled) m.ensureScene(sw, sh);
     stats_.sceneWidth = sw;
     stats_.sceneHeight = sh;
@@ -184,7 +190,7 @@ void Renderer::render(Runtime& rt) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (size_t c = 0; c < m.cameras.size(); ++c) m.drawCamera(*m.cameras[c], m.cameraDraws[c], sw, sh);
-    if (scaled) m.drawSceneUp(target, W, H);
+    if (scaled) m.drawSceneUp(target, W, H, smoothEdges_);
     m.drawOverlays(W, H, gui ? &gui->gui() : nullptr);
     glBindVertexArray(0);
 }

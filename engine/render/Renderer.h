@@ -80,6 +80,10 @@ public:
     // screen images, texts and labels are always drawn at full resolution.
     void setRenderScale(float scale);
     float renderScale() const { return renderScale_; }
+    // The 3D view's edges smoothed as it is put on the screen (on unless
+    // turned off); the screen images, texts and labels stay sharp.
+    void setSmoothEdges(bool on) { smoothEdges_ = on; }
+    bool smoothEdges() const { return smoothEdges_; }
     // Texture names that were asked for and not found (each logged once).
     const std::set<std::string>& missingTextures() const { return missing_; }
 
@@ -90,6 +94,7 @@ private:
     RenderStats stats_;
     std::set<std::string> missing_;
     float renderScale_ = 1;
+    bool smoothEdges_ = true;
     bool toWindow_ = false;
     bool lastToWindow_ = false;  // where the last frame went
     std::filesystem::path programFolder_;

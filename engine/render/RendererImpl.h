@@ -119,7 +119,7 @@ inline constexpr Vec2 kOutlineDirections[] = {{1, 0},     {-1, 0},     {0, 1},  
 
 struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop330;
     TextureUpload textureUpload = TextureUpload::LevelByLevel;
-    Program mesh, unlit, shadow, sky, sprite, picture;
+    Program mesh, unlit, shadow, sky, sprite, picture, smoothEdges, smoothEdgesOneToOne;
     Program meshPlain, unlitPlain;  // the same for meshes with no texture
     std::map<std::tuple<int, int, int>, GpuMesh> meshes;  // kind, roundness, detail
     GLuint instanceVbo = 0;
@@ -252,7 +252,7 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     void ensureFrame(int w, int h);
     void ensureScene(int w, int h);
     // The 3D pass below full resolution drawn, filtered, over the whole target.
-    void drawSceneUp(GLuint target, int W, int H);
+    void drawSceneUp(GLuint target, int W, int H, bool smooth);
 
 
     // DrawLists.cpp

@@ -277,6 +277,51 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(texture(uTexture, vUV).rgb, 1.0); }
 )GLSL";
 
+// The 3D view copied to the screen with its edges smoothed (FXAA): where
+// the luma around a pixel differs, the pixel is blended along the edge's
+// direction. Flat areas, most of the picture, take the centre fetch only.
+const char* const kSmoothEdgesFragment = R"GLSL(
+in vec2 vUV;
+uniform sampler2D uTexture;
+uniform vec2 uTexel;  // one texel of the 3D view
+layout(location = 0) out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+#ifdef ONE_TO_ONE
+    // A texel to each pixel: the neighbours are fetched, not filtered (cheaper).
+    ivec2 at = ivec2(gl_FragCoord.xy), last = textureSize(uTexture, 0) - 1;
+    ivec2 low = max(at - 1, ivec2(0)), high = min(at + 1, last);
+    vec3 middle = texelFetch(uTexture, at, 0).rgb;
+    vec3 nw = texelFetch(uTexture, ivec2(low.x, low.y), 0).rgb;
+    vec3 ne = texelFetch(uTexture, ivec2(high.x, low.y), 0).rgb;
+    vec3 sw = texelFetch(uTexture, ivec2(low.x, high.y), 0).rgb;
+    vec3 se = texelFetch(uTexture, ivec2(high.x, high.y), 0).rgb;
+#else
+    vec3 middle = texture(uTexture, vUV).rgb;
+    vec3 nw = texture(uTexture, vUV + vec2(-1.0, -1.0) * uTexel).rgb;
+    vec3 ne = texture(uTexture, vUV + vec2(1.0, -1.0) * uTexel).rgb;
+    vec3 sw = texture(uTexture, vUV + vec2(-1.0, 1.0) * uTexel).rgb;
+    vec3 se = texture(uTexture, vUV + vec2(1.0, 1.0) * uTexel).rgb;
+#endif
+    float lm = luma(middle), lnw = luma(nw), lne = luma(ne), lsw = luma(sw), lse = luma(se);
+    float lowest = min(lm, min(min(lnw, lne), min(lsw, lse)));
+    float highest = max(lm, max(max(lnw, lne), max(lsw, lse)));
+    if (highest - lowest < max(0.0312, highest * 0.125)) {
+        fragColor = vec4(middle, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
+    float reduce = max((lnw + lne + lsw + lse) * (0.25 / 8.0), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 near = 0.5 * (texture(uTexture, vUV + dir * (1.0 / 3.0 - 0.5)).rgb +
+                       texture(uTexture, vUV + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 far = near * 0.5 + 0.25 * (texture(uTexture, vUV - dir * 0.5).rgb + texture(uTexture, vUV + dir * 0.5).rgb);
+    float lf = luma(far);
+    fragColor = vec4((lf < lowest || lf > highest) ? near : far, 1.0);
+}
+)GLSL";
+
 // Screen images, texts, world texts and particles: textured, coloured quads
 // (glyph atlases carry their coverage in alpha).
 const char* const kSpriteVertex = R"GLSL(

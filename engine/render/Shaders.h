@@ -17,6 +17,7 @@ std::string withVersion(const char* body, Dialect dialect, const char* defines =
 // with no texture: a texture lookup is dear on software renderers, and most
 // of the scenery has none.
 inline constexpr const char* kUntexturedDefine = "#define UNTEXTURED 1\n";
+inline constexpr const char* kOneToOneDefine = "#define ONE_TO_ONE 1\n";  // smoothing a picture the screen's size
 
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;       // lit
@@ -29,5 +30,6 @@ extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
 extern const char* const kPictureVertex;  // a texture over the viewport
 extern const char* const kPictureFragment;
+extern const char* const kSmoothEdgesFragment;  // the picture with its edges smoothed
 
 }  // namespace fl::render::shaders

@@ -798,6 +798,39 @@ TEST_F(RenderTest, AtHalfScaleTheSceneIsDrawnSmallerAndScreenImagesStayExact) {
     EXPECT_FLOAT_EQ(renderer_->renderScale(), 1);
 }
 
+// The 3D view's edges are smoothed (on by default): a slanted red edge on
+// the dark clear colour gets pixels between the two, where without the
+// smoothing every pixel is one or the other; a screen image over it keeps
+// its hard edge.
+TEST_F(RenderTest, SmoothedEdgesBlendASlantedEdgeAndLeaveScreenImagesSharp) {
+    writeSolidTexture("white", {255, 255, 255, 255});
+    const std::string json = scene(
+        {camera(),
+         R"({"name": "Box", "position": [0, 0, 5], "rotation": [0, 0, 27], "components": [{"class": "MeshRenderer", "color": [1, 0, 0, 1], "lit": false}]})",
+         image("Image", R"("texture": "white", "position": [0, 0, 0], "inset": [41, 31, 7, 5])")});
+    const auto between = [](const Frame& f) {
+        int count = 0;
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x) {
+                const Rgba p = f.at(x, y);
+                count += p.g < 40 && p.r > 60 && p.r < 200;  // part red, part dark
+            }
+        return count;
+    };
+    EXPECT_TRUE(renderer_->smoothEdges());
+    const Frame smooth = draw(json);
+    renderer_->setSmoothEdges(false);
+    const Frame sharp = draw(json);
+    EXPECT_LT(between(sharp), 5);
+    EXPECT_GT(between(smooth), 60) << "the box's four slanted edges are smoothed";
+    for (int y = 29; y <= 37; ++y)
+        for (int x = 39; x <= 49; ++x) {
+            const bool inside = x >= 41 && x < 48 && y >= 31 && y < 36;
+            if (inside) EXPECT_TRUE(near(smooth.at(x, y), {255, 255, 255, 255}, 1)) << x << "," << y;
+            else EXPECT_FALSE(near(smooth.at(x, y), {255, 255, 255, 255}, 40)) << x << "," << y;
+        }
+}
+
 // A round thing's detail follows the pixels the 3D pass really has: at half
 // scale it covers half as many and gets the coarser mesh full scale would
 // give it at twice the distance. (It casts no shadow, so only the camera's
