@@ -100,7 +100,7 @@ TEST_F(WindowedBackendTest, KeepsTheLinkedShaderProgramsInThePlayersCacheFolder)
     ASSERT_TRUE(std::filesystem::is_directory(folder));
     int kept = 0;
     for (const auto& e : std::filesystem::directory_iterator(folder)) kept += e.path().extension() == ".bin";
-    EXPECT_EQ(kept, 9);  // one for each program the renderer links
+    EXPECT_EQ(kept, 10);  // one for each program the renderer links
 }
 
 // The desktop shows the game's own icon for its window.

@@ -83,7 +83,7 @@ TEST_F(ProgramCacheTest, ARendererStartedFromKeptProgramsDrawsTheSameFrame) {
     const Frame compiled = drawWithProgramsIn({}, everyProgramScene());
     const Frame first = drawWithProgramsIn(folder_.path(), everyProgramScene());
     const auto kept = entries(folder_.path());
-    EXPECT_EQ(kept.size(), 9u);  // one for each program the renderer links
+    EXPECT_EQ(kept.size(), 10u);  // one for each program the renderer links
     const Frame fromCache = drawWithProgramsIn(folder_.path(), everyProgramScene());
     EXPECT_EQ(entries(folder_.path()), kept);  // all found: none compiled and written again
     EXPECT_EQ(first.rgba, compiled.rgba);
@@ -163,7 +163,7 @@ TEST_F(ProgramCacheTest, AStartThatHadToCompileClearsEntriesItDidNotUse) {
     EXPECT_TRUE(std::filesystem::exists(notOurs));
     EXPECT_TRUE(std::filesystem::exists(someoneElses)) << "a .bin without our header is not ours";
     std::filesystem::remove(someoneElses);
-    EXPECT_EQ(entries(folder_.path()).size(), 9u);
+    EXPECT_EQ(entries(folder_.path()).size(), 10u);
 
     // A start that finds every program does not even look at the folder.
     const auto later = stray("00000000000000bb.bin");
