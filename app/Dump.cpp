@@ -39,25 +39,44 @@ nlohmann::json onScreen(const Camera* cam, const Vec3& p, int w, int h) {
     return vec(s);
 }
 
-// The pixel rectangle [x0, y0, x1, y1] the main camera shows the object's
-// collider in (the box, or the box around a round shape); null without a
-// collider, or with a corner behind the camera.
+// The pixel rectangle [x0, y0, x1, y1] the main camera shows a box in (its
+// centre and half sizes in the object's space); null with a corner behind
+// the camera.
+nlohmann::json boxOnScreen(const Camera& cam, const SceneObject& o, const Vec3& centre, const Vec3& half, int w, int h) {
+    const Mat4 toWorld = o.localToWorld();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 local = centre + Vec3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                                         corner & 4 ? half.z : -half.z);
+        const Vec3 s = cam.worldToScreenPoint(Vec3(toWorld * Vec4(local, 1)), w, h);
+        if (!(s.z > 0)) return nullptr;
+        x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+    }
+    return {tidy(x0), tidy(y0), tidy(x1), tidy(y1)};
+}
+
+// The object's collider on screen (the box, or the box around a round
+// shape); null without one.
 nlohmann::json colliderOnScreen(const Camera* cam, const SceneObject& o, int w, int h) {
     const Collider* c = o.getComponent<Collider>();
     if (!cam || !c || !c->isActiveAndEnabled()) return nullptr;
     Vec3 half = c->size * 0.5f;
     if (c->shape == ColliderShape::Sphere) half = Vec3(c->radius);
     if (c->shape == ColliderShape::Capsule) half = Vec3(c->radius, c->height / 2, c->radius);
-    const Mat4 toWorld = o.localToWorld();
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (int corner = 0; corner < 8; ++corner) {
-        const Vec3 local = c->center + Vec3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
-                                            corner & 4 ? half.z : -half.z);
-        const Vec3 s = cam->worldToScreenPoint(Vec3(toWorld * Vec4(local, 1)), w, h);
-        if (!(s.z > 0)) return nullptr;
-        x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+    return boxOnScreen(*cam, o, c->center, half, w, h);
+}
+
+// The object's own drawn mesh on screen: the box its primitive fits (the
+// unit cube; a capsule is two tall); null when none is drawn.
+nlohmann::json meshOnScreen(const Camera* cam, const SceneObject& o, int w, int h) {
+    if (!cam) return nullptr;
+    for (const auto* mr : o.getComponents<MeshRenderer>()) {
+        if (!mr->visible()) continue;
+        PrimitiveKind kind = PrimitiveKind::Box;
+        parsePrimitive(mr->mesh, kind);
+        return boxOnScreen(*cam, o, Vec3(0), Vec3(0.5f, kind == PrimitiveKind::Capsule ? 1.0f : 0.5f, 0.5f), w, h);
     }
-    return {tidy(x0), tidy(y0), tidy(x1), tidy(y1)};
+    return nullptr;
 }
 
 // A renderer of the object's own draws it (not one of its children's).
@@ -80,7 +99,8 @@ void describeScene(const Scene& scene, const Camera* cam, nlohmann::json& object
                            {"rotation", vec(o.eulerAngles())},
                            {"visible", drawn(o)},
                            {"screen", onScreen(cam, o.position(), w, h)},
-                           {"colliderScreen", colliderOnScreen(cam, o, w, h)}});
+                           {"colliderScreen", colliderOnScreen(cam, o, w, h)},
+                           {"meshScreen", meshOnScreen(cam, o, w, h)}});
         for (auto* img : o.getComponents<ScreenImage>()) {
             const Rect r = img->screenRect(w, h);
             images.push_back({{"name", o.name()},

@@ -108,7 +108,7 @@ def hand():
         # wrist, then the sleeve, rounded where it leaves the view.
         part("wrist", "capsule", (0.0, -0.015, -0.07), (0.06, 0.12, 0.06), SKIN, rot=(90, 0, 0), gloss=0.3),
         part("bracer", "capsule", (0.0, -0.02, -0.16), (0.078, 0.2, 0.078), LEATHER, rot=(90, 0, 0), gloss=0.5),
-        part("sleeve", "capsule", (0.0, -0.03, -0.36), (0.092, 0.3, 0.092), (0.2, 0.38, 0.22, 1),
+        part("sleeve", "capsule", (0.0, -0.03, -0.36), (0.074, 0.3, 0.074), (0.2, 0.38, 0.22, 1),
              rot=(90, 0, 0), gloss=0, texture="cloth", tex_scale=(2, 2)),
     ])
 
@@ -120,7 +120,7 @@ def bow_hand():
         part("thumb", "capsule", (0.035, 0.05, 0.0), (0.022, 0.07, 0.022), SKIN, rot=(-40, 0, -30)),
         # The wrist below the fist, then the sleeve over the forearm.
         part("forearm", "capsule", (-0.03, -0.06, -0.18), (0.055, 0.32, 0.055), SKIN, rot=(70, 0, 0), gloss=0.3),
-        part("cuff", "capsule", (-0.05, -0.13, -0.4), (0.07, 0.3, 0.07), (0.2, 0.38, 0.22, 1), rot=(70, 0, 0),
+        part("cuff", "capsule", (-0.05, -0.13, -0.4), (0.06, 0.3, 0.06), (0.2, 0.38, 0.22, 1), rot=(70, 0, 0),
              gloss=0, texture="cloth", tex_scale=(2, 2)),
     ])
 
@@ -128,9 +128,10 @@ def bow_hand():
 def player_rig():
     """The player: camera, the hand-and-bow with the nocked arrow, and the
     point the arrows fly toward."""
-    # Held at arm's length, a little right of and below the line of sight, and
-    # scaled so that the whole bow fits the view.
-    bow_and_hand = obj("bowarrow1", pos=(0.06, -0.075, 0.6), rot=(0, -3, -10), scale=(0.29, 0.29, 0.29), comps=[
+    # Held at arm's length, low and to the right of the line of sight and
+    # canted, so that its upper limb passes right of every level's apples
+    # and targets (the first-person view test holds it to that).
+    bow_and_hand = obj("bowarrow1", pos=(0.15, -0.12, 0.6), rot=(0, -3, -22), scale=(0.24, 0.24, 0.24), comps=[
         {"class": "AnimStateMachine", "controller": "bowhand"},
     ], children=[
         obj("BowHolder", comps=[{"class": "BowSwitcher"}], children=bows() + [bow_hand()]),
