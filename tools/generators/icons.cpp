@@ -1,6 +1,7 @@
 // The desktop icon, drawn at every size the icon theme asks for: a red apple
 // pierced by an arrow on a round green badge.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "tools/generators/Generators.h"
@@ -9,7 +10,34 @@
 namespace fl::gen {
 
 namespace {
+// Small sizes are drawn for their pixels, not shrunk from the large design:
+// edges on whole pixels, the arrow level along one row of them, and only
+// what still reads at that size (no shadow ring, highlight or fletching).
+Canvas smallIcon(int size) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    const float unit = s / 16;  // one pixel of the 16 px design
+    c.fillCircle(s * 0.5f, s * 0.5f, s * 0.5f, kGreenDark);
+    c.fillCircle(s * 0.5f, s * 0.5f, s * 0.5f - unit, kGreen);
+    // A big apple, its stem a whole column of pixels.
+    c.fillCircle(s * 0.5f, s * 0.56f, s * 0.3f, kRed);
+    const float stem = std::round(s * 0.5f);
+    c.fillRoundedRect(stem, std::round(s * 0.14f), std::max(1.0f, std::round(unit)), std::round(s * 0.14f), 0, kWoodDark);
+    c.fillRoundedRect(stem + std::round(unit), std::round(s * 0.16f), std::round(2 * unit), std::max(1.0f, std::round(unit)),
+                      0, rgb(0x6fbf3a));
+    // The arrow straight across, on whole rows: shaft, then a head.
+    const float row = std::round(s * 0.56f), thick = std::max(1.0f, std::round(unit));
+    c.fillRoundedRect(std::round(2 * unit), row, std::round(s * 0.62f), thick, 0, kCream);
+    const float tip = std::round(s * 0.62f + 2 * unit);
+    for (int i = 0; i < static_cast<int>(std::round(3 * unit)); ++i)
+        c.fillRoundedRect(tip + static_cast<float>(i), row - std::round(2 * unit) + static_cast<float>(i),
+                          1, thick + 2 * (std::round(2 * unit) - static_cast<float>(i)), 0, kCream);
+    c.fillRoundedRect(std::round(2 * unit), row - thick, std::round(2 * unit), 3 * thick, 0, kGold);
+    return c;
+}
+
 Canvas icon(int size) {
+    if (size <= 32) return smallIcon(size);
     Canvas c(size, size);
     const float s = static_cast<float>(size);
     c.fillCircle(s * 0.5f, s * 0.52f, s * 0.47f, kShadow);
