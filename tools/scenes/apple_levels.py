@@ -93,13 +93,18 @@ def pine(name, pos, rnd, dark):
     return obj(name, pos=pos, rot=(0, rnd.uniform(0, 360), 0), children=tiers)
 
 
+# Wood under the low sun: pale enough that bark still reads as wood, not
+# as a black shape, once the dusk light has warmed and dimmed it.
+DUSK_WOOD = (0.72, 0.54, 0.36, 1)
+
+
 def dusk_forest(seed):
     rnd = random.Random(seed)
     things = [
         obj("Sun", rot=(24, 70, 0), comps=[{"class": "Light", "intensity": 1.05, "color": [1.0, 0.66, 0.4],
                                              "shadowDistance": 45}]),
         obj("Sky", comps=[{"class": "Environment", "skyTop": [0.16, 0.14, 0.36], "skyHorizon": [0.98, 0.55, 0.32],
-                           "ground": [0.3, 0.28, 0.22], "ambient": 0.68, "fogStart": 30, "fogEnd": 150,
+                           "ground": [0.36, 0.32, 0.26], "ambient": 0.78, "fogStart": 30, "fogEnd": 150,
                            "sunGlow": 1.4}]),
         obj("Ground", pos=(60, 0, 0), scale=(400, 1, 400), comps=[
             mesh("plane", (0.4, 0.5, 0.3, 1), texture="grass", tex_scale=(80, 80), gloss=0),
@@ -112,14 +117,14 @@ def dusk_forest(seed):
     # A clearing: stumps, mushrooms and a fallen log.
     for i in range(8):
         x, z = rnd.uniform(8, 34), rnd.choice([-1, 1]) * rnd.uniform(5, 12)
-        things.append(part(f"Stump{i}", "cylinder", (x, 0.2, z), (0.7, 0.4, 0.7), (0.4, 0.28, 0.17, 1), texture="bark"))
+        things.append(part(f"Stump{i}", "cylinder", (x, 0.2, z), (0.7, 0.4, 0.7), DUSK_WOOD, texture="bark"))
     for i in range(30):
         x, z = rnd.uniform(4, 40), rnd.uniform(-14, 14)
         things.append(obj(f"Mushroom{i}", pos=(x, 0, z), children=[
             part("stalk", "cylinder", (0, 0.05, 0), (0.04, 0.1, 0.04), (0.95, 0.92, 0.85, 1), shadows=False),
             part("cap", "sphere", (0, 0.1, 0), (0.12, 0.07, 0.12), (0.8, 0.2, 0.15, 1), shadows=False),
         ]))
-    things.append(part("Log", "cylinder", (30, 0.3, 9), (0.6, 7, 0.6), (0.38, 0.26, 0.16, 1), rot=(90, 20, 0),
+    things.append(part("Log", "cylinder", (30, 0.3, 9), (0.6, 7, 0.6), DUSK_WOOD, rot=(90, 20, 0),
                        texture="bark", tex_scale=(1, 4)))
     # Fireflies drifting over the clearing.
     things.append(obj("Fireflies", pos=(22, 1.2, 0), comps=[

@@ -13,8 +13,8 @@ EYE = (0.0, 1.6, 0.0)  # the player's eye, near enough for sight lines
 
 HAY = (0.86, 0.72, 0.36, 1)
 HAY_BAND = (0.55, 0.4, 0.2, 1)
-STAVE = (0.5, 0.32, 0.17, 1)
-HOOP = (0.3, 0.3, 0.32, 1)
+STAVE = (0.7, 0.48, 0.28, 1)
+HOOP = (0.56, 0.57, 0.62, 1)  # iron, light enough to read at dusk
 CRATE = (0.64, 0.46, 0.26, 1)
 STONE = (0.55, 0.55, 0.52, 1)
 CLOTH = {"red": (0.8, 0.18, 0.15, 1), "blue": (0.2, 0.36, 0.75, 1), "gold": (0.92, 0.72, 0.2, 1)}
@@ -33,8 +33,8 @@ def hay_bale(name, pos, yaw=0):
 def barrel(name, pos, yaw=0):
     return obj(name, pos=pos, rot=(0, yaw, 0), children=[
         part("staves", "cylinder", (0, 0.45, 0), (0.6, 0.9, 0.6), STAVE, texture="wood", tex_scale=(3, 1)),
-        part("hoopTop", "cylinder", (0, 0.75, 0), (0.63, 0.05, 0.63), HOOP, shadows=False),
-        part("hoopLow", "cylinder", (0, 0.15, 0), (0.63, 0.05, 0.63), HOOP, shadows=False),
+        part("hoopTop", "cylinder", (0, 0.75, 0), (0.63, 0.05, 0.63), HOOP, shadows=False, gloss=0.8),
+        part("hoopLow", "cylinder", (0, 0.15, 0), (0.63, 0.05, 0.63), HOOP, shadows=False, gloss=0.8),
     ]), 0.5, 1.2
 
 
@@ -65,7 +65,7 @@ def lantern(name, pos):
 
 def rock(name, pos, size=0.8):
     return obj(name, pos=pos, children=[
-        part("stone", "sphere", (0, size * 0.3, 0), (size * 1.3, size * 0.8, size), STONE, texture="bark",
+        part("stone", "sphere", (0, size * 0.3, 0), (size * 1.3, size * 0.8, size), STONE, texture="stone",
              tex_scale=(1, 1)),
     ]), size * 0.7, 1.2
 
