@@ -17,6 +17,8 @@ ROPE = (0.76, 0.66, 0.45, 1)
 IRON = (0.22, 0.22, 0.25, 1)
 TERRACOTTA = (0.72, 0.4, 0.22, 1)
 FAN_RED = (0.78, 0.2, 0.16, 1)
+SAIL = (0.93, 0.88, 0.76, 1)
+TOWER_STONE = (0.8, 0.76, 0.68, 1)
 RING_COLORS = [(0.96, 0.94, 0.9, 1), (0.17, 0.17, 0.19, 1), (0.19, 0.44, 0.76, 1), (0.83, 0.23, 0.17, 1),
                (0.95, 0.76, 0.19, 1)]
 # The target's face stands this far in front of its origin (toward the archer).
@@ -95,8 +97,20 @@ def rope_jar(name, pos, swing_time=2.8, rope=2.2):
     ])
 
 
+def sail_blade():
+    """One windmill sail: a wooden spar, a canvas sail on a lattice of
+    cross-bars, and a red tip, all within the blade's collider."""
+    bars = [part(f"bar{i}", "box", (-0.025, y, 0), (0.025, 0.035, 0.4), DARK_WOOD, shadows=False)
+            for i, y in enumerate((-0.45, 0.0, 0.45))]
+    return [part("spar", "box", (0.01, 0, 0), (0.06, 1.5, 0.07), WOOD),
+            part("sail", "box", (-0.01, -0.08, 0), (0.025, 1.25, 0.38), SAIL, texture="cloth", tex_scale=(1, 3),
+                 gloss=0),
+            part("tip", "box", (-0.01, 0.63, 0), (0.03, 0.22, 0.4), FAN_RED, gloss=0)] + bars
+
+
 def fan(name, pos, blades=3, speed=1.0, axis="x"):
-    """A windmill of breakable blades (each named "fan") on a mast."""
+    """A windmill of breakable sails (each named "fan") on a tapering stone
+    tower with a wooden cap."""
     x, y, z = pos
     hub = []
     for k in range(blades):
@@ -105,12 +119,16 @@ def fan(name, pos, blades=3, speed=1.0, axis="x"):
             obj("fan", pos=(0, 1.0, 0), comps=[
                 {"class": "Collider", "shape": "box", "size": [0.12, 1.5, 0.42]},
                 {"class": "bottleBlastScript"},
-            ], children=[part("blade", "box", (0, 0, 0), (0.06, 1.5, 0.42), FAN_RED, roundness=0.3)]),
+            ], children=sail_blade()),
         ]))
     return obj(name, pos=(x, 0, z), children=[
-        part("mast", "cylinder", (0.3, y / 2, 0), (0.22, y, 0.22), IRON),
+        # The cone's tip hides in the cap: what shows is a tower narrowing upward.
+        part("tower", "cone", (0.75, (y + 0.25) / 2, 0), (1.5, y + 0.25, 1.5), TOWER_STONE, texture="stone",
+             tex_scale=(3, 4)),
+        part("cap", "roundedBox", (0.65, y + 0.08, 0), (1.0, 0.6, 0.8), DARK_WOOD, texture="wood", roundness=0.35),
+        part("axle", "cylinder", (0.25, y, 0), (0.12, 0.6, 0.12), IRON, rot=(0, 0, 90)),
         obj("hub", pos=(0, y, 0), comps=[{"class": "fanRotatScript", "axis": axis, "speed": speed}],
-            children=[part("boss", "sphere", (0, 0, 0), (0.3, 0.3, 0.3), IRON)] + hub),
+            children=[part("boss", "sphere", (0, 0, 0), (0.26, 0.26, 0.26), IRON, gloss=0.8)] + hub),
     ])
 
 
