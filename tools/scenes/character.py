@@ -23,6 +23,7 @@ from arrow import arrow_model
 SKIN = (0.96, 0.76, 0.6, 1)
 CHEEK = (0.98, 0.6, 0.55, 1)
 HAIR = (0.36, 0.22, 0.12, 1)
+BROW = (0.2, 0.12, 0.07, 1)  # darker than the hair, so the brows read against it
 EYE = (0.1, 0.08, 0.08, 1)
 WHITE = (0.97, 0.97, 0.95, 1)
 MOUTH = (0.6, 0.18, 0.16, 1)
@@ -251,14 +252,15 @@ def head_parts(look):
         part("eyeWhiteL", "sphere", (-0.05, c + 0.025, 0.118), (0.06, 0.066, 0.03), WHITE, shadows=False),
         part("eyeR", "sphere", (0.05, c + 0.022, 0.131), (0.03, 0.036, 0.016), EYE, shadows=False),
         part("eyeL", "sphere", (-0.05, c + 0.022, 0.131), (0.03, 0.036, 0.016), EYE, shadows=False),
-        part("browR", "capsule", (0.052, c + 0.072, 0.121), (0.05, 0.011, 0.012), HAIR, rot=(0, 0, 84),
+        # Capsules lie along their y: turned near 90 degrees, brows and mouth run across the face.
+        part("browR", "capsule", (0.052, c + 0.066, 0.124), (0.013, 0.022, 0.012), BROW, rot=(0, 0, 84),
              shadows=False),
-        part("browL", "capsule", (-0.052, c + 0.072, 0.121), (0.05, 0.011, 0.012), HAIR, rot=(0, 0, 96),
+        part("browL", "capsule", (-0.052, c + 0.066, 0.124), (0.013, 0.022, 0.012), BROW, rot=(0, 0, 96),
              shadows=False),
         part("nose", "sphere", (0, c - 0.005, 0.14), (0.04, 0.045, 0.04), SKIN),
         part("cheekR", "sphere", (0.082, c - 0.03, 0.103), (0.045, 0.03, 0.02), CHEEK, shadows=False),
         part("cheekL", "sphere", (-0.082, c - 0.03, 0.103), (0.045, 0.03, 0.02), CHEEK, shadows=False),
-        part("smile", "capsule", (0, c - 0.058, 0.125), (0.075, 0.012, 0.014), MOUTH, rot=(0, 0, 90),
+        part("smile", "capsule", (0, c - 0.058, 0.125), (0.016, 0.03, 0.014), MOUTH, rot=(0, 0, 90),
              shadows=False),
     ]
 
@@ -347,6 +349,8 @@ def character(name, look, tag=None, default_clip="Idle"):
 
     head = bone(HEAD, HEAD_AT, trigger("sphere", radius=0.13, center=(0, HEAD_CENTRE, 0)), head_parts(L),
                 [obj("HeadTop", pos=(0, HEAD_CENTRE + HEAD_R + 0.035 + APPLE_R, 0))])
+    # His face answers an arrow flying close.
+    head["components"].append({"class": "FaceReaction"})
     neck = obj(NECK, pos=NECK_AT, children=[part("neckSkin", "cylinder", (0, 0.03, 0), (0.1, 0.06, 0.1), SKIN),
                                              head])
     shoulder_y = SHOULDER_AT[1] + 0.06 + APPLE_R + 0.005
@@ -483,7 +487,7 @@ def ragdoll(name, look, stance):
     head = obj("Head", tag="ragHead", pos=(0, CHEST_AT[1] + NECK_AT[1] + HEAD_AT[1], 0), rot=st.get(HEAD, (0, 0, 0)),
                comps=[body(3.5), solid("sphere", radius=HEAD_R, center=(0, HEAD_CENTRE, 0)),
                       joint(mid, axis=(0, 1, 0), swingAxis=(0, 0, 1), swingLimit1=35, swingLimit2=35,
-                            twistLimit=30)],
+                            twistLimit=30), {"class": "FaceReaction", "struck": True}],
                children=head_parts(L) + [part("neckSkin", "cylinder", (0, -0.01, 0), (0.1, 0.06, 0.1), SKIN)])
     # Torso and pelvis are one body; its looks sit where the standing bones put them.
     middle = obj("Middle", tag="ragMiddle", pos=(0, PELVIS_Y, 0), comps=[

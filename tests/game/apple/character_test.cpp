@@ -26,6 +26,8 @@
 #include "game/apple/RayCollide.h"
 #include "game/menus/MenuManager.h"
 #include "tests/support/TestNames.h"
+#include "game/apple/FaceReaction.h"
+#include "game/state/ShotState.h"
 #include "tests/support/TestRuntime.h"
 #include "game/state/LevelState.h"
 #include "game/state/MenuState.h"
@@ -502,6 +504,45 @@ INSTANTIATE_TEST_SUITE_P(
                       SpeedCase{"fast forward", {0, 3, -30}, {0, 3, -30}},
                       SpeedCase{"z exactly -1 is not stalled", {12, 0, -1}, {12, 0, -1}}),
     [](const auto& i) { return fl::test::caseName(i.param.what); });
+
+// ------------------------------------------------------------------ face
+
+// An arrow flying close past his head startles him: brows up, the mouth
+// open and round; one passing far off does not; the calm face comes back
+// once the arrow is gone.
+TEST_F(CharacterTest, AnArrowFlyingCloseStartlesHisFaceAndHeCalmsAfter) {
+    load(kCharacter);
+    fl::SceneObject* head = bone("orchard_ace_4:joint4");
+    ASSERT_NE(head, nullptr);
+    auto* face = head->getComponent<FaceReaction>();
+    ASSERT_NE(face, nullptr);
+    fl::SceneObject* mouth = head->findChild("smile");
+    fl::SceneObject* brow = head->findChild("browR");
+    ASSERT_TRUE(mouth && brow);
+    const fl::Vec3 calmMouth = mouth->localScale(), calmBrow = brow->localPosition();
+    fl::SceneObject& arrow = t->createObject("arr(Clone)");
+    shotState(t.rt()).shootArrow = &arrow;
+
+    arrow.setPosition(head->position() + fl::Vec3(-1, 0.1f, 3.5f));  // well wide of him
+    t.frames(30);
+    EXPECT_LT(face->startle(), 0.01f);
+
+    arrow.setPosition(head->position() + fl::Vec3(-0.8f, 0.1f, 0.6f));  // past his ear, for three frames
+    t.frames(3);
+    arrow.setPosition(head->position() + fl::Vec3(12, 0, 0));  // and gone on
+    t.frames(15);
+    EXPECT_GT(face->startle(), 0.9f);
+    const fl::Vec3 open = mouth->localScale();
+    EXPECT_GT(open.x, calmMouth.x * 1.5f) << "the mouth opens across";
+    EXPECT_LT(open.y, calmMouth.y * 0.6f) << "and shortens along: round";
+    EXPECT_GT(brow->localPosition().y, calmBrow.y + 0.01f) << "the brows go up";
+
+    // Stuck in the ground at his feet, it frightens him no more.
+    arrow.setPosition(head->position() + fl::Vec3(-0.5f, -1.5f, 0.3f));
+    t.frames(180);
+    EXPECT_LT(face->startle(), 0.05f);
+    EXPECT_NEAR(mouth->localScale().x, calmMouth.x, calmMouth.x * 0.1f);
+}
 
 // ------------------------------------------------------------------ content
 
