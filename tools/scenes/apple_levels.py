@@ -11,6 +11,7 @@ import random
 
 from scenekit import obj, mesh, part, particle_burst, template, written_path
 from palette import DARK_WOOD, WOOD
+import lane
 import level_props
 import scenery_life
 
@@ -124,6 +125,7 @@ def dusk_forest(seed):
             part("stalk", "cylinder", (0, 0.05, 0), (0.04, 0.1, 0.04), (0.95, 0.92, 0.85, 1), shadows=False),
             part("cap", "sphere", (0, 0.1, 0), (0.12, 0.07, 0.12), (0.8, 0.2, 0.15, 1), shadows=False),
         ]))
+    things += lane.lane(rnd, (0.34, 0.42, 0.22), earth=(0.58, 0.47, 0.36, 1))
     things.append(part("Log", "cylinder", (30, 0.3, 9), (0.6, 7, 0.6), DUSK_WOOD, rot=(90, 20, 0),
                        texture="bark", tex_scale=(1, 4)))
     # Fireflies drifting over the clearing.

@@ -10,6 +10,7 @@ import random
 from scenekit import obj, mesh, part, image, text, words, scene, template, menu_music, particle_burst, HUD_OUTLINE
 from palette import CONFETTI, DARK_WOOD, WOOD
 import apple_levels
+import lane
 import scenery_life
 from arrow import arrow_model
 
@@ -176,6 +177,7 @@ def meadow(seed):
         z = rnd.uniform(-14, 14)
         color = rnd.choice([(0.95, 0.85, 0.2, 1), (0.95, 0.95, 0.95, 1), (0.85, 0.35, 0.6, 1), (0.6, 0.5, 0.95, 1)])
         things.append(part(f"Flower{i}", "sphere", (x, 0.05, z), (0.09, 0.06, 0.09), color, shadows=False))
+    things += lane.lane(rnd, (0.27, 0.5, 0.2))
     # A low wooden fence behind the target area.
     for i in range(13):
         z = -12 + i * 2
