@@ -298,9 +298,16 @@ def forearm_parts(look):
 
 
 def hand_parts(look, side):
+    """A palm, four fingers spread a little into a cup, and a thumb. In a
+    holding pose the fingers point up and their tips reach the apple's
+    underside at the grip; they are looks only, clear of the hand's trigger."""
     s = SIDE[side]
-    return [part("mitten", "roundedBox", (0, -0.06, 0), (0.085, 0.12, 0.05), SKIN, roundness=0.5),
-            part("thumb", "capsule", (-s * 0.04, -0.045, 0.02), (0.03, 0.035, 0.03), SKIN, rot=(0, 0, s * 30))]
+    fingers = [part(f"finger{k}", "capsule", (x, -0.122, 0.006), (0.021, 0.046, 0.021), SKIN,
+                    rot=(-10, 0, spread), shadows=False)
+               for k, (x, spread) in enumerate(((-0.03, -16), (-0.01, -5), (0.01, 5), (0.03, 16)))]
+    return [part("palm", "roundedBox", (0, -0.05, 0), (0.086, 0.1, 0.045), SKIN, roundness=0.3)] + fingers + [
+        part("thumb", "capsule", (-s * 0.042, -0.06, 0.018), (0.024, 0.034, 0.024), SKIN, rot=(-15, 0, s * 28),
+             shadows=False)]
 
 
 def thigh_parts(look):
