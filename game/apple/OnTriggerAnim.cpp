@@ -27,6 +27,9 @@ constexpr float kStuckExplosionRadius = 100;
 // How far the arrow's centre sits behind its tip (the shot arrow is 0.9 long),
 // less a little so the tip ends inside the bone.
 constexpr float kArrowCentreToTip = 0.35f;
+// A struck man turns as he falls, away from the side the arrow struck: a
+// fall that tumbles instead of toppling like a plank (radians a second).
+constexpr float kFallSpin = 5.0f;
 
 fl::Vec3 mainSoundPoint(fl::Runtime& rt) {
     fl::SceneObject* main = rt.findWithTag("main");
@@ -122,8 +125,10 @@ void OnTriggerAnim::AnimateChar(fl::Collider& coll) {
     if (!rt.find(kRagdollName)) {
         auto* player = charact->getComponent<fl::anim::ClipPlayer>();
         const char* name = ragdollTemplateFor(charact->tag(), player ? player->defaultClipName() : "");
-        if (fl::SceneObject* rag = rt.instantiate(name, charact->position(), charact->rotation()))
+        if (fl::SceneObject* rag = rt.instantiate(name, charact->position(), charact->rotation())) {
             rag->setName(kRagdollName);
+            spinFall(charact->position());
+        }
         if (levelState(runtime()).director) levelState(runtime()).director->removeapple();
     }
 
@@ -151,6 +156,18 @@ void OnTriggerAnim::AnimateChar(fl::Collider& coll) {
     if (part)
         if (auto* body = part->getComponent<fl::RigidBody>())
             body->addExplosionForce(kStuckExplosionForce, part->position(), kStuckExplosionRadius);
+}
+
+void OnTriggerAnim::spinFall(const fl::Vec3& standing) {
+    fl::SceneObject* middle = runtime().findWithTag("ragMiddle");
+    auto* body = middle ? middle->getComponent<fl::RigidBody>() : nullptr;
+    if (!body) return;
+    // Struck right of his middle as the player sees it (+z), he turns one
+    // way; left, the other; dead centre, the first.
+    const float side = hitPosition_.z >= standing.z ? 1.0f : -1.0f;
+    // Mostly about the upright, and some about the arrow's line (+x), which
+    // rolls him off his planted feet so that the turn is not held by them.
+    body->setAngularVelocity(body->angularVelocity() + fl::Vec3(side * kFallSpin * 0.5f, side * kFallSpin, 0));
 }
 
 void OnTriggerAnim::ChangeCamPos() {

@@ -42,6 +42,8 @@ public:
     static const char* ragdollTemplateFor(std::string_view characterTag, std::string_view defaultClip);
 
 private:
+    // The new ragdoll turns as it falls, away from the struck side.
+    void spinFall(const fl::Vec3& standing);
     void CheckHitPointByName() { CheckHitPoint(nullptr); }
     // Where the arrow struck this bone, with its flight rotation.
     void hitPose(fl::SceneObject& arrow, fl::Vec3& position, fl::Quat& rotation) const;

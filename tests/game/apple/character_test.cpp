@@ -207,6 +207,45 @@ TEST_F(CharacterTest, FlyingArrowTurnsTheCharacterIntoOneFallingRagdoll) {
     }
 }
 
+// Struck off his middle, he turns away from the struck side as he falls
+// (by at least 15 degrees at the most), and still comes to rest whole on
+// the ground.
+TEST_F(CharacterTest, StruckOffCentreHeTurnsAwayFromTheArrowAsHeFalls) {
+    float turned[2] = {0, 0};
+    for (const int side : {-1, 1}) {
+        HitDirectorProbe::heard.clear();
+        load(kCharacter);
+        arrowAt({11, 1.25f, 0.1f * static_cast<float>(side)});
+        t.frames(3, 0.02);
+        fl::SceneObject* middle = t->findWithTag("ragMiddle");
+        ASSERT_NE(middle, nullptr);
+        const auto heading = [&] {
+            const fl::Vec3 f = middle->right();
+            return std::atan2(f.x, f.z);
+        };
+        const float start = heading();
+        // The furthest he turns, either way, in the second of the fall.
+        for (int i = 0; i < 50; ++i) {
+            t.frames(1, 0.02);
+            float d = heading() - start;
+            while (d > 3.1415927f) d -= 6.2831853f;
+            while (d < -3.1415927f) d += 6.2831853f;
+            if (std::abs(d) > std::abs(turned[side > 0])) turned[side > 0] = d;
+        }
+        t.frames(300, 0.02);
+        for (const char* tag : {"ragHead", "ragMiddle", "ragLFoot", "ragRHand"}) {
+            fl::SceneObject* p = t->findWithTag(tag);
+            ASSERT_NE(p, nullptr);
+            EXPECT_GT(p->position().y, -0.2f) << tag;
+            EXPECT_LT(glm::length(p->position() - fl::Vec3(15, 0, 0)), 3.0f) << tag;
+            EXPECT_LT(glm::length(p->getComponent<fl::RigidBody>()->velocity()), 0.5f) << tag;
+        }
+    }
+    EXPECT_GT(std::abs(turned[0]), 0.25f) << "a turn of at least 15 degrees";
+    EXPECT_GT(std::abs(turned[1]), 0.25f);
+    EXPECT_LT(turned[0] * turned[1], 0) << "the two sides turn him opposite ways: " << turned[0] << ", " << turned[1];
+}
+
 TEST_F(CharacterTest, OnlyShotArrowsStrikeHim) {
     for (const char* name : {"arrMe(Clone)", "arr", "headApple(Clone)", "arr(Clone) 1"}) {
         HitDirectorProbe::heard.clear();
