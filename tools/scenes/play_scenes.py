@@ -189,15 +189,44 @@ def meadow(seed):
 
 
 def tree(name, pos, rnd):
+    """A meadow tree of one of three kinds: a broad oak of leaf clusters
+    round a central crown, a tall narrow poplar, or a round tree of three
+    stacked crowns. Lower clusters are painted darker, as the crown above
+    shades them."""
     h = rnd.uniform(3.5, 6.5)
-    green = (0.3 + rnd.uniform(-0.04, 0.05), 0.55 + rnd.uniform(-0.06, 0.08), 0.22, 1)
+    base = (0.3 + rnd.uniform(-0.04, 0.05), 0.55 + rnd.uniform(-0.06, 0.08), 0.22)
+    kind = rnd.choice(("oak", "oak", "round", "poplar"))
+
+    def leaves(k, at, size, lift):
+        shade = 0.78 + 0.22 * lift  # 0 at the crown's foot, 1 at its top
+        colour = (base[0] * shade, base[1] * shade, base[2] * shade, 1)
+        return part(f"crown{k}", "sphere", at, size, colour, texture="leaves", tex_scale=(3, 3), gloss=0)
+
     crowns = []
-    for k in range(3):
-        s = h * (0.55 - k * 0.12)
-        crowns.append(part(f"crown{k}", "sphere", (rnd.uniform(-0.3, 0.3), h * (0.72 + k * 0.16), rnd.uniform(-0.3, 0.3)),
-                           (s, s * 0.85, s), green, texture="leaves", tex_scale=(3, 3), gloss=0))
+    if kind == "oak":
+        r = h * 0.42
+        crowns.append(leaves(0, (0, h * 0.78, 0), (r * 1.3, r, r * 1.3), 0.7))
+        for k in range(4):
+            a = math.radians(90 * k + rnd.uniform(-20, 20))
+            crowns.append(leaves(k + 1, (math.cos(a) * r * 0.55, h * 0.66 + rnd.uniform(-0.2, 0.2), math.sin(a) * r * 0.55),
+                                 (r * 0.8, r * 0.62, r * 0.8), 0.2))
+        crowns.append(leaves(5, (rnd.uniform(-0.2, 0.2), h * 0.98, rnd.uniform(-0.2, 0.2)), (r * 0.7, r * 0.55, r * 0.7),
+                             1.0))
+        trunk_w = 0.4
+    elif kind == "poplar":
+        h *= 1.25
+        for k in range(3):
+            w = h * (0.34 - k * 0.07)
+            crowns.append(leaves(k, (0, h * (0.55 + k * 0.19), 0), (w, h * (0.4 - k * 0.08), w), k / 2))
+        trunk_w = 0.26
+    else:
+        for k in range(3):
+            sz = h * (0.55 - k * 0.12)
+            crowns.append(leaves(k, (rnd.uniform(-0.3, 0.3), h * (0.72 + k * 0.16), rnd.uniform(-0.3, 0.3)),
+                                 (sz, sz * 0.85, sz), k / 2))
+        trunk_w = 0.35
     return obj(name, pos=pos, rot=(0, rnd.uniform(0, 360), 0), children=[
-        part("trunk", "cylinder", (0, h * 0.4, 0), (0.35, h * 0.8, 0.35), (0.45, 0.32, 0.2, 1), texture="bark",
+        part("trunk", "cylinder", (0, h * 0.4, 0), (trunk_w, h * 0.8, trunk_w), (0.45, 0.32, 0.2, 1), texture="bark",
              tex_scale=(1, 3), gloss=0.2),
     ] + crowns)
 
