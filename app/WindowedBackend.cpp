@@ -438,6 +438,10 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
         wo.height = fitted.height;
     }
     wo.vsync = envFlag("FLETCHER_VSYNC", true);
+    // Smoothed edges (off only to measure what they cost) draw the 3D view
+    // into a picture of its own: the window then needs no depth buffer.
+    const bool smooth = envFlag("FLETCHER_SMOOTH_EDGES", true);
+    wo.depth = !smooth;
     // The splash is read, and fitted to the window it expects, while the
     // window and its GL driver start.
     std::future<Splash> splash;
@@ -474,13 +478,13 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
         return nullptr;
     }
     platform::keepDriverLibrariesLoaded();
-    if (!renderer->drawToWindow(true)) log::info("the window has no depth buffer; frames are drawn offscreen and copied");
+    if (!renderer->drawToWindow(true) && !smooth)
+        log::info("the window has no depth buffer; the 3D view is drawn offscreen and copied");
     rt.addSubsystem(std::make_unique<render::RenderLayer>(renderer));
     auto backend = std::make_unique<WindowedBackend>(std::move(window), std::move(renderer), options.fpsCap,
                                                      options.fpsGiven ? 1.0 / options.fps : 0.0, scripted);
     backend->useRenderScale(options.renderScale, options.renderScaleAuto);
-    // Off only to measure what smoothing the edges costs.
-    backend->smoothEdges(envFlag("FLETCHER_SMOOTH_EDGES", true));
+    backend->smoothEdges(smooth);
     backend->splashShownAt(splashAt);
     backend->resized(rt);
     backend->tellFullscreen(rt);

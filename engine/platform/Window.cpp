@@ -81,8 +81,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // Frames are drawn straight into the window: it needs depth, not stencil.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Frames drawn straight into the window need depth, never stencil.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, o.depth ? 24 : 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;

@@ -20,6 +20,9 @@ struct WindowOptions {
     bool vsync = true;
     bool hidden = false;  // tests draw offscreen without showing anything
     bool gles = false;    // an OpenGL ES 3.0 context instead of 3.3 core
+    // A depth buffer of its own: not needed when the 3D view is drawn into a
+    // picture of its own and only copied to the window (smoothed edges).
+    bool depth = true;
     std::string title = "Fletcher";
 };
 

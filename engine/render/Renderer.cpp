@@ -173,8 +173,9 @@ void Renderer::render(Runtime& rt) {
         stats_.shadowMapDrawn = stats_.shadowCastersDrawn > 0;
     }
 
-    // Smoothed edges need the 3D view in a picture of its own, as a scaled one is.
-    const bool scaled = sw != W || sh != H || smoothEdges_;
+    // Smoothed edges need the 3D view in a picture of its own, as a scaled
+    // one does, and so does a window without depth to draw it in.
+    const bool scaled = sw != W || sh != H || smoothEdges_ || (lastToWindow_ && !windowDepth_);
     if (scaled) m.ensureScene(sw, sh);
     stats_.sceneWidth = sw;
     stats_.sceneHeight = sh;
@@ -206,16 +207,14 @@ void Renderer::setRenderScale(float scale) {
 }
 
 bool Renderer::drawToWindow(bool on) {
-    if (on) {
-        // The window's own depth buffer is drawn with in place of the frame's.
-        GLint depthBits = 0;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
-                                              &depthBits);
-        if (depthBits < 16) return false;
-    }
     toWindow_ = on;
-    return true;
+    if (!on) return true;
+    // The window's own depth buffer is drawn with in place of the frame's.
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    windowDepth_ = depthBits >= 16;
+    return windowDepth_;
 }
 
 void Renderer::renderOffscreen(Runtime& rt) {

@@ -58,6 +58,8 @@ public:
     // copy a frame, or (the default) into the offscreen frame that present()
     // copies and screenshots read. Refused (false) when the window has no
     // depth buffer to draw with.
+    // A window without depth still takes the frame: its 3D view is drawn
+    // into a picture first. False then (nothing drawn into it directly).
     bool drawToWindow(bool on);
     bool drawsToWindow() const { return toWindow_; }
     // Draws the current state once more into the offscreen frame, for a
@@ -96,6 +98,7 @@ private:
     float renderScale_ = 1;
     bool smoothEdges_ = true;
     bool toWindow_ = false;
+    bool windowDepth_ = true;  // the window has a depth buffer to draw the 3D view in
     bool lastToWindow_ = false;  // where the last frame went
     std::filesystem::path programFolder_;
 };

@@ -111,6 +111,7 @@ protected:
         wo.height = kHeight;
         wo.hidden = true;
         wo.vsync = false;
+        wo.depth = windowDepth_;
         window_ = platform::Window::open(wo, error);
         ASSERT_TRUE(window_) << error;
         platform::keepDriverLibrariesLoaded();
@@ -120,6 +121,9 @@ protected:
         rt_->addSubsystem(std::make_unique<GuiLayer>());
         rt_->addSubsystem(std::make_unique<render::RenderLayer>(renderer_));
     }
+    // A fixture may open its window without a depth buffer.
+    bool windowDepth_ = true;
+
     void TearDown() override {
         renderer_.reset();  // GL objects go while the context lives
         window_.reset();

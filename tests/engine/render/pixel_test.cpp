@@ -292,7 +292,22 @@ TEST_F(RenderTest, ShadowCastersAreNoFinerThanTheMapsTexels) {
 
 // Drawn straight into the window, a frame has the very pixels it has when
 // drawn offscreen: lit and unlit meshes, the sky, a shadow, glass, an image.
-TEST_F(RenderTest, AFrameDrawnIntoTheWindowMatchesTheOffscreenOne) {
+// A frame drawn into the window matches the offscreen one, whether the 3D
+// view goes straight into the window (with its depth buffer, edges not
+// smoothed) or through a picture of its own (smoothed, or a window without
+// depth).
+struct WindowCase {
+    const char* what;
+    bool depth, smooth;
+};
+
+class WindowFrame : public RenderTest, public ::testing::WithParamInterface<WindowCase> {
+protected:
+    WindowFrame() { windowDepth_ = GetParam().depth; }
+};
+
+TEST_P(WindowFrame, MatchesTheOffscreenOne) {
+    renderer_->setSmoothEdges(GetParam().smooth);
     writeSolidTexture("badge", {250, 200, 0, 255});
     const Frame offscreen = draw(scene(
         {R"({"name": "Cam", "tag": "MainCamera", "position": [0, 4, -8], "rotation": [20, 0, 0], "components": [{"class": "Camera"}]})",
@@ -304,7 +319,7 @@ TEST_F(RenderTest, AFrameDrawnIntoTheWindowMatchesTheOffscreenOne) {
          R"({"name": "Glass", "position": [-2, 1, -2], "components": [{"class": "MeshRenderer", "color": [0, 0, 1, 0.4], "transparent": true, "lit": false}]})",
          image("Badge", R"("texture": "badge", "position": [0.05, 0.05, 0], "inset": [0, 0, 40, 40])")}));
 
-    ASSERT_TRUE(renderer_->drawToWindow(true)) << "the test window has a depth buffer";
+    EXPECT_EQ(renderer_->drawToWindow(true), GetParam().depth) << "it says whether the window has depth";
     rt_.frames(1);
     Frame window;
     window.width = kWidth;
@@ -333,6 +348,12 @@ TEST_F(RenderTest, AFrameDrawnIntoTheWindowMatchesTheOffscreenOne) {
     ASSERT_TRUE(renderer_->readPixels(again.rgba, again.width, again.height));
     EXPECT_EQ(again.rgba, offscreen.rgba);
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowFrame,
+                         ::testing::Values(WindowCase{"DepthSharp", true, false}, WindowCase{"DepthSmooth", true, true},
+                                           WindowCase{"NoDepthSmooth", false, true},
+                                           WindowCase{"NoDepthSharp", false, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 struct TransparentCase {
     const char* name;
