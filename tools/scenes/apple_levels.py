@@ -259,8 +259,8 @@ def numbered_levels():
     to 25. Each brings one new idea; the peaks (8, 9, 10, 20, 21) ask for
     many apples with few spare arrows. From the player's place the bow stands
     low at the right of the view (-z), clear of every apple; characters stand
-    near the centre line or to its left. Banners stand far enough out (17 m)
-    to be wholly in view, not cut by its edge."""
+    near the centre line or to its left. Banners stand far enough out (20 m)
+    to be wholly in view on a 4:3 screen too, not cut by its edge."""
     levels = [Level(n) for n in range(1, 26)]
     L = {lv.number: lv for lv in levels}
     # 1: a short shot at the apple on his head while he stands still.
@@ -292,7 +292,7 @@ def numbered_levels():
     lv8.character("Tchar", (15, 0, -0.4), "Tpose", apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
     lv8.character("TcharB", (19, 0, 2.2), "Pos2", blue=True, apples=["HeadTop"])
     lv8.apple_on_post("PostApple", (17, 0, -4.2), 1.6)
-    lv8.props(("banner", (17, -7), {"colour": "red"}), ("banner", (17, 7.5), {"colour": "blue"}))
+    lv8.props(("banner", (20, -7), {"colour": "red"}), ("banner", (20, 7.5), {"colour": "blue"}))
     # 9 (a peak): the see-saw with three apples, three posts at three depths.
     lv9 = L[9]
     lv9.character("Tchar", (17, 0, 0), "Pos1", blue=True, apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
@@ -304,7 +304,7 @@ def numbered_levels():
     lv10 = L[10]
     lv10.character("Tchar", (15, 0, -0.6), "Tpose", apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
     lv10.character("TcharB", (20, 0, 2.0), "Pos1", blue=True, apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
-    lv10.props(("barrel", (10, 5.5)), ("hay", (12, -6.5), {"yaw": 15}), ("banner", (17, 7.5), {"colour": "gold"}))
+    lv10.props(("barrel", (10, 5.5)), ("hay", (12, -6.5), {"yaw": 15}), ("banner", (20, 7.5), {"colour": "gold"}))
 
     # The dusk forest.
     # 11: both hands rise in turn, each with an apple.
@@ -326,7 +326,7 @@ def numbered_levels():
     lv16 = L[16]
     lv16.character("Tchar", (15, 0, -0.5), "set", apples=["HeadTop"])
     lv16.character("TcharB", (20, 0, 1.6), "Pos1", blue=True, apples=["LeftHandGrip", "RightHandGrip"])
-    lv16.props(("banner", (17, 7), {"colour": "blue"}), ("lantern", (12, -6.5)))
+    lv16.props(("banner", (20, 7), {"colour": "blue"}), ("lantern", (12, -6.5)))
     # 17: the hand-to-hand pass again, farther.
     L[17].character("Tchar", (20, 0, -0.5), "Pos3", blue=True, apples=["LeftHandGrip", "RightHandGrip"],
                     pass_between_hands=True)
@@ -344,7 +344,7 @@ def numbered_levels():
     lv20 = L[20]
     lv20.character("Tchar", (17, 0, 2.0), "Pos2", apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
     lv20.character("TcharB", (22, 0, -1.8), "Tpose", blue=True, apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
-    lv20.props(("banner", (17, -7.5), {"colour": "red"}), ("hay", (13, 7)), ("lantern", (16, -7)))
+    lv20.props(("banner", (20, -7.5), {"colour": "red"}), ("hay", (13, 7)), ("lantern", (16, -7)))
     # 21 (a peak): six apples and only two spare arrows: the see-saw and a still friend.
     lv21 = L[21]
     lv21.character("Tchar", (18, 0, -0.4), "Pos1", blue=True, apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
@@ -361,7 +361,7 @@ def numbered_levels():
     lv23.character("Tchar", (17, 0, 2.6), "Idle", apples=["HeadTop"])
     lv23.character("TcharB", (21, 0, -0.4), "Pos2", blue=True, apples=["HeadTop"])
     lv23.character("TcharC", (25, 0, 1.2), "set", apples=["HeadTop"])
-    lv23.props(("banner", (17, 7), {"colour": "gold"}), ("lantern", (13, -6.5)), ("hay", (18, 7.5)))
+    lv23.props(("banner", (20, 7), {"colour": "gold"}), ("lantern", (13, -6.5)), ("hay", (18, 7.5)))
     # 24: arms out, three apples, far away, and no spare arrow to speak of.
     L[24].character("Tchar", (26, 0, -0.7), "Tpose", blue=True, apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
     L[24].props(("rock", (14, 6)), ("lantern", (17, -6)), ("rock", (20, 7), {"size": 1.2}))
@@ -369,7 +369,7 @@ def numbered_levels():
     lv25 = L[25]
     lv25.character("Tchar", (24, 0, 0.4), "Pos1", blue=True, apples=["HeadTop", "LeftHandGrip", "RightHandGrip"])
     lv25.apple_on_post("PostAppleTop", (28, 0, 2.8), 3.2)
-    lv25.props(("banner", (17, -7), {"colour": "red"}), ("banner", (17, 7), {"colour": "blue"}),
+    lv25.props(("banner", (20, -7), {"colour": "red"}), ("banner", (20, 7), {"colour": "blue"}),
                ("lantern", (19, -7)), ("lantern", (19, 7)))
     return levels
 
