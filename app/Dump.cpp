@@ -1,4 +1,5 @@
 #include "app/Dump.h"
+#include "engine/core/NumberText.h"
 
 #include "engine/core/EnumNames.h"
 
@@ -23,9 +24,7 @@ namespace fl::app {
 namespace {
 // Floats as their shortest decimal form (0.9, not 0.8999999761581421).
 double tidy(float f) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    return ec == std::errc() ? std::strtod(std::string(buf, end).c_str(), nullptr) : f;
+    return parseNumber(shortestText(f)).value_or(f);
 }
 nlohmann::json vec(const Vec3& v) { return {tidy(v.x), tidy(v.y), tidy(v.z)}; }
 nlohmann::json vec(const Vec4& v) { return {tidy(v.x), tidy(v.y), tidy(v.z), tidy(v.w)}; }

@@ -1,4 +1,5 @@
 #include "app/InputRecorder.h"
+#include "engine/core/NumberText.h"
 
 #include <charconv>
 
@@ -9,11 +10,7 @@ namespace fl::app {
 namespace {
 // The shortest text that reads back as the same float: a replay lands on
 // exactly the pixel positions of the run it came from.
-std::string exact(float v) {
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "0";
-}
+std::string exact(float v) { return shortestText(v); }
 }  // namespace
 
 InputRecorder::InputRecorder(InputSource& source, const std::string& path)

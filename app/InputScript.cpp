@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/FileBytes.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/FileLimits.h"
 
 namespace fl::app {
@@ -20,8 +21,9 @@ std::vector<std::string> words(const std::string& line) {
 }
 
 bool parseFloat(const std::string& s, float& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+    const std::optional<float> v = fl::parseFloat(s);
+    out = v.value_or(0);
+    return v && std::isfinite(out);
 }
 
 // One line, at most kMaxLine characters; false at the end of the input.
@@ -148,7 +150,7 @@ std::span<const ScriptEvent> InputScript::eventsAt(uint64_t frame) const {
                                         [](const ScriptEvent& e, uint64_t f) { return e.frame < f; });
     const auto last = std::upper_bound(first, events_.end(), frame,
                                        [](uint64_t f, const ScriptEvent& e) { return f < e.frame; });
-    return {first, last};
+    return {first == last ? nullptr : &*first, static_cast<size_t>(last - first)};
 }
 
 void InputScript::poll(uint64_t frame, Pointer& pointer) {

@@ -1,4 +1,5 @@
 #include "app/Options.h"
+#include "engine/core/NumberText.h"
 
 #include <charconv>
 
@@ -22,9 +23,9 @@ std::pair<std::string, std::string> parseAssignment(const std::string& option, c
 }
 // A decimal number from lo to hi, nothing after it.
 float parseShare(const std::string& option, const std::string& text, double lo, double hi) {
-    double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !(v >= lo && v <= hi))
+    const std::optional<double> parsed = parseNumber(text);
+    const double v = parsed.value_or(0);
+    if (!parsed || !(v >= lo && v <= hi))
         throw OptionError{option + ": expected a number from " + std::to_string(lo).substr(0, 4) + " to " +
                           std::to_string(hi).substr(0, 4) + " or auto, found \"" + text + "\""};
     return static_cast<float>(v);

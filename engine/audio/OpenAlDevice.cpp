@@ -6,7 +6,6 @@
 // law the mixer applies to the recording.
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -47,8 +46,8 @@ public:
         if (!spec) spec = alcGetString(device_, ALC_DEVICE_SPECIFIER);
         deviceName_ = spec ? spec : "default";
         if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
-            pause_ = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_, "alcDevicePauseSOFT"));
-            resume_ = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device_, "alcDeviceResumeSOFT"));
+            pause_ = reinterpret_cast<DeviceCall>(alcGetProcAddress(device_, "alcDevicePauseSOFT"));
+            resume_ = reinterpret_cast<DeviceCall>(alcGetProcAddress(device_, "alcDeviceResumeSOFT"));
         }
     }
 
@@ -261,8 +260,11 @@ private:
     ALCdevice* device_;
     ALCcontext* context_;
     std::string deviceName_;
-    LPALCDEVICEPAUSESOFT pause_ = nullptr;
-    LPALCDEVICERESUMESOFT resume_ = nullptr;
+    // ALC_SOFT_pause_device's calls, declared here: not every OpenAL (the
+    // browser's) ships the extension header.
+    using DeviceCall = void (*)(ALCdevice*);
+    DeviceCall pause_ = nullptr;
+    DeviceCall resume_ = nullptr;
     std::unordered_map<VoiceId, ALuint> sources_;
     std::unordered_map<VoiceId, bool> pausedNow_;
     std::vector<ALuint> draining_, free_;

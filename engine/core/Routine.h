@@ -6,7 +6,17 @@
 //       co_await waitSeconds(0.5f);   // scaled game time
 //       co_await waitFrames(1);
 //   }
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// An older libc++ (emscripten's) keeps coroutines under std::experimental.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <exception>
 #include <utility>
 

@@ -182,7 +182,7 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     std::vector<WorldText*> worldTexts;
     struct Overlay {
         float z;
-        size_t order;
+        uint64_t order;  // kept objects first, then scene order: 64 bits on every build
         ScreenImage* image;
         ScreenText* text;
     };
