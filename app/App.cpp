@@ -36,6 +36,7 @@
 #include "game/ads/PrivacyOpen.h"
 #include "game/menus/DesktopKeys.h"
 #include "game/state/Options.h"
+#include "engine/core/Threads.h"
 
 namespace fl::app {
 
@@ -197,7 +198,7 @@ int run(const std::vector<std::string>& args) {
         std::map<std::string, render::TextureImage> textures;
     };
     std::future<BuiltAhead> building =
-        std::async(std::launch::async | std::launch::deferred, [&rt, &first, drawn = !options.headless] {
+        std::async(kRunAhead, [&rt, &first, drawn = !options.headless] {
             BuiltAhead built{rt.buildSceneAhead(first), {}};
             if (drawn) built.textures = render::readShownTextures(*built.scene, rt.content());
             return built;

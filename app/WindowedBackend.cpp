@@ -36,6 +36,7 @@
 #include "engine/render/RenderScaleGovernor.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/StartPicture.h"
+#include "engine/core/Threads.h"
 
 namespace fl::app {
 
@@ -447,8 +448,7 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     std::future<Splash> splash;
     if (auto path = rt.content().find("textures", "splash", ".png")) {
         // With no thread to be had, it is read when the window is open.
-        const auto policy = std::launch::async | std::launch::deferred;
-        splash = std::async(policy, [file = *path, w = wo.width, h = wo.height] {
+        splash = std::async(kRunAhead, [file = *path, w = wo.width, h = wo.height] {
             Splash s{render::readTextureImage(file, false), {}};
             s.fitted = render::fitStartPicture(s.image, w, h);
             return s;

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Threads.h"
+
 namespace fl {
 
 // Calls work(i) for every i below count, side by side: up to a thread a core,
@@ -18,7 +20,8 @@ void forEachInParallel(size_t count, Work&& work) {
     auto drain = [&] {
         for (size_t i; (i = next++) < count;) work(i);
     };
-    const size_t wanted = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+    const size_t wanted =
+        kThreadsAvailable ? std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency())) : 1;
     std::vector<std::thread> threads;
     try {
         for (size_t t = 1; t < wanted; ++t) threads.emplace_back(drain);

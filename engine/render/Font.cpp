@@ -8,6 +8,7 @@
 #include "engine/core/FileBytes.h"
 #include "engine/core/FileLimits.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <stb_rect_pack.h>
@@ -328,6 +329,7 @@ void FontCache::prepare(const std::vector<Style>& styles) {
     for (auto [bold, size] : styles) {
         const Style key{bold, clampedSize(size)};
         if (atlases_.count(key) || building_.count(key) || failed_.count(key)) continue;
+        if (!kThreadsAvailable) return;  // atlas() builds each where it is asked for
         try {
             building_.emplace(key, std::async(std::launch::async, [&font = ttf(bold), size = key.second] {
                 auto a = std::make_unique<FontAtlas>();
