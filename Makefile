@@ -22,7 +22,7 @@ endif
 # Tests run side by side, one per core (the window tests take turns).
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build play test bench deb fuzz fuzz-regress clean
+.PHONY: all deps configure build play test bench deb web fuzz fuzz-regress clean
 
 all: build
 
@@ -52,6 +52,12 @@ bench: build
 # fletcher and fletcher-data .deb files in $(BUILD_DIR)/packages/.
 deb: build
 	scripts/package $(BUILD_DIR)
+
+# The game for the browser, in build-web/: fletcher.js, .wasm and .data
+# (emscripten, with the libraries from Debian's sources; scripts/web/build).
+web: build
+	@scripts/deps web
+	scripts/web/build $(BUILD_DIR)
 
 # The loaders' fuzzers (clang, libFuzzer, ASan and UBSan), in build-fuzz/.
 FUZZ_SECONDS ?= 60

@@ -33,6 +33,10 @@ DataFolders findDataFolders(const std::string& given) {
         if (!holdsData(env)) throw std::runtime_error(std::string("FLETCHER_DATA=") + env + ": no game data there");
         return installed(env);
     }
+#ifdef __EMSCRIPTEN__
+    // A browser build carries its data packed into the page's file system.
+    if (holdsData("/data")) return installed("/data");
+#endif
     const fs::path exe = executableFolder();
     // Installed: <prefix>/share/fletcher beside <prefix>/bin, or the
     // distribution's games layout, <prefix>/games with <prefix>/share/games/fletcher.

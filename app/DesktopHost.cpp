@@ -2,6 +2,9 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -34,6 +37,12 @@ void DesktopHost::openUrl(std::string_view url) {
         return;
     }
     if (!launch_) return;
+#ifdef __EMSCRIPTEN__
+    // In a browser the page opens it, in a tab of its own; the address goes
+    // across as a string, never as script.
+    const std::string address(url);
+    EM_ASM({ if (typeof window !== "undefined") window.open(UTF8ToString($0), "_blank", "noopener"); }, address.c_str());
+#else
     reap();
     std::string opener = "xdg-open", address(url);
     char* argv[] = {opener.data(), address.data(), nullptr};
@@ -43,6 +52,7 @@ void DesktopHost::openUrl(std::string_view url) {
         return;
     }
     children_.push_back(pid);
+#endif
 }
 
 void DesktopHost::call(std::string_view name, std::string_view arg) {
