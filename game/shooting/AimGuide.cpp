@@ -7,8 +7,10 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "game/apple/BurstingApple.h"
 #include "game/shooting/GameController.h"
 #include "game/state/LevelState.h"
 #include "game/state/MenuState.h"
@@ -115,11 +117,32 @@ void AimGuide::showArc() {
         if (p.z <= 0) continue;
         place(*arc_[k], {p.x, p.y}, scaled(9, rt), kArcColour);
     }
-    if (landing_ && path_.end) {
-        landing_->object().setPosition(path_.end->point);
-        const fl::Vec3 p = cam->worldToScreenPoint(path_.end->point, W, H);
-        if (p.z > 0) place(*landing_, {p.x, p.y}, scaled(26, rt), kShown);
+    // The landing is marked by the reticle itself; its object keeps the point.
+    if (landing_ && path_.end) landing_->object().setPosition(path_.end->point);
+}
+
+// Where the flight passes at the depth of the apple nearest the aim (the
+// sight moves smoothly over him and onto it as the aim rises), or where it
+// ends if that comes first; with no apple about, where it ends.
+std::optional<fl::Vec3> AimGuide::sightPoint(const fl::Camera& cam) const {
+    if (path_.points.size() < 2) return std::nullopt;
+    const fl::Vec3 eye = cam.object().position(), ahead = cam.object().forward();
+    const fl::Vec3 aimed = glm::normalize(path_.points.back() - path_.points.front());
+    float depth = 0, best = -2;
+    if (const fl::Scene* scene = runtime().scene())
+        scene->forEachObject([&](fl::SceneObject& o) {
+            if (!o.activeInHierarchy() || !o.getComponent<BurstingApple>()) return;
+            const fl::Vec3 to = o.position() - eye;
+            const float d = glm::dot(to, ahead), along = glm::dot(glm::normalize(to), aimed);
+            if (d > 1 && along > best) best = along, depth = d;
+        });
+    const fl::Vec3 end = path_.end ? path_.end->point : path_.points.back();
+    if (depth <= 0 || glm::dot(end - eye, ahead) < depth) return end;
+    for (size_t i = 1; i < path_.points.size(); ++i) {
+        const float d0 = glm::dot(path_.points[i - 1] - eye, ahead), d1 = glm::dot(path_.points[i] - eye, ahead);
+        if (d1 >= depth && d1 > d0) return glm::mix(path_.points[i - 1], path_.points[i], (depth - d0) / (d1 - d0));
     }
+    return end;
 }
 
 void AimGuide::update() {
@@ -151,14 +174,23 @@ void AimGuide::update() {
         flash_ = 0;
     }
     if (!gc->drawing() || aim.z <= 0) return;
-    flashAt_ = centre;
-    if (reticle_) place(*reticle_, centre, scaled(54, rt), kShown);
-    showRing(centre, progress, false);
-    if (!guideOn()) return;
-    if (fl::PhysicsSystem* physics = fl::PhysicsSystem::of(rt)) {
-        path_ = predictFlight(*physics, *launch);
-        showArc();
-    }
+    // With the guide on, the sight is honest: the reticle stands where the
+    // arrow will strike (the arc's end), so a newcomer who puts it on the
+    // apple bursts the apple. Without it the reticle marks the point the
+    // arrow is loosed toward, and the drop is the player's to judge.
+    fl::Vec2 sight = centre;
+    if (guideOn())
+        if (fl::PhysicsSystem* physics = fl::PhysicsSystem::of(rt)) {
+            path_ = predictFlight(*physics, *launch);
+            showArc();
+            if (const std::optional<fl::Vec3> at = sightPoint(*cam)) {
+                const fl::Vec3 p = cam->worldToScreenPoint(*at, rt.screenWidth(), rt.screenHeight());
+                if (p.z > 0) sight = {p.x, p.y};
+            }
+        }
+    flashAt_ = sight;
+    if (reticle_) place(*reticle_, sight, scaled(54, rt), kShown);
+    showRing(sight, progress, false);
 }
 
 }  // namespace game

@@ -1,15 +1,22 @@
 #pragma once
-// What the player sees of the aim while the bow is drawn: a reticle on the
-// point the arrow is loosed toward, a ring of dots that fills as the bow
-// comes to full draw (and flashes red when it is let go too soon), and, on
-// the first levels or when the player asks for it, a dotted arc of the
-// arrow's flight to the mark where it will land.
+// What the player sees of the aim while the bow is drawn: a reticle, a ring
+// of dots round it that fills as the bow comes to full draw (and flashes red
+// when it is let go too soon), and, on the first levels or when the player
+// asks for it, a dotted arc of the arrow's flight. With the arc the reticle
+// stands where the flight passes at the nearest apple's distance (or where
+// it lands, if nearer), so that an apple under it is an apple hit; without
+// it, on the point the arrow is loosed toward.
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/ScreenImage.h"
 #include "game/shooting/FlightPath.h"
+
+namespace fl {
+class Camera;
+}
 
 namespace game {
 
@@ -36,6 +43,7 @@ private:
     void place(fl::ScreenImage& image, const fl::Vec2& at, float side, const fl::Vec4& color);
     void showRing(const fl::Vec2& centre, float progress, bool early);
     void showArc();
+    std::optional<fl::Vec3> sightPoint(const fl::Camera& cam) const;
 
     fl::Handle<fl::ScreenImage> reticle_, landing_;
     std::vector<fl::Handle<fl::ScreenImage>> ring_, arc_;
