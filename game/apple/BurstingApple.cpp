@@ -9,6 +9,7 @@
 #include "game/apple/GameManager.h"
 #include "game/shooting/GameController.h"
 #include "game/shooting/LiveArrows.h"
+#include "game/state/ShotState.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/RangeState.h"
 
@@ -29,6 +30,9 @@ void BurstingApple::started() {
     rt.time().timeScale = 1;
     if (camSlow) camSlow->setEnabled(false);
     gameM = rt.find("GameManager");
+    auto& apples = shotState(rt).apples;
+    std::erase_if(apples, [](const fl::Handle<fl::SceneObject>& a) { return !a; });
+    apples.emplace_back(&object());
 }
 
 void BurstingApple::checkLevelComplete() {

@@ -7,10 +7,8 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "game/apple/BurstingApple.h"
 #include "game/shooting/GameController.h"
 #include "game/state/LevelState.h"
 #include "game/state/MenuState.h"
@@ -129,13 +127,13 @@ std::optional<fl::Vec3> AimGuide::sightPoint(const fl::Camera& cam) const {
     const fl::Vec3 eye = cam.object().position(), ahead = cam.object().forward();
     const fl::Vec3 aimed = glm::normalize(path_.points.back() - path_.points.front());
     float depth = 0, best = -2;
-    if (const fl::Scene* scene = runtime().scene())
-        scene->forEachObject([&](fl::SceneObject& o) {
-            if (!o.activeInHierarchy() || !o.getComponent<BurstingApple>()) return;
-            const fl::Vec3 to = o.position() - eye;
-            const float d = glm::dot(to, ahead), along = glm::dot(glm::normalize(to), aimed);
-            if (d > 1 && along > best) best = along, depth = d;
-        });
+    for (const auto& apple : shotState(runtime()).apples) {
+        const fl::SceneObject* o = apple.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        const fl::Vec3 to = o->position() - eye;
+        const float d = glm::dot(to, ahead), along = glm::dot(glm::normalize(to), aimed);
+        if (d > 1 && along > best) best = along, depth = d;
+    }
     const fl::Vec3 end = path_.end ? path_.end->point : path_.points.back();
     if (depth <= 0 || glm::dot(end - eye, ahead) < depth) return end;
     for (size_t i = 1; i < path_.points.size(); ++i) {

@@ -27,6 +27,9 @@ struct ShotState {
     int32_t currentBow = 1;
     fl::Handle<BowSwitcher> bows;            // the live bow holder
     bool bowBool = true;                     // the pull sound may play ("soundcontroller.bowBool")
+    // The apples in play, for the sight to judge the distance by (a burst
+    // one's handle reads as gone).
+    std::vector<fl::Handle<fl::SceneObject>> apples;
 };
 
 inline ShotState& shotState(fl::Runtime& rt) { return rt.runState().get<ShotState>(); }
