@@ -89,7 +89,7 @@ platform::WindowPixels windowPixels(render::StartPicture fitted) {
 // server has it (to be finished before anything else draws there); elsewhere
 // GL draws it here, and `shownAt` says when.
 std::unique_ptr<platform::WindowPicture> startSplash(platform::Window& window, std::future<Splash> splash,
-                                                     long long& shownAt) {
+                                                     render::shaders::Dialect dialect, long long& shownAt) {
     if (!splash.valid()) return nullptr;
     auto pending = std::make_shared<std::future<Splash>>(std::move(splash));
     auto going = platform::WindowPicture::start(window.sdl(), [pending](int w, int h) {
@@ -107,7 +107,8 @@ std::unique_ptr<platform::WindowPicture> startSplash(platform::Window& window, s
         w = g.drawableWidth;
         h = g.drawableHeight;
     }
-    if (!s.fitted.fits(w, h)) s.fitted = render::fitStartPicture(s.image, w, h);
+    if (!s.fitted.fits(w, h) || s.fitted.bgra != (dialect == render::shaders::Dialect::Desktop330))
+        s.fitted = render::fitStartPicture(s.image, w, h, dialect);
     if (render::showStartPicture(s.fitted)) {
         window.swap();
         shownAt = unixNowNs();
@@ -443,14 +444,15 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     // into a picture of its own: the window then needs no depth buffer.
     const bool smooth = envFlag("FLETCHER_SMOOTH_EDGES", true);
     wo.depth = !smooth;
+    const auto dialect = wo.gles ? render::shaders::Dialect::ES300 : render::shaders::Dialect::Desktop330;
     // The splash is read, and fitted to the window it expects, while the
     // window and its GL driver start.
     std::future<Splash> splash;
     if (auto path = rt.content().find("textures", "splash", ".png")) {
         // With no thread to be had, it is read when the window is open.
-        splash = std::async(kRunAhead, [file = *path, w = wo.width, h = wo.height] {
+        splash = std::async(kRunAhead, [file = *path, w = wo.width, h = wo.height, dialect] {
             Splash s{render::readTextureImage(file, false), {}};
-            s.fitted = render::fitStartPicture(s.image, w, h);
+            s.fitted = render::fitStartPicture(s.image, w, h, dialect);
             return s;
         });
     }
@@ -466,10 +468,10 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     }
     // Something on the window at once: the splash, while the shaders build.
     long long splashAt = 0;
-    auto splashGoingOn = startSplash(*window, std::move(splash), splashAt);
+    auto splashGoingOn = startSplash(*window, std::move(splash), dialect, splashAt);
     auto renderer = std::make_shared<render::Renderer>();
     renderer->keepProgramsIn(platform::xdgPath("XDG_CACHE_HOME", ".cache", "fletcher/programs"));
-    const bool rendererReady = renderer->init(error);
+    const bool rendererReady = renderer->init(error, dialect);
     // Its worker ends here, before the first frame can draw over the picture
     // and before the audio device opens (which may fork a sound server).
     if (splashGoingOn) splashAt = splashGoingOn->finish();

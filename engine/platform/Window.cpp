@@ -1,5 +1,9 @@
 #include "engine/platform/Window.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -38,6 +42,9 @@ std::string Window::missingDisplay() {
         const char* v = std::getenv(name);
         return v && *v;
     };
+#ifdef __EMSCRIPTEN__
+    return {};  // the page's canvas is the display
+#endif
     if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER")) return {};
     return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset): start it from a desktop "
            "session, under xvfb-run, or with --headless";
@@ -139,7 +146,15 @@ ScreenGeometry Window::geometry() const {
     return g;
 }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+void Window::swap() {
+    SDL_GL_SwapWindow(window_);
+#ifdef __EMSCRIPTEN__
+    // A page shows its canvas only when its script gives the browser back
+    // its thread: the game's loop pauses here for a moment each frame
+    // (the build's Asyncify keeps the loop as it is written).
+    emscripten_sleep(0);
+#endif
+}
 
 bool Window::swapWaitsForDisplay() const { return SDL_GL_GetSwapInterval() != 0; }
 

@@ -19,7 +19,12 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false;  // tests draw offscreen without showing anything
-    bool gles = false;    // an OpenGL ES 3.0 context instead of 3.3 core
+    // An OpenGL ES 3.0 context instead of 3.3 core (in a browser, WebGL 2: always).
+#ifdef __EMSCRIPTEN__
+    bool gles = true;
+#else
+    bool gles = false;
+#endif
     // A depth buffer of its own: not needed when the 3D view is drawn into a
     // picture of its own and only copied to the window (smoothed edges).
     bool depth = true;

@@ -275,7 +275,11 @@ std::vector<unsigned char> firstUsableFont(const std::vector<std::filesystem::pa
 }  // namespace
 
 FontCache::FontCache()
-    : FontCache({"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
+    : FontCache({
+#ifdef __EMSCRIPTEN__
+                 "/data/fonts",  // a browser build packs its fonts with its data
+#endif
+                 "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
                  "/usr/share/fonts/truetype/liberation", "/usr/share/fonts/truetype/freefont"}) {}
 
 FontCache::FontCache(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}
