@@ -45,7 +45,7 @@ fl::ScreenImage& AimGuide::addImage(const char* name, const char* texture) {
 
 void AimGuide::started() {
     reticle_ = &addImage("AimReticle", "aim_reticle");
-    landing_ = &addImage(kLandingName, "aim_landing");
+    landing_ = &runtime().createObject(kLandingName, &object());
     for (int i = 0; i < kRingDots; ++i) ring_.emplace_back(&addImage("AimRingDot", "aim_dot"));
     for (int i = 0; i < kArcDots; ++i) arc_.emplace_back(&addImage("AimArcDot", "aim_dot"));
 }
@@ -60,8 +60,7 @@ bool AimGuide::guideOn() const {
 }
 
 void AimGuide::hideAll() {
-    for (auto* h : {&reticle_, &landing_})
-        if (*h) (*h)->color.w = 0;
+    if (reticle_) reticle_->color.w = 0;
     for (auto& d : ring_)
         if (d) d->color.w = 0;
     for (auto& d : arc_)
@@ -116,7 +115,7 @@ void AimGuide::showArc() {
         place(*arc_[k], {p.x, p.y}, scaled(9, rt), kArcColour);
     }
     // The landing is marked by the reticle itself; its object keeps the point.
-    if (landing_ && path_.end) landing_->object().setPosition(path_.end->point);
+    if (landing_ && path_.end) landing_->setPosition(path_.end->point);
 }
 
 // Where the flight passes at the depth of the apple nearest the aim (the

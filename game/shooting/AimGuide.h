@@ -26,7 +26,7 @@ public:
     static constexpr int kArcDots = 16;
     static constexpr int kGuidedLevels = 3;       // the arc shows on levels 1 to 3
     static constexpr float kEarlyFlash = 0.5f;    // seconds the ring stays red after a short press
-    static constexpr const char* kLandingName = "AimLanding";  // placed at the arc's end, in the world
+    static constexpr const char* kLandingName = "AimLanding";  // an object at the arc's end, in the world
 
     static void bind(fl::ClassBinder<AimGuide>& c);
     void started() override;
@@ -45,7 +45,8 @@ private:
     void showArc();
     std::optional<fl::Vec3> sightPoint(const fl::Camera& cam) const;
 
-    fl::Handle<fl::ScreenImage> reticle_, landing_;
+    fl::Handle<fl::ScreenImage> reticle_;
+    fl::Handle<fl::SceneObject> landing_;
     std::vector<fl::Handle<fl::ScreenImage>> ring_, arc_;
     FlightPath path_;
     float lastProgress_ = 0;

@@ -207,16 +207,6 @@ bool aimDot(const std::filesystem::path& dir) {
     return c.writePng(dir / "aim_dot.png");
 }
 
-bool aimLanding(const std::filesystem::path& dir) {
-    Canvas c(64, 64);
-    c.fillCircle(32, 32, 29, Rgba{0.08f, 0.05f, 0.03f, 0.7f});
-    c.fillCircle(32, 32, 25, rgb(0xffffff));
-    c.fillCircle(32, 32, 18, kRed);
-    c.fillCircle(32, 32, 11, rgb(0xffffff));
-    c.fillCircle(32, 32, 5, kRed);
-    return c.writePng(dir / "aim_landing.png");
-}
-
 // Blank pill buttons: the game writes their word over them.
 Canvas pill(const Rgba& face, const Rgba& rim) {
     Canvas c(328, 120);
@@ -260,7 +250,7 @@ bool generateGameTextures(const std::filesystem::path& out) {
     const auto dir = out / "textures";
     bool ok = true;
     for (auto* fn : {pauseButton, closeButton, homeButton, retryButton, moreButton, arrowIcon, timerPanel, panel,
-                     nextButton, helpCard, plainPanel, arrowHint, playButton, aimReticle, aimDot, aimLanding, greenPill, redPill, sliderTrack, sliderKnob, focusRing})
+                     nextButton, helpCard, plainPanel, arrowHint, playButton, aimReticle, aimDot, greenPill, redPill, sliderTrack, sliderKnob, focusRing})
         ok = fn(dir) && ok;
     return ok;
 }
