@@ -7,13 +7,14 @@
 #include "engine/core/ClassBinder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/ScreenImage.h"
 #include "game/ui/ClickSound.h"
 #include "game/ui/PageParts.h"
 
 namespace game {
 
 namespace {
-constexpr float kDrawOrder = 60;  // over the menu's own images
+constexpr float kDrawOrder = fl::ScreenImage::kOverLabels + 1;  // over the menu's images and labels
 const fl::Vec4 kWoodDark{0.36f, 0.2f, 0.09f, 1}, kCream{1, 0.96f, 0.86f, 1};
 
 fl::ScreenText& addText(fl::Runtime& rt, fl::SceneObject& parent, const char* name, const std::string& text,

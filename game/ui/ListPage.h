@@ -25,7 +25,8 @@ struct ListRow {
 
 class ListPage : public fl::Component {
 public:
-    static constexpr float kDrawOrder = 70;
+    // Over the GUI labels too (a result page's score): a page covers the screen it opens on.
+    static constexpr float kDrawOrder = fl::ScreenImage::kOverLabels + 1;
 
     static void bind(fl::ClassBinder<ListPage>& c);
     // Opens a page named `name` (replacing one open under that name).

@@ -21,7 +21,8 @@ namespace game {
 class OptionsPage : public fl::Component {
 public:
     static constexpr const char* kObjectName = "OptionsPage";
-    static constexpr float kDrawOrder = 75;
+    // Over the GUI labels and a list page, under the notices.
+    static constexpr float kDrawOrder = fl::ScreenImage::kOverLabels + 5;
 
     static void bind(fl::ClassBinder<OptionsPage>& c);
     static void open(fl::Runtime& rt);

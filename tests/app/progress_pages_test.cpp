@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/ScreenImage.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/TestRuntime.h"
 
@@ -68,6 +69,46 @@ TEST(ProgressPages, ShowWhatTheBuiltInPlayerWonOnLevelsOneToFive) {
             EXPECT_EQ(textRight(page.dump, "Level 2").rfind("2000 ", 0), 0u);
             EXPECT_EQ(textRight(page.dump, "Level 6"), "-");
         }
+    }
+}
+
+// A page opened over a screen covers all of it, the GUI labels too: over the
+// result page, whose score is written in labels, the achievements page's
+// pictures and words all lie in the layer drawn over them (found at
+// 2560x1080, where "SCORE : 1000" showed through the achievements). So do
+// the options over the pause pop-up and the quit prompt over the title menu.
+TEST(ProgressPages, APageCoversTheLabelsOfTheScreenItOpensOn) {
+    const struct {
+        const char* what;
+        const char* args;
+        const char* script;
+        const char* root;
+    } pages[] = {
+        {"achievements over the result page", "--scene LevelComplete --set Level=3", "100 down 1104 640\n101 up 1104 640\n",
+         "/AchievementsPage"},
+        {"options over the pause pop-up", "--scene InGame --set Level=2 --state MenuManager.classicMode=false",
+         "30 key p\n80 down 637 188\n81 up 637 188\n", "/OptionsPage"},
+        {"the quit prompt over the title menu", "--scene menunew", "100 key escape\n", "/QuitPrompt"},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.what);
+        fl::test::TempDir dir;
+        std::ofstream(dir.path() / "in.txt") << page.script;
+        const auto run = fl::test::runGame(std::string("--headless --no-ads --save :memory: ") + page.args +
+                                               " --frames 130 --input " + (dir.path() / "in.txt").string(),
+                                           dir.path() / "d.json");
+        ASSERT_EQ(run.status, 0) << run.output;
+        int parts = 0;
+        const auto above = [&](const nlohmann::json& list) {
+            for (const auto& e : list) {
+                const std::string path = e.value("path", std::string());
+                if (path.rfind(std::string(page.root) + "/", 0) != 0 || !e["active"].get<bool>()) continue;
+                EXPECT_GE(e["position"][2].get<float>(), fl::ScreenImage::kOverLabels) << path;
+                ++parts;
+            }
+        };
+        above(run.dump["images"]);
+        EXPECT_GT(parts, 2) << "the page is open";
     }
 }
 
