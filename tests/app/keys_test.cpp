@@ -222,6 +222,18 @@ TEST_F(Keys, ShareOnTheResultPageSavesItsPictureAndSaysSo) {
         if (e["kind"] == "host" && e["name"] == "share") line = e["arg"];
     EXPECT_EQ(line.rfind("I won level 3 of Fletcher with 2000 points", 0), 0u) << line;
     EXPECT_EQ(shownText(shared.dump, "Notice").rfind("Picture saved: fletcher-", 0), 0u) << shownText(shared.dump, "Notice");
+    // The notice stands clear of where the achievement toast that came with
+    // the win rests (the toast has slid away by the end of the shared run).
+    const auto rectOf = [&](const nlohmann::json& dump, const char* name) {
+        for (const auto& i : dump["images"])
+            if (i["name"] == name && i["active"].get<bool>()) return i["rect"];
+        return nlohmann::json();
+    };
+    const auto notice = rectOf(shared.dump, "Notice"), toast = rectOf(look.dump, "achtoast");
+    ASSERT_FALSE(notice.is_null());
+    ASSERT_FALSE(toast.is_null());
+    EXPECT_LE(notice[1].get<float>() + notice[3].get<float>(), toast[1].get<float>()) << notice << " under " << toast;
+    EXPECT_LT(toast[1].get<float>() + toast[3].get<float>(), 720) << "the toast at rest, on screen";
 }
 
 }  // namespace
