@@ -28,6 +28,7 @@
 #include "engine/core/UnixTime.h"
 #include "engine/platform/PointerInput.h"
 #include "engine/platform/DriverLeaks.h"
+#include "engine/platform/FramePacing.h"
 #include "engine/platform/Gamepads.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/XdgDirs.h"
@@ -227,7 +228,7 @@ public:
         if (minimised_ || unfocused_) {
             // A minimised or unfocused game stands still: nothing advances.
             // Sleep until the window system says something.
-            SDL_WaitEventTimeout(nullptr, 500);
+            platform::waitWhilePaused(500);
             resumed_ = true;
             return 0;
         }

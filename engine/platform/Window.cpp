@@ -1,14 +1,11 @@
 #include "engine/platform/Window.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "engine/platform/BareX11.h"
+#include "engine/platform/FramePacing.h"
 
 namespace fl::platform {
 
@@ -148,12 +145,7 @@ ScreenGeometry Window::geometry() const {
 
 void Window::swap() {
     SDL_GL_SwapWindow(window_);
-#ifdef __EMSCRIPTEN__
-    // A page shows its canvas only when its script gives the browser back
-    // its thread: the game's loop pauses here for a moment each frame
-    // (the build's Asyncify keeps the loop as it is written).
-    emscripten_sleep(0);
-#endif
+    waitForNextFrame();
 }
 
 bool Window::swapWaitsForDisplay() const { return SDL_GL_GetSwapInterval() != 0; }

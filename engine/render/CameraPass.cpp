@@ -190,7 +190,7 @@ void Renderer::Impl::drawCamera(Camera& cam, const CameraDraw& draw, int W, int 
             baseline -= atlas->lineHeight();
             start = end + 1;
         }
-        beginSprites(atlasTexture(*atlas), false);
+        beginText(*atlas);
         const auto drawGlyphs = [&](Vec2 shift, const Vec4& colour) {
             for (const GlyphQuad& g : glyphs) {
                 auto at = [&](float x, float y) { return origin + right * ((x + shift.x) * s) + up * ((y + shift.y) * s); };

@@ -205,19 +205,14 @@ void Renderer::Impl::loadTextures(const std::vector<std::string>& names) {
     }
 }
 
-// Atlases keep one byte of coverage a texel and are read as white with
-// that coverage in alpha, so text draws with the sprite shader as it is:
-// a quarter of the memory of spelling the white out.
+// Atlases keep one byte of coverage a texel, a quarter of the memory of
+// spelling the white out; the sprite shader reads them as white with that
+// coverage in alpha (WebGL has no texture swizzle to do it).
 GLuint Renderer::Impl::atlasTexture(const FontAtlas& a) {
     auto& slot = atlasTextures[&a];
     if (slot.first && slot.second == a.version()) return slot.first;
     if (slot.first) glDeleteTextures(1, &slot.first);
     slot.first = uploadTexture(textureUpload, GL_R8, GL_RED, a.width(), a.height(), a.pixels().data(), true, false);
-    // One swizzle at a time: GLES 3 has no four-at-once form.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     slot.second = a.version();
     fonts.uploaded(&a);
     return slot.first;

@@ -16,9 +16,9 @@ void Renderer::Impl::clearSprites() {
     spriteBatches.clear();
 }
 
-void Renderer::Impl::beginSprites(GLuint tex, bool additive) {
+void Renderer::Impl::beginSprites(GLuint tex, bool additive, bool coverage) {
     if (spriteBatches.empty() || spriteBatches.back().tex != tex || spriteBatches.back().additive != additive)
-        spriteBatches.push_back({sprites.size(), 0, tex, additive});
+        spriteBatches.push_back({sprites.size(), 0, tex, additive, coverage});
 }
 
 void Renderer::Impl::closeSprites() {
@@ -37,8 +37,12 @@ void Renderer::Impl::drawSprites(const Mat4& proj) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sprites.size() * sizeof(SpriteVertex)),
                     sprites.data());
     glActiveTexture(GL_TEXTURE0);
-    for (const auto& [first, count, tex, additive] : spriteBatches) {
+    bool coverageSet = false;
+    sprite.f("uCoverage", 0.0f);
+    for (const auto& [first, count, tex, additive, coverage] : spriteBatches) {
         if (!count) continue;
+        if (coverage != coverageSet) sprite.f("uCoverage", coverage ? 1.0f : 0.0f);
+        coverageSet = coverage;
         if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindTexture(GL_TEXTURE_2D, tex);
@@ -129,7 +133,7 @@ void Renderer::Impl::drawOverlays(int W, int H, const Gui* gui) {
             const float px = t.position.x * W + t.pixelOffset.x, py = t.position.y * H + t.pixelOffset.y;
             const float blockH = atlas->ascent() + atlas->descent() + (lines.size() - 1) * atlas->lineHeight();
             const TextAnchor anchor = t.anchor;
-            beginSprites(atlasTexture(*atlas));
+            beginText(*atlas);
             if (t.outline.w > 0) {
                 // The rim: the text drawn in the outline's colour around its place.
                 const float r = std::round(outlineWidth(atlas->pixelSize()));
@@ -162,7 +166,7 @@ void Renderer::Impl::drawOverlays(int W, int H, const Gui* gui) {
             if (row(al) == 1) textTop = top - (l.rect.height - blockH) / 2;
             else if (row(al) == 2) textTop = top - l.rect.height + blockH;
             const Vec4 c = l.style.textColor * l.color;
-            beginSprites(atlasTexture(*atlas));
+            beginText(*atlas);
             textQuads(*atlas, lines, l.rect.x, textTop, anchor, l.rect.width, c);
             closeSprites();
         }

@@ -63,11 +63,13 @@ struct SpriteVertex {
     float r, g, b, a;
 };
 
-// A run of sprite vertices with one texture and blend.
+// A run of sprite vertices with one texture and blend; a glyph atlas keeps
+// its coverage in red, read by the shader as white with that alpha.
 struct SpriteBatch {
     size_t first, count;
     GLuint tex;
     bool additive;
+    bool coverage;
 };
 
 struct GpuMesh {
@@ -305,7 +307,8 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     // Sprite quads (world texts, particles, screen images and texts) batched
     // by texture and blend, one draw call a batch.
     void clearSprites();
-    void beginSprites(GLuint tex, bool additive = false);
+    void beginSprites(GLuint tex, bool additive = false, bool coverage = false);
+    void beginText(const FontAtlas& atlas) { beginSprites(atlasTexture(atlas), false, true); }
     void closeSprites();
     void drawSprites(const Mat4& proj);
     void textQuads(const FontAtlas& atlas, const std::vector<std::string>& lines, float x, float topY,

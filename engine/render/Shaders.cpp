@@ -323,7 +323,7 @@ void main() {
 )GLSL";
 
 // Screen images, texts, world texts and particles: textured, coloured quads
-// (glyph atlases carry their coverage in alpha).
+// (glyph atlases carry their coverage in red: uCoverage 1 reads it as alpha).
 const char* const kSpriteVertex = R"GLSL(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUV;
@@ -342,9 +342,11 @@ const char* const kSpriteFragment = R"GLSL(
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform float uCoverage;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 c = clamp(texture(uTexture, vUV) * vColor, 0.0, 1.0);
+    vec4 t = texture(uTexture, vUV);
+    vec4 c = clamp(mix(t, vec4(1.0, 1.0, 1.0, t.r), uCoverage) * vColor, 0.0, 1.0);
     if (c.a <= 0.002) discard;
     fragColor = c;
 }
