@@ -22,7 +22,7 @@ endif
 # Tests run side by side, one per core (the window tests take turns).
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build play test bench deb web fuzz fuzz-regress clean
+.PHONY: all deps configure build play test bench deb web web-test fuzz fuzz-regress clean
 
 all: build
 
@@ -58,6 +58,11 @@ deb: build
 web: build
 	@scripts/deps web
 	scripts/web/build $(BUILD_DIR)
+
+# The browser build checked in headless Chromium (after make web).
+web-test: build
+	@scripts/deps web
+	scripts/web/test $(BUILD_DIR)
 
 # The loaders' fuzzers (clang, libFuzzer, ASan and UBSan), in build-fuzz/.
 FUZZ_SECONDS ?= 60

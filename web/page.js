@@ -21,13 +21,17 @@
   }
 
   // The driver's options from the address: ?scene=InGame&set=Level=3&frames=600&autoplay.
-  // "report" is the page's own: the run's output goes back to the server it came from.
+  // "report=NAME" is the page's own: the run's output goes back to the
+  // server it came from, under that name. "input" is a script's text (with
+  // its newlines) or the address of one, written into the game's files.
   const query = new URLSearchParams(location.search);
-  const report = query.has("report");
+  const report = query.get("report");
   const args = [];
   const outputs = [];  // files the run writes that a test wants back
+  let input = null;
   for (const [key, value] of query) {
     if (key === "report") continue;
+    if (key === "input") { input = value; args.push("--input=/tmp/input.txt"); continue; }
     args.push(value === "" ? "--" + key : "--" + key + "=" + value);
     if ((key === "dump" || key === "screenshot" || key === "audio-wav" || key === "record") && value)
       outputs.push(value);
@@ -74,18 +78,19 @@
 
   // What a test reads: the printed lines, then each output file, then the
   // exit status (last, so a reader waiting for it has everything).
-  const post = (name, body) => fetch("/report/" + name, { method: "POST", body: body, keepalive: true });
+  const post = (name, body) =>
+    fetch("/report/" + encodeURIComponent(report) + "/" + name, { method: "POST", body: body });
   const lines = [];
   let flushing = null;
   function flushLines() {
-    if (!report || flushing || !lines.length) return flushing || Promise.resolve();
+    if (report === null || flushing || !lines.length) return flushing || Promise.resolve();
     const text = lines.splice(0).join("\n") + "\n";
     flushing = post("log", text).catch(() => {}).finally(() => { flushing = null; });
     return flushing.then(flushLines);
   }
   function printed(text, toConsole) {
     toConsole(text);
-    if (report) { lines.push(text); setTimeout(flushLines, 0); }
+    if (report !== null) { lines.push(text); setTimeout(flushLines, 0); }
   }
 
   // Saved progress (and the game's remembered settings) live in folders kept
@@ -120,6 +125,16 @@
   }
   document.addEventListener("visibilitychange", () => { if (document.hidden) keep(); });
 
+  function writeInput() {
+    if (input === null) return;
+    Module.addRunDependency("input");
+    (input.includes("\n") ? Promise.resolve(input)
+                          : fetch(input).then(r => { if (!r.ok) throw new Error(r.status); return r.text(); }))
+      .then(text => FS.writeFile("/tmp/input.txt", text))
+      .catch(error => printed("input: " + input + " could not be read (" + error.message + ")", console.warn))
+      .finally(() => Module.removeRunDependency("input"));
+  }
+
   function mountKept() {
     for (const folder of kept) {
       FS.mkdirTree(folder);
@@ -138,7 +153,7 @@
 
   async function finished(status) {
     await new Promise(resolve => { keep(); const wait = () => syncing ? setTimeout(wait, 20) : resolve(); wait(); });
-    if (!report) return;
+    if (report === null) return;
     await flushLines();
     for (const path of outputs) {
       let bytes = null;
@@ -153,7 +168,7 @@
   window.Module = {
     canvas: $("canvas"),
     arguments: args,
-    preRun: [mountKept],
+    preRun: [mountKept, writeInput],
     print: text => printed(text, console.log),
     printErr: text => printed(text, console.warn),
     // "Downloading data... (done/total)" while the data loads.

@@ -86,13 +86,16 @@ class Browser:
         if not chromium:
             raise RuntimeError("no chromium (scripts/deps web installs it)")
         self.process = subprocess.Popen(
-            [chromium, "--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+            [chromium, "--headless=new", "--no-sandbox", *os.environ.get("FLETCHER_CHROMIUM_GL", "--use-angle=swiftshader --enable-unsafe-swiftshader").split(),
              "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
              "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
              "--disable-backgrounding-occluded-windows", "--autoplay-policy=user-gesture-required",
              f"--window-size={width},{height}", "--remote-debugging-port=0", f"--user-data-dir={self.profile}",
              "about:blank"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            # Headless needs no display; given one (CI's, for the desktop's
+            # window) it draws its page as an unseen window whose frames stall.
+            env={k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")})
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.time() + 30
         while not os.path.exists(port_file) or not open(port_file).read().strip():
