@@ -28,6 +28,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/platform/PageEvents.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneTextures.h"
@@ -77,6 +78,7 @@ void runLoop(Runtime& rt, const Options& options, Backend& backend, std::optiona
         applyKey(key, rt, backend, taps);
     };
     const uint64_t limit = options.frames ? static_cast<uint64_t>(*options.frames) : UINT64_MAX;
+    std::string shownScene;
     while (rt.time().frameCount < limit && !rt.quitRequested() && !stopRequested) {
         const uint64_t next = rt.time().frameCount + 1;
         if (pad) pad->apply(next, *script);
@@ -90,6 +92,7 @@ void runLoop(Runtime& rt, const Options& options, Backend& backend, std::optiona
         }
         rt.frame(dt);
         backend.present(rt);
+        if (rt.loadedSceneName() != shownScene) platform::tellPageSceneShown(shownScene = rt.loadedSceneName());
         // A result shared in this frame: its picture is the frame just drawn.
         if (auto* desktop = dynamic_cast<DesktopHost*>(&rt.host())) {
             if (auto text = desktop->takeShare()) shareResult(*text, rt, backend);

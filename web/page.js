@@ -163,6 +163,20 @@
     await post("exit", String(status)).catch(() => {});
   }
 
+  // Each scene as it first shows, with its time since the page began to
+  // load (the bench reads how long the title menu takes).
+  window.fletcherScenes = [];
+
+  // Quitting from the game's menu ends the run; the page offers it again.
+  function closed() {
+    problem("Thanks for playing", "Fletcher has closed. Reload the page to play again; your progress is kept.");
+    const again = document.createElement("button");
+    again.textContent = "Play again";
+    again.className = "again";
+    again.onclick = () => location.reload();
+    $("problem").appendChild(again);
+  }
+
   const bar = $("fill"), bytes = $("bytes");
   const mib = n => (n / 1048576).toFixed(1) + " MB";
   window.Module = {
@@ -181,7 +195,8 @@
     },
     monitorRunDependencies: left => { if (!left) bar.style.width = "100%"; },
     onRuntimeInitialized: () => { $("loading").style.display = "none"; $("canvas").focus(); },
-    onExit: status => finished(status),
+    onSceneShown: name => window.fletcherScenes.push({ scene: name, ms: performance.now() }),
+    onExit: status => { finished(status); if (report === null) closed(); },
     onAbort: what => {
       printed("fletcher: stopped: " + what, console.error);
       problem("Fletcher stopped", "Something went wrong: " + what + ". Reloading the page starts it again; " +
