@@ -12,7 +12,7 @@
 
 #include "engine/core/Log.h"
 
-extern char** environ;
+extern "C" char** environ;  // as <unistd.h> declares it, where it does
 
 namespace fl::app {
 

@@ -1,6 +1,15 @@
 #include "engine/platform/DriverLeaks.h"
 
+// GCC says AddressSanitizer is on by a macro, clang by a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define FLETCHER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FLETCHER_ASAN 1
+#endif
+#endif
+
+#ifdef FLETCHER_ASAN
 #include <dlfcn.h>
 #include <link.h>
 
@@ -33,7 +42,7 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace fl::platform {
 
 void keepDriverLibrariesLoaded() {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef FLETCHER_ASAN
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);

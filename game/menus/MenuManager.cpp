@@ -25,7 +25,6 @@ using fl::tween::Ease;
 const fl::OpName kTweenMenu{"TweenMenu"};
 const fl::OpName kTweenLevelSel{"TweenLevelSel"};
 const fl::OpName kTweenSetting{"TweenSetting"};
-const fl::OpName kMenuAds{"MenuAds"};
 
 constexpr const char* kLevelButtonNames[10] = {"oneGui", "twoGui",   "threeGui", "fourGui", "fiveGui",
                                                "sixGui", "sevenGui", "eightGUi", "nineGui", "tenGui"};

@@ -11,10 +11,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/OpName.h"
 #include "engine/ui/ScreenImage.h"
 #include "game/ui/PageLayout.h"
 
 namespace game {
+
+// The timed call both title-menu components make to show the menu advert.
+inline const fl::OpName kMenuAds{"MenuAds"};
 
 class MenuManager : public fl::Component {
 public:

@@ -15,7 +15,6 @@
 namespace game {
 
 namespace {
-const fl::OpName kMenuAds{"MenuAds"};
 const fl::OpName kEffectfun{"effectfun"};
 constexpr float kTweenTime = 0.1f;
 constexpr float kQuitX = 24.6f;  // the quit board, at the top right under the sky

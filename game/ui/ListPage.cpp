@@ -14,11 +14,11 @@ namespace game {
 
 namespace {
 constexpr const char* kTag = "ListPage";
-const fl::Vec4 kInk{0.36f, 0.2f, 0.09f, 1}, kDim{0.36f, 0.2f, 0.09f, 0.45f};
+const fl::Vec4 kDim{kPageInk.x, kPageInk.y, kPageInk.z, 0.45f};
 
 fl::ScreenText& addText(fl::Runtime& rt, fl::SceneObject& parent, const char* name, const std::string& text,
                         fl::TextAnchor anchor) {
-    return addPageText(rt, parent, name, text, anchor, kInk);
+    return addPageText(rt, parent, name, text, anchor, kPageInk);
 }
 }  // namespace
 
@@ -103,7 +103,7 @@ void ListPage::layOut() {
             if (!t) continue;
             t->position = {(t == left_[i].get() ? x0 : x1) / W, y / H, kDrawOrder + 2};
             t->fontSize = std::max(10, static_cast<int>(std::lround(font)));
-            t->color = lit_[i] ? kInk : kDim;
+            t->color = lit_[i] ? kPageInk : kDim;
         }
     }
 }

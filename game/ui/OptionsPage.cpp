@@ -19,7 +19,7 @@
 namespace game {
 
 namespace {
-const fl::Vec4 kInk{0.36f, 0.2f, 0.09f, 1}, kCream{1, 0.96f, 0.86f, 1};
+const fl::Vec4 kCream{1, 0.96f, 0.86f, 1};
 const char* const kLabels[] = {i18n::N_("Music"),   i18n::N_("Effects"),          i18n::N_("Aim guide"),
                                i18n::N_("Fullscreen (F11)"), i18n::N_("Quality"), i18n::N_("Language"),
                                i18n::N_("Progress")};
@@ -79,15 +79,15 @@ void OptionsPage::build() {
     board_ = image("OptionsBoard", "ui_panel_plain");
     close_ = image("OptionsClose", "ui_close");
     close_->pressable = true;
-    title_ = text("OptionsTitle", i18n::tr(rt, "OPTIONS"), fl::TextAnchor::Center, kInk);
+    title_ = text("OptionsTitle", i18n::tr(rt, "OPTIONS"), fl::TextAnchor::Center, kPageInk);
     for (int r = 0; r < kRows; ++r) {
         Control& c = rows_[r];
-        c.label = text("OptionLabel", i18n::tr(rt, kLabels[r]), fl::TextAnchor::Left, kInk);
+        c.label = text("OptionLabel", i18n::tr(rt, kLabels[r]), fl::TextAnchor::Left, kPageInk);
         if (r == Music || r == Effects) {
             c.track = image("OptionTrack", "ui_slider_track");
             c.track->pressable = true;
             c.knob = image("OptionKnob", "ui_slider_knob");
-            c.value = text("OptionValue", "", fl::TextAnchor::Right, kInk);
+            c.value = text("OptionValue", "", fl::TextAnchor::Right, kPageInk);
         } else {
             c.button = image("OptionButton", r == Reset ? "ui_pill_red" : "ui_pill_green");
             c.button->pressable = true;

@@ -14,6 +14,9 @@ class SceneObject;
 
 namespace game {
 
+// The dark brown the pages' words are written in.
+inline const fl::Vec4 kPageInk{0.36f, 0.2f, 0.09f, 1};
+
 fl::ScreenImage& addPageImage(fl::Runtime& rt, fl::SceneObject& parent, const char* name, const char* texture);
 fl::ScreenText& addPageText(fl::Runtime& rt, fl::SceneObject& parent, const char* name, const std::string& text,
                             fl::TextAnchor anchor, const fl::Vec4& colour);

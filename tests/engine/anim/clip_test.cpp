@@ -17,7 +17,7 @@ namespace {
 
 using anim::ClipPlayer;
 
-constexpr double kDt = 1.0 / 32;  // exact in binary
+constexpr double kClipDt = 1.0 / 32;  // exact in binary
 
 // A clip that holds the arm at x for its whole length.
 std::string holdClip(float x, const char* wrap = "loop") {
@@ -46,7 +46,7 @@ protected:
     }
     ClipPlayer& player() { return *t->find("Figure")->getComponent<ClipPlayer>(); }
     SceneObject& arm() { return *t->find("Figure/Hips/Arm"); }
-    void seconds(double s) { t.frames(static_cast<int>(std::lround(s / kDt)), kDt); }
+    void seconds(double s) { t.frames(static_cast<int>(std::lround(s / kClipDt)), kClipDt); }
     TestRuntime t;
 };
 

@@ -19,7 +19,7 @@ namespace {
 using anim::AnimStateMachine;
 using anim::stringToHash;
 
-constexpr double kDt = 1.0 / 32;  // exact in binary
+constexpr double kMachineDt = 1.0 / 32;  // exact in binary
 
 TEST(AnimStringHash, IsThe32BitFnv1aOfTheBytes) {
     // Reference values of the 32-bit FNV-1a hash: any other function, seed
@@ -95,7 +95,7 @@ protected:
     AnimStateMachine& sm() { return *t->find("Figure")->getComponent<AnimStateMachine>(); }
     float armX() { return t->find("Figure/Arm")->localPosition().x; }
     bool in(const char* state) { return sm().currentStateHash(0) == stringToHash(std::string("Base Layer.") + state); }
-    void seconds(double s) { t.frames(static_cast<int>(std::lround(s / kDt)), kDt); }
+    void seconds(double s) { t.frames(static_cast<int>(std::lround(s / kMachineDt)), kMachineDt); }
     TestRuntime t;
 };
 
@@ -128,7 +128,7 @@ TEST_F(StateMachines, ABooleanStartsATransitionThatBlendsOverItsDuration) {
 
     sm().setBool("up", true);
     EXPECT_TRUE(sm().getBool("up"));
-    t.frames(1, kDt);  // the blend starts in this frame
+    t.frames(1, kMachineDt);  // the blend starts in this frame
     // Until the blend ends the current state is still the source.
     EXPECT_TRUE(sm().inTransition());
     EXPECT_TRUE(in("idle"));
@@ -149,11 +149,11 @@ TEST_F(StateMachines, ABooleanStartsATransitionThatBlendsOverItsDuration) {
 TEST_F(StateMachines, AnExitTimeWithoutConditionLeavesWhenTheClipHasRunItsLength) {
     scene();
     sm().setBool("up", true);
-    t.frames(1, kDt);  // raise starts with the blend
+    t.frames(1, kMachineDt);  // raise starts with the blend
     seconds(0.96875);
     EXPECT_TRUE(in("raise"));
     EXPECT_NEAR(sm().normalizedTime(), 0.96875f, 1e-4f);
-    t.frames(1, kDt);
+    t.frames(1, kMachineDt);
     EXPECT_TRUE(in("hold"));
     // A blend of 0 s switches at once.
     EXPECT_FALSE(sm().inTransition());
@@ -169,7 +169,7 @@ TEST_F(StateMachines, EveryConditionMustHold) {
     seconds(0.5);
     EXPECT_TRUE(in("hold"));
     sm().setBool("up", false);
-    seconds(0.125 + kDt);
+    seconds(0.125 + kMachineDt);
     EXPECT_TRUE(in("drop"));
 }
 
@@ -180,14 +180,14 @@ TEST_F(StateMachines, AConditionThatComesTrueAfterTheExitTimeStillFires) {
     ASSERT_TRUE(sm().jumpTo("drop"));
     seconds(0.125);
     sm().setBool("leave", true);
-    t.frames(1, kDt);
+    t.frames(1, kMachineDt);
     EXPECT_TRUE(in("drop"));  // not yet half way
     sm().setBool("leave", false);
     seconds(2);
     EXPECT_TRUE(in("drop"));
     EXPECT_GE(sm().normalizedTime(), 1.0f);  // the state's clock runs on past its clip
     sm().setBool("leave", true);
-    t.frames(1, kDt);
+    t.frames(1, kMachineDt);
     EXPECT_TRUE(in("empty"));
     // A state without a clip holds the last pose.
     const float held = armX();
@@ -198,14 +198,14 @@ TEST_F(StateMachines, AConditionThatComesTrueAfterTheExitTimeStillFires) {
 TEST_F(StateMachines, ALoopingStateLeavesOnlyAsItCrossesItsExitTime) {
     scene();
     sm().setBool("blink", true);
-    t.frames(1, kDt);
+    t.frames(1, kMachineDt);
     ASSERT_TRUE(in("blink"));
-    seconds(0.75 - kDt);  // past 0.5 of the first pass, with "blink" still set
+    seconds(0.75 - kMachineDt);  // past 0.5 of the first pass, with "blink" still set
     EXPECT_TRUE(in("blink"));
     sm().setBool("blink", false);
     seconds(0.5);  // 1.25 s in: the exit time 0.5 of this pass is still ahead
     EXPECT_TRUE(in("blink"));
-    seconds(0.25 + kDt);  // crosses 1.5
+    seconds(0.25 + kMachineDt);  // crosses 1.5
     EXPECT_TRUE(in("idle"));
 }
 
@@ -216,7 +216,7 @@ TEST_F(StateMachines, AnyStateTransitionsDoNotReenterTheirTarget) {
     ASSERT_TRUE(in("hold"));
     sm().setBool("up", false);
     sm().setBool("reset", true);
-    t.frames(1, kDt);
+    t.frames(1, kMachineDt);
     EXPECT_TRUE(in("idle"));
     // With "reset" still set, idle is not restarted every frame.
     seconds(0.5);
@@ -279,7 +279,7 @@ TEST_F(StateMachines, AStateWhoseClipIsMissingStillRuns) {
     scene("Gap");
     EXPECT_TRUE(in("a"));
     sm().setBool("go", true);
-    t.frames(1, kDt);
+    t.frames(1, kMachineDt);
     EXPECT_TRUE(in("b"));
     EXPECT_EQ(armX(), 10.0f);
 }

@@ -19,7 +19,7 @@
 namespace fl::test {
 namespace {
 
-constexpr double kDt = 1.0 / 32;     // exact in binary: frame edges fall on whole sample counts
+constexpr double kPlaybackDt = 1.0 / 32;     // exact in binary: frame edges fall on whole sample counts
 constexpr double kToneSeconds = 0.5;
 constexpr double kFull = 0.5 / M_SQRT2;  // RMS of the test tone at full gain
 
@@ -45,7 +45,7 @@ public:
                     name);
     }
     AudioSource& source() { return *t->find("Speaker")->getComponent<AudioSource>(); }
-    void seconds(double s) { t.frames(static_cast<int>(std::lround(s / kDt)), kDt); }
+    void seconds(double s) { t.frames(static_cast<int>(std::lround(s / kPlaybackDt)), kPlaybackDt); }
     double now() const { return const_cast<TestRuntime&>(t)->time().unscaledTime; }
 
     audio::Clip recording() {
@@ -110,7 +110,7 @@ TEST_F(Mix, ListenerVolumeScalesEverythingAndZeroIsSilent) {
         SCOPED_TRACE(c.set);
         audio::setListenerVolume(t.rt(), c.set);
         EXPECT_FLOAT_EQ(audio::listenerVolume(t.rt()), c.kept);
-        const double from = now() + kDt;  // the first frame glides to the new gain
+        const double from = now() + kPlaybackDt;  // the first frame glides to the new gain
         seconds(0.5);
         const audio::Clip mix = recording();
         expectLevel(mix, from, now(), kFull * c.kept, kFull * c.kept, "source");
@@ -137,7 +137,7 @@ TEST_F(Mix, MusicAndEffectsLevelsScaleTheirOwnSounds) {
         scene(music ? R"(, "loop": true, "music": true)" : R"(, "loop": true)");
         source().play();
         audio_->setVolumes(0.5f, 0.25f);
-        const double from = now() + kDt;
+        const double from = now() + kPlaybackDt;
         seconds(0.5);
         const double level = kFull * (music ? 0.5 : 0.25);
         expectLevel(recording(), from, now(), level, level, "source");
@@ -190,7 +190,7 @@ TEST_F(Mix, SourceLoopStopVolumeAndPlacement) {
         {"volume", R"(, "volume": 0.25)", {0, 0, 0}, nullptr, {{0.01, 0.49, 0.25 * kFull, 0.25 * kFull}}, false},
         {"volume changed while playing", R"(, "loop": true)", {0, 0, 0},
          [](Mix& m) { m.seconds(0.25); m.source().volume = 0.5f; },
-         {{0.01, 0.24, kFull, kFull}, {0.25 + kDt, 0.75, 0.5 * kFull, 0.5 * kFull}}, true},
+         {{0.01, 0.24, kFull, kFull}, {0.25 + kPlaybackDt, 0.75, 0.5 * kFull, 0.5 * kFull}}, true},
         {"volume above 1 is 1", R"(, "volume": 4)", {0, 0, 0}, nullptr, {{0.01, 0.49, kFull, kFull}}, false},
         {"2D ignores distance and side", R"(, "spatial": false)", {100, 0, 0}, nullptr,
          {{0.01, 0.49, kFull, kFull}}, false},
@@ -204,13 +204,13 @@ TEST_F(Mix, SourceLoopStopVolumeAndPlacement) {
          {{0.01, 0.49, g10, g10}}, false},
         {"3D follows its object", R"(, "spatial": true, "loop": true)", {0, 0, 10},
          [](Mix& m) { m.seconds(0.25); m.t->find("Speaker")->setPosition({0, 0, 1}); },
-         {{0.01, 0.24, g10, g10}, {0.25 + kDt, 0.75, kFull, kFull}}, true},
+         {{0.01, 0.24, g10, g10}, {0.25 + kPlaybackDt, 0.75, kFull, kFull}}, true},
         {"deactivating the object stops it", R"(, "loop": true)", {0, 0, 0},
          [](Mix& m) { m.seconds(0.25); m.t->find("Speaker")->setActive(false); },
-         {{0.01, 0.24, kFull, kFull}, {0.25 + 2 * kDt, 1.0, 0, 0}}, false},
+         {{0.01, 0.24, kFull, kFull}, {0.25 + 2 * kPlaybackDt, 1.0, 0, 0}}, false},
         {"destroying it stops it", R"(, "loop": true)", {0, 0, 0},
          [](Mix& m) { m.seconds(0.25); m.t->destroy(m.t->find("Speaker")); },
-         {{0.01, 0.24, kFull, kFull}, {0.25 + 2 * kDt, 1.0, 0, 0}}, false},
+         {{0.01, 0.24, kFull, kFull}, {0.25 + 2 * kPlaybackDt, 1.0, 0, 0}}, false},
     };
     for (const SourceCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -243,19 +243,19 @@ TEST_F(Mix, AtTimeScaleZeroWorldSoundsHoldAndInterfaceSoundsPlayOn) {
     seconds(0.5);
     const audio::Clip mix = recording();
     // While paused only the 2D source is heard (one tone, not two).
-    expectLevel(mix, paused + 2 * kDt, paused + 0.45, kFull, kFull, "paused");
+    expectLevel(mix, paused + 2 * kPlaybackDt, paused + 0.45, kFull, kFull, "paused");
     // On resuming, the one-shot plays its remaining 0.375 s.
-    expectLevel(mix, resumed + 2 * kDt, resumed + 0.35, kFull, kFull, "resumed");
-    expectLevel(mix, resumed + 0.375 + 2 * kDt, resumed + 0.5, 0, 0, "after");
+    expectLevel(mix, resumed + 2 * kPlaybackDt, resumed + 0.35, kFull, kFull, "resumed");
+    expectLevel(mix, resumed + 0.375 + 2 * kPlaybackDt, resumed + 0.5, 0, 0, "after");
 }
 
 TEST_F(Mix, EveryClipStartAndVolumeChangeIsLogged) {
     scene(R"(, "playOnStart": true)");
-    t.frames(1, kDt);
+    t.frames(1, kPlaybackDt);
     source().play();                                      // a restart is a start
     audio::playOneShot(t.rt(), "tone", {0, 0, 0}, 0.5f);
     audio::setListenerVolume(t.rt(), 0.3f);
-    t.frames(1, kDt);
+    t.frames(1, kPlaybackDt);
     audio::setListenerVolume(t.rt(), 0.3f);              // set again: still logged
     audio::setListenerVolume(t.rt(), 7);                 // logged as clamped
     source().setClip("absent");                          // a missing clip is still asked for
@@ -282,7 +282,7 @@ TEST_F(Mix, AMissingClipLogsOneWarningHoweverOftenItIsPlayed) {
     for (int i = 0; i < 3; ++i) {
         source().play();
         audio::playOneShot(t.rt(), "nowhere", {0, 0, 0});
-        t.frames(1, kDt);
+        t.frames(1, kPlaybackDt);
     }
     log::setSink(std::move(old));
     ASSERT_EQ(warnings.size(), 1u);

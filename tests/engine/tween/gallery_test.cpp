@@ -15,7 +15,7 @@
 namespace fl::test {
 namespace {
 
-constexpr double kDt = 1.0 / 64;
+constexpr double kGalleryDt = 1.0 / 64;
 
 class MotionGallery : public ::testing::Test {
 protected:
@@ -25,8 +25,8 @@ protected:
         t->loadSceneNow("MotionGallery");
     }
     void until(double s) {
-        const int frames = static_cast<int>(std::lround(s / kDt)) - done_;
-        t.frames(frames, kDt);
+        const int frames = static_cast<int>(std::lround(s / kGalleryDt)) - done_;
+        t.frames(frames, kGalleryDt);
         done_ += frames;
     }
     ScreenImage& image(const char* name) { return *t->find(name)->getComponent<ScreenImage>(); }
@@ -61,13 +61,13 @@ TEST(MotionGalleryLanes, EachImageSwingsToItsTargetAndBackAgain) {
         const double stops[] = {lane.leg + kSlack, 2 * lane.leg + kPause + kSlack, 3 * lane.leg + 2 * kPause + kSlack};
         const float expected[] = {lane.to, lane.from, lane.to};
         for (int i = 0; i < 3; ++i) {
-            const int until = static_cast<int>(std::lround(stops[i] / kDt));
-            t.frames(until - done, kDt);
+            const int until = static_cast<int>(std::lround(stops[i] / kGalleryDt));
+            t.frames(until - done, kGalleryDt);
             done = until;
             EXPECT_FLOAT_EQ(lane.value(img), expected[i]) << lane.name << " at " << stops[i] << " s";
         }
         // Half way through the next leg it is on its way back.
-        t.frames(static_cast<int>(std::lround((kPause + lane.leg / 2) / kDt)), kDt);
+        t.frames(static_cast<int>(std::lround((kPause + lane.leg / 2) / kGalleryDt)), kGalleryDt);
         EXPECT_NE(lane.value(img), lane.to) << lane.name;
         EXPECT_EQ(tween::count(*t->find(lane.name)), 1) << lane.name;  // one leg at a time
     }

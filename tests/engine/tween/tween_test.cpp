@@ -14,7 +14,7 @@
 namespace fl::test {
 namespace {
 
-constexpr double kDt = 0.125;  // exact in binary: eight frames a second
+constexpr double kTweenDt = 0.125;  // exact in binary: eight frames a second
 
 constexpr const char* kScene = R"({"objects": [
     {"name": "Cube", "position": [1, 2, 3], "components": [{"class": "Probe", "label": "cube"}]},
@@ -34,7 +34,7 @@ protected:
     SceneObject& obj(const char* name) { return *t->find(name); }
     ScreenImage& panel() { return *obj("Panel").getComponent<ScreenImage>(); }
     int pings(const char* name) { return obj(name).getComponent<Probe>()->pings; }
-    void seconds(double s) { t.frames(static_cast<int>(std::lround(s / kDt)), kDt); }
+    void seconds(double s) { t.frames(static_cast<int>(std::lround(s / kTweenDt)), kTweenDt); }
     TestRuntime t;
 };
 
@@ -218,7 +218,7 @@ TEST_F(Tweens, ObjectScaleAndRotationTurnTheShortWay) {
 
 TEST_F(Tweens, ZeroTimeLandsInTheFirstFrame) {
     tween::move(obj("Cube"), {{"z", -4}, {"time", 0}, {"onComplete", "ping"}});
-    t.frames(1, kDt);
+    t.frames(1, kTweenDt);
     EXPECT_EQ(obj("Cube").position().z, -4.0f);
     EXPECT_EQ(pings("Cube"), 1);
 }
