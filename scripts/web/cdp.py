@@ -86,7 +86,7 @@ class Browser:
         if not chromium:
             raise RuntimeError("no chromium (scripts/deps web installs it)")
         self.process = subprocess.Popen(
-            [chromium, "--headless=new", "--no-sandbox", *os.environ.get("FLETCHER_CHROMIUM_GL", "--use-angle=swiftshader --enable-unsafe-swiftshader").split(),
+            [chromium, "--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
              "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
              "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
              "--disable-backgrounding-occluded-windows", "--autoplay-policy=user-gesture-required",
