@@ -13,6 +13,7 @@
 
 namespace fl::app {
 
+#ifdef __GLIBC__
 namespace {
 
 // The huge page size, when the system hands huge pages to regions marked
@@ -29,6 +30,7 @@ size_t hugePageSize() {
 }
 
 }  // namespace
+#endif
 
 bool setUpHeap(bool hugePages) {
 #ifdef __GLIBC__
