@@ -104,6 +104,17 @@ class WebTest:
             self.browser.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
             time.sleep(0.1)
 
+    KEYS = {"enter": ("Enter", 13), "up": ("ArrowUp", 38), "down": ("ArrowDown", 40), "left": ("ArrowLeft", 37),
+            "right": ("ArrowRight", 39)}
+
+    def key(self, name):
+        code, vk = self.KEYS[name]
+        for kind in ("rawKeyDown", "keyUp"):
+            self.browser.call("Input.dispatchKeyEvent", type=kind, key=code, code=code, windowsVirtualKeyCode=vk,
+                              nativeVirtualKeyCode=vk)
+            time.sleep(0.08)
+        time.sleep(0.15)
+
     def click(self, x, y):
         for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
             self.browser.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
