@@ -80,7 +80,7 @@ class Socket:
 class Browser:
     """A headless Chromium with WebGL 2 on SwiftShader, and its first tab."""
 
-    def __init__(self, width=1280, height=720):
+    def __init__(self, width=1280, height=720, extra=()):
         self.profile = tempfile.mkdtemp(prefix="fletcher-chromium-")
         chromium = shutil.which("chromium") or shutil.which("chromium-browser")
         if not chromium:
@@ -91,7 +91,7 @@ class Browser:
              "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
              "--disable-backgrounding-occluded-windows", "--autoplay-policy=user-gesture-required",
              f"--window-size={width},{height}", "--remote-debugging-port=0", f"--user-data-dir={self.profile}",
-             "about:blank"],
+             *extra, "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             # Headless needs no display; given one (CI's, for the desktop's
             # window) it draws its page as an unseen window whose frames stall.
