@@ -89,7 +89,7 @@ class Browser:
             [chromium, "--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
              "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
              "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
-             "--disable-backgrounding-occluded-windows", "--autoplay-policy=user-gesture-required",
+             "--disable-backgrounding-occluded-windows",
              f"--window-size={width},{height}", "--remote-debugging-port=0", f"--user-data-dir={self.profile}",
              *extra, "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
