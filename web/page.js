@@ -97,8 +97,11 @@
   // in the browser's IndexedDB: read back before the game starts, written out
   // shortly after every change, and once more when the page is hidden.
   const kept = ["/home/web_user/.local/share/fletcher", "/home/web_user/.config/fletcher"];
-  let syncing = false, again = false, failing = false;
+  let syncing = false, again = false, failing = false, unread = false;
   function keep() {
+    // What could not be read is never written over: a write mirrors the
+    // folders, and would drop the progress the browser still holds.
+    if (unread) return;
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, error => {
@@ -110,8 +113,9 @@
       if (again) { again = false; setTimeout(keep, 0); }
     });
   }
-  // The store writes through the C library, out of the page's sight: the
-  // folders are looked at a few times a second and kept when a file changed.
+  // The store's own fsync writes it through (see mountKept); the settings
+  // file is written without one: the folders are looked at a few times a
+  // second and kept when a file changed.
   let lastSeen = "";
   function lookForChanges() {
     let seen = "";
@@ -136,15 +140,22 @@
   }
 
   function mountKept() {
+    // SQLite's fsync writes the folder through to IndexedDB as well (the
+    // build's Asyncify lets it wait for that): after a failed read those
+    // writes are skipped too, and the store goes on in memory.
+    const sync = IDBFS.syncfs;
+    IDBFS.syncfs = (mount, populate, done) => (unread && !populate) ? done(null) : sync(mount, populate, done);
     for (const folder of kept) {
       FS.mkdirTree(folder);
       FS.mount(IDBFS, {}, folder);
     }
     Module.addRunDependency("saved-progress");
     FS.syncfs(true, error => {
+      unread = !!error;
       if (error)
         printed("saved progress: the browser's storage could not be read (" + (error.message || error) +
-                "); starting with nothing saved", console.warn);
+                "); this visit starts with nothing saved and keeps nothing, leaving what the storage holds " +
+                "as it is", console.warn);
       lookForChanges();
       setInterval(lookForChanges, 200);
       Module.removeRunDependency("saved-progress");
@@ -152,7 +163,11 @@
   }
 
   async function finished(status) {
-    await new Promise(resolve => { keep(); const wait = () => syncing ? setTimeout(wait, 20) : resolve(); wait(); });
+    await new Promise(resolve => {
+      keep();
+      const wait = () => (syncing || again) ? setTimeout(wait, 20) : resolve();
+      wait();
+    });
     if (report === null) return;
     await flushLines();
     for (const path of outputs) {
