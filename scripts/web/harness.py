@@ -94,8 +94,11 @@ class WebTest:
         """Waits until the page has shown this scene."""
         deadline = time.time() + timeout
         while time.time() < deadline:
-            if any(s["scene"] == scene for s in self.browser.evaluate("window.fletcherScenes || []")):
-                return True
+            try:
+                if any(s["scene"] == scene for s in self.browser.evaluate("window.fletcherScenes || []")):
+                    return True
+            except RuntimeError:  # the page was replaced as it was asked
+                pass
             time.sleep(0.1)
         return False
 
