@@ -113,6 +113,23 @@ template <> struct FieldCodec<Rect> {
     static nlohmann::json write(const Rect& v) { return {v.x, v.y, v.width, v.height}; }
 };
 
+// A fixed run of numbers ("N numbers").
+template <size_t N> struct FieldCodec<std::array<float, N>> {
+    static const char* typeName() {
+        static const std::string name = std::to_string(N) + " numbers";
+        return name.c_str();
+    }
+    static void read(std::array<float, N>& v, const nlohmann::json& j, LoadContext&) {
+        static const std::string what = "a list of " + std::to_string(N) + " numbers";
+        v = codec::numbers<static_cast<int>(N)>(j, what.c_str());
+    }
+    static nlohmann::json write(const std::array<float, N>& v) {
+        nlohmann::json out = nlohmann::json::array();
+        for (float x : v) out.push_back(x);
+        return out;
+    }
+};
+
 // An enumeration spelled by name (see EnumNames.h).
 template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static const char* typeName() { return "name"; }

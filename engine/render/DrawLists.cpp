@@ -118,6 +118,20 @@ void Renderer::Impl::fillInstance(Instance& in, const MeshItem& it) {
     in.emissionLit[2] = it.mr->emission.z, in.emissionLit[3] = it.mr->lit ? 2.0f - std::clamp(it.mr->gloss, 0.0f, 1.0f) : 0.0f;
     in.uvTransform[0] = it.mr->textureScale.x, in.uvTransform[1] = it.mr->textureScale.y;
     in.uvTransform[2] = it.mr->textureOffset.x, in.uvTransform[3] = it.mr->textureOffset.y;
+    const auto& o = it.mr->occlusion;
+    if (static_cast<PrimitiveKind>(it.meshKey) == PrimitiveKind::Capsule) {
+        // The shader blends over the unit box; the capsule reaches a half
+        // beyond it above and below, which the blend's straight line carries
+        // on to, so its corners' values are moved in to y = -0.5 and 0.5.
+        for (int i = 0; i < 8; i += 4)
+            for (int x = 0; x < 2; ++x) {
+                const float low = o[i + x], high = o[i + 2 + x];
+                in.occlusion[i + x] = 0.75f * low + 0.25f * high;
+                in.occlusion[i + 2 + x] = 0.25f * low + 0.75f * high;
+            }
+    } else {
+        std::copy(o.begin(), o.end(), in.occlusion);
+    }
 }
 
 std::array<Vec4, 6> Renderer::Impl::frustumPlanes(const Mat4& m) {

@@ -146,7 +146,7 @@ GpuMesh& Renderer::Impl::meshFor(int kind, int roundKey, int detail) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, normal));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, uv));
-    for (GLuint l = 3; l <= 12; ++l) {
+    for (GLuint l = 3; l <= 14; ++l) {
         glEnableVertexAttribArray(l);
         glVertexAttribDivisor(l, 1);
     }
@@ -165,6 +165,8 @@ void Renderer::Impl::pointInstances(size_t first) {
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(25));
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(29));
     glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(33));
+    glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, stride, at(37));
+    glVertexAttribPointer(14, 4, GL_FLOAT, GL_FALSE, stride, at(41));
 }
 
 GLuint Renderer::Impl::texture(const std::string& name) {

@@ -16,6 +16,8 @@ void MeshRenderer::bind(ClassBinder<MeshRenderer>& c) {
     c.field("roundness", &MeshRenderer::roundness);
     c.field("emission", &MeshRenderer::emission);
     c.field("gloss", &MeshRenderer::gloss);
+    c.field("occlusion", &MeshRenderer::occlusion);
+    c.check("occlusion", &MeshRenderer::occlusionProblem);
 }
 FLETCHER_COMPONENT(MeshRenderer)
 
@@ -32,6 +34,12 @@ bool parsePrimitive(const std::string& name, PrimitiveKind& out) {
             return true;
         }
     return false;
+}
+
+std::string MeshRenderer::occlusionProblem() const {
+    for (float v : occlusion)
+        if (!(v >= 0 && v <= 1)) return "each corner's share of light is from 0 to 1";
+    return {};
 }
 
 PrimitiveKind MeshRenderer::kind() const {

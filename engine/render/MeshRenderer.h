@@ -3,6 +3,7 @@
 // Primitives fit the unit cube around the origin (the capsule is 1 wide and
 // 2 tall; the plane lies in x-z, facing +y); the object's scale sizes them.
 // Models are trees of such objects in a template.
+#include <array>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -28,10 +29,15 @@ public:
     float roundness = 0.15f;  // rounded box: edge radius as a fraction of the size
     Vec3 emission{0, 0, 0};   // added light, for glowing things
     float gloss = 1;          // 1 shiny highlights; 0 matte, with light wrapping round (leaves, cloth)
+    // Ambient occlusion baked by the content generators at the eight corners
+    // of the primitive's box (x fastest, then y, then z; 1 open, 0 shut in),
+    // blended across its vertices as the light's share that reaches them.
+    std::array<float, 8> occlusion{1, 1, 1, 1, 1, 1, 1, 1};
 
     static void bind(ClassBinder<MeshRenderer>& c);
     PrimitiveKind kind() const;
     bool visible() const { return isActiveAndEnabled(); }
+    std::string occlusionProblem() const;
 };
 
 // Parses a primitive name; false for an unknown one.

@@ -54,8 +54,9 @@ struct Instance {
     float color[4];
     float emissionLit[4];
     float uvTransform[4];  // scale, then offset
+    float occlusion[8];    // at the corners of the unit box, x fastest, then y, then z
 };
-static_assert(sizeof(Instance) == 37 * sizeof(float));
+static_assert(sizeof(Instance) == 45 * sizeof(float));
 
 struct SpriteVertex {
     float x, y, z;

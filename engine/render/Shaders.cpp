@@ -36,6 +36,8 @@ layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iEmissionLit;
 layout(location = 12) in vec4 iUVTransform;  // scale, offset
+layout(location = 13) in vec4 iOcclusionNear;  // baked light share at the box's z = -0.5 corners
+layout(location = 14) in vec4 iOcclusionFar;   // and at its z = 0.5 corners
 
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
@@ -47,6 +49,7 @@ out vec2 vUV;
 flat out vec4 vColor;
 flat out vec4 vEmissionLit;
 out vec4 vShadow;
+out float vOcclusion;
 
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -57,6 +60,11 @@ void main() {
     vUV = aUV * iUVTransform.xy + iUVTransform.zw;
     vColor = iColor;
     vEmissionLit = iEmissionLit;
+    // The corners' values blended across the box (x fastest, then y).
+    vec3 t = aPosition + 0.5;
+    vec4 alongZ = mix(iOcclusionNear, iOcclusionFar, t.z);
+    vec2 alongY = mix(alongZ.xy, alongZ.zw, t.y);
+    vOcclusion = clamp(mix(alongY.x, alongY.y, t.x), 0.0, 1.0);
     // Normal offset keeps lit faces from shadowing themselves.
     vShadow = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
     gl_Position = uViewProj * world;
@@ -70,6 +78,7 @@ in vec2 vUV;
 flat in vec4 vColor;
 flat in vec4 vEmissionLit;
 in vec4 vShadow;
+in float vOcclusion;
 
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
@@ -149,9 +158,11 @@ void main() {
     float spec = nh32 * nh8 * 0.25 * sun * (1.0 - matte);  // exponent 40
     // A little light around the rim from the sky.
     float rim0 = 1.0 - max(dot(n, v), 0.0);
-    float rim = rim0 * rim0 * rim0 * 0.15 * uAmbient;
-    vec3 lin = albedo * (ambient + uSunColor * sun) + uSunColor * spec + toLinear(uSkyHorizon) * rim +
-               vEmissionLit.rgb;
+    float rim = rim0 * rim0 * rim0 * 0.15 * uAmbient * vOcclusion;
+    // The baked occlusion shuts out the sky's light, and a little of the
+    // sun's too, so creases read in full sun.
+    vec3 lin = albedo * (ambient * vOcclusion + uSunColor * sun * (0.65 + 0.35 * vOcclusion)) +
+               uSunColor * spec + toLinear(uSkyHorizon) * rim + vEmissionLit.rgb;
     fragColor = vec4(fogged(toDisplay(tonemap(lin * 1.1)), dist), base.a);
 #ifdef UNTEXTURED
     fragColor += uNothing * (vUV.x + vUV.y);
@@ -169,6 +180,7 @@ in vec2 vUV;
 flat in vec4 vColor;
 flat in vec4 vEmissionLit;
 in vec4 vShadow;
+in float vOcclusion;
 
 uniform sampler2D uTexture;
 uniform vec3 uSkyHorizon;
@@ -191,7 +203,7 @@ void main() {
     }
     fragColor = vec4(color, base.a);
     fragColor += uNothing * (vNormal.x + vNormal.y + vNormal.z + vEmissionLit.w + vShadow.x + vShadow.y + vShadow.z +
-                             vShadow.w
+                             vShadow.w + vOcclusion
 #ifdef UNTEXTURED
                              + vUV.x + vUV.y
 #endif

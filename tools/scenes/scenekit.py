@@ -8,6 +8,8 @@ import math
 import os
 import random
 
+import occlusion
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 # Where the files go: content/, or another folder (the check that the
 # committed files match their scripts writes to a scratch folder).
@@ -125,6 +127,8 @@ def written_path(folder, name):
 
 
 def write(folder, name, data):
+    if folder in ("scenes", "templates"):
+        occlusion.bake(data.get("objects", [data]))
     path = written_path(folder, name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:

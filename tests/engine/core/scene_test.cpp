@@ -215,6 +215,12 @@ TEST_F(Scenes, MalformedFilesNameTheFileObjectAndFieldAndKeepTheOldScene) {
         {"unknown label anchor", R"({"objects": [{"name": "A", "components": [
             {"class": "GuiText", "alignment": "topLeft"}]}]})",
          {"Bad.json", "/A", "\"alignment\"", "topLeft", "upperLeft"}},
+        {"occlusion too short", R"({"objects": [{"name": "A", "components": [
+            {"class": "MeshRenderer", "occlusion": [1, 1, 1]}]}]})",
+         {"Bad.json", "/A", "\"occlusion\"", "8 numbers"}},
+        {"occlusion out of range", R"({"objects": [{"name": "A", "components": [
+            {"class": "MeshRenderer", "occlusion": [1, 1, 1, 1, 1, 1, 1, 1.5]}]}]})",
+         {"Bad.json", "/A", "\"occlusion\"", "from 0 to 1"}},
         // Numbers no double holds, and nesting that would run the reader out of stack.
         {"huge number", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", {"Bad.json", "not valid JSON"}},
         {"huge negative", R"({"objects": [{"name": "A", "position": [0, -11e308, 0]}]})", {"Bad.json", "not valid JSON"}},

@@ -852,6 +852,45 @@ TEST_F(RenderTest, SmoothedEdgesBlendASlantedEdgeAndLeaveScreenImagesSharp) {
         }
 }
 
+// Baked occlusion is the sky light's share at each corner of a part's box,
+// blended across it. Lit by the sky alone (no sun), a pixel's light follows
+// that share, so each is read against the same part left open.
+TEST_F(RenderTest, BakedOcclusionShutsOutLightTowardTheCornersItNames) {
+    auto lightAt = [&](const std::string& mesh, const std::string& occlusion, std::vector<Vec3> points) {
+        const std::string fields = R"("mesh": ")" + mesh + R"(", "castShadows": false)" +
+                                   (occlusion.empty() ? "" : R"(, "occlusion": )" + occlusion);
+        const Frame f = draw(scene(
+            {camera(), R"({"name": "Env", "components": [{"class": "Environment", "ambient": 1, "fogEnd": 0}]})",
+             R"({"name": "Sun", "components": [{"class": "Light", "intensity": 0, "shadows": false}]})",
+             R"({"name": "Part", "position": [0, 0, 5], "scale": [3, 1.5, 1], "components": [{"class": "MeshRenderer", )" +
+                 fields + "}]}"}));
+        Camera* cam = Camera::main(rt_.rt());
+        std::vector<int> out;
+        for (Vec3 p : points) {
+            const Vec3 s = cam->worldToScreenPoint(p + Vec3(0, 0, 5), kWidth, kHeight);
+            const Rgba c = f.at(static_cast<int>(s.x), static_cast<int>(s.y));
+            out.push_back(c.r + c.g + c.b);
+        }
+        return out;
+    };
+    // A box shut in toward its left (x = -0.5) corners: dark there, as open
+    // as ever on the right.
+    const std::vector<Vec3> across{{-1.3f, 0, -0.5f}, {1.3f, 0, -0.5f}};
+    const auto open = lightAt("box", "", across);
+    const auto shut = lightAt("box", "[0, 1, 0, 1, 0, 1, 0, 1]", across);
+    EXPECT_LT(shut[0], open[0] * 0.5) << "left " << shut[0] << " of " << open[0];
+    EXPECT_GT(shut[1], open[1] * 0.85) << "right " << shut[1] << " of " << open[1];
+    // A capsule's corners stand at its ends, a half beyond the unit box:
+    // shut at the bottom and open at the top, a quarter of the way up it
+    // lets in a quarter of the light, more than near its bottom end.
+    const std::vector<Vec3> up{{0, -1.35f, -0.5f}, {0, -0.75f, -0.5f}};
+    const auto capsuleOpen = lightAt("capsule", "", up);
+    const auto capsuleShut = lightAt("capsule", "[0, 0, 1, 1, 0, 0, 1, 1]", up);
+    const double nearEnd = double(capsuleShut[0]) / capsuleOpen[0], quarter = double(capsuleShut[1]) / capsuleOpen[1];
+    EXPECT_GT(quarter, nearEnd + 0.1) << nearEnd << " then " << quarter;
+    EXPECT_GT(quarter, 0.3);
+}
+
 // A round thing's detail follows the pixels the 3D pass really has: at half
 // scale it covers half as many and gets the coarser mesh full scale would
 // give it at twice the distance. (It casts no shadow, so only the camera's

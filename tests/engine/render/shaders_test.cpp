@@ -28,7 +28,7 @@ std::vector<std::string> inputsOf(const std::string& source) {
 
 TEST(Shaders, LitAndUnlitMeshesDeclareAndReadOneInputSet) {
     const auto lit = inputsOf(kMeshFragment);
-    EXPECT_EQ(lit.size(), 6u);
+    EXPECT_EQ(lit.size(), 7u);
     EXPECT_EQ(lit, inputsOf(kMeshUnlitFragment));
 }
 
