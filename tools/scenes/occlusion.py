@@ -7,8 +7,9 @@ crown, the inside of a windmill's cap, a barrel's hoops.
 The parts of one top-level object occlude each other, as they stand in the
 file (a character in his rest pose). Each occluding part is taken as a row
 of spheres along its longest axis, and a sphere's share of the sky seen
-from a point with normal n is dot(n, d) * (r / |d|)^2 (d: from the point to
-its centre), the usual closed form; the shares multiply.
+from a point with normal n is about dot(n, d) * (r / |d|)^2 (d: from the
+point to its centre, as a unit), the usual closed form, eased where the
+sphere reaches below the point's horizon; the shares multiply.
 """
 import math
 
@@ -159,9 +160,12 @@ def light_share(p, n, grid, owner):
         if dist < r:
             open_share = 0.0
             break
-        facing = (n[0] * d[0] + n[1] * d[1] + n[2] * d[2]) / dist
+        sin_a = r / dist
+        # The closed form holds for a sphere wholly above the point's
+        # horizon; one reaching below it still shuts out its upper part.
+        facing = ((n[0] * d[0] + n[1] * d[1] + n[2] * d[2]) / dist + sin_a) / (1 + sin_a)
         if facing > 0:
-            open_share *= 1 - min(1.0, facing * (r / dist) ** 2)
+            open_share *= 1 - min(1.0, facing * sin_a * sin_a)
     return max(FLOOR, 1 - STRENGTH * (1 - open_share))
 
 
