@@ -9,8 +9,9 @@ roots stay unrotated while he faces -x, toward the player. Origin at his feet.
 
 Apple holders mark where an apple's centre sits for an apple of radius 0.09:
 "HeadTop", "RightHandGrip", "LeftHandGrip", "RightShoulderTop",
-"LeftShoulderTop". In every holding pose the hands point straight up, so an
-apple in a hand rests on the fingertips.
+"LeftShoulderTop". In every holding pose the hand stands up with its palm
+tipped back toward the sky, so a held apple sits in the palm with the
+fingers curled up behind it and the thumb at its side.
 
 Run: python3 tools/scenes/character.py
 """
@@ -62,7 +63,9 @@ SHIN = 0.44
 HEAD_CENTRE = 0.12  # above the head bone
 HEAD_R = 0.14
 APPLE_R = 0.09
-GRIP = 0.25         # from the wrist along the fingers, with room for a frame of lag
+# The hand's frame: fingers along -y, the palm's face toward +z.
+PALM_TILT = 75      # degrees the palm tips back from facing the player, in holding poses
+GRIP_AT = (0, -0.05, 0.14)  # the held apple's centre over the palm, clear of it by a frame of lag
 
 # ---------------------------------------------------------------- rotations
 def qmul(a, b):
@@ -81,6 +84,18 @@ def axis_angle(axis, deg):
 def euler(e):
     """As the engine: z, then x, then y (q = qy * qx * qz)."""
     return qmul(axis_angle((0, 1, 0), e[1]), qmul(axis_angle((1, 0, 0), e[0]), axis_angle((0, 0, 1), e[2])))
+
+
+def to_euler(q):
+    """The engine's euler angles (degrees) of a rotation: q = qy * qx * qz."""
+    w, x, y, z = q
+    m12 = 2 * (y * z - w * x)
+    m10 = 2 * (x * y + w * z)
+    m11 = 1 - 2 * (x * x + z * z)
+    m02 = 2 * (x * z + w * y)
+    m22 = 1 - 2 * (x * x + y * y)
+    a = math.degrees(math.asin(max(-1.0, min(1.0, -m12))))
+    return (a, math.degrees(math.atan2(m02, m22)), math.degrees(math.atan2(m10, m11)))
 
 
 def rotate(q, v):
@@ -119,21 +134,37 @@ def arm_ik(side, hand, chest_z=0.0, elbow_down=False):
     return shoulder, elbow
 
 
-def arm(side, shoulder, elbow, hand=None, chest_z=0.0, forward=0.0):
+def palm_up(s, hand):
+    """The hand's rotation: `hand` degrees in the frontal plane, then its
+    palm tipped back toward the sky about its own across axis."""
+    return to_euler(qmul(axis_angle((0, 0, 1), s * hand), axis_angle((1, 0, 0), PALM_TILT)))
+
+
+def arm(side, shoulder, elbow, hand=None, chest_z=0.0, forward=0.0, holding=False):
     """Bone rotations of one arm from frontal-plane angles; the hand points
-    up when `hand` is None ("hold"), or takes the given relative angle."""
+    up when `hand` is None ("hold"), or takes the given relative angle. A
+    holding hand has its palm tipped up under the apple."""
     s = SIDE[side]
     if hand is None:
         hand = 180 - (chest_z * s + shoulder + elbow)
+        holding = True
     b = ARM[side]
-    return {b[0]: (forward, 0, s * shoulder), b[1]: (0, 0, s * elbow), b[2]: (0, 0, s * hand)}
+    return {b[0]: (forward, 0, s * shoulder), b[1]: (0, 0, s * elbow),
+            b[2]: palm_up(s, hand) if holding else (0, 0, s * hand)}
 
 
-def hold(side, at, chest_z=0.0):
+def grip_rise():
+    """How far above the wrist a held apple's centre sits, the hand standing up."""
+    t = math.radians(PALM_TILT)
+    return -GRIP_AT[1] * math.cos(t) + GRIP_AT[2] * math.sin(t)
+
+
+def hold(side, apple, chest_z=0.0):
+    """An arm holding an apple at `apple` (lateral, height in the chest's frame)."""
     # Elbows under the wrists in every holding pose: raised elbows would
-    # bring the forearms to the apples held on the fingertips, and a pose
-    # change between the two bends sweeps a forearm through them.
-    sh, el = arm_ik(side, at, elbow_down=True)
+    # bring the forearms to the apples, and a pose change between the two
+    # bends sweeps a forearm through them.
+    sh, el = arm_ik(side, (apple[0], apple[1] - grip_rise()), elbow_down=True)
     return arm(side, sh, el, None, chest_z)
 
 
@@ -155,10 +186,10 @@ def pose(*parts, chest=(0, 0, 0), head=(0, 0, 0), hips=(0, 0, 0)):
     return p
 
 
-# Hands held up to the sides, apples at about head height.
-HOLD_R = (0.47, 0.42)
-HOLD_L = (0.47, 0.42)
-OVERHEAD = (0.085, 0.85)
+# Apples held up to the sides at about head height (in the chest's frame).
+HOLD_R = (0.47, 0.67)
+HOLD_L = (0.47, 0.67)
+OVERHEAD = (0.085, 1.1)
 
 
 def p_idle():
@@ -167,7 +198,7 @@ def p_idle():
 
 def p_raise(side):
     other = "L" if side == "R" else "R"
-    return pose(hold(side, (0.28, 0.88)), hold(other, HOLD_L), legs(), head=(-8, 0, 0),
+    return pose(hold(side, (0.28, 1.13)), hold(other, HOLD_L), legs(), head=(-8, 0, 0),
                 chest=(0, 0, -3 * SIDE[side]))
 
 
@@ -297,17 +328,48 @@ def forearm_parts(look):
     return [part("forearm", "capsule", (0, -0.13, 0), (0.095, 0.145, 0.095), SKIN)]
 
 
+def capsule_between(name, a, b, radius, color, **kw):
+    """A capsule whose cap centres sit at a and b (in the parent's frame)."""
+    d = tuple(q - p for p, q in zip(a, b))
+    length = math.sqrt(sum(c * c for c in d))
+    # Lay the capsule's y along d: tip it about x toward z, then about z toward x.
+    tip = math.degrees(math.atan2(d[2], math.hypot(d[0], d[1]) if d[1] >= 0 else -math.hypot(d[0], d[1])))
+    side = math.degrees(math.atan2(-d[0], abs(d[1]))) if abs(d[1]) > 1e-9 else 0.0
+    mid = tuple((p + q) / 2 for p, q in zip(a, b))
+    return part(name, "capsule", mid, (radius * 2, length / 2 + radius, radius * 2), color, rot=(tip, 0, side), **kw)
+
+
+def round_apple(angle, across, radius, x=0.0, sideways=False):
+    """A point just clear of the held apple, `angle` degrees round it from
+    the palm's side: toward the fingers' end (-y), or toward the thumb's side
+    (`across`: -1 or 1) when `sideways`."""
+    r = APPLE_R + radius + 0.003
+    a = math.radians(angle)
+    gx, gy, gz = GRIP_AT
+    if sideways:
+        return (gx + across * r * math.sin(a), gy, gz - r * math.cos(a))
+    return (x, gy - r * math.sin(a), gz - r * math.cos(a))
+
+
 def hand_parts(look, side):
-    """A palm, four fingers spread a little into a cup, and a thumb. In a
-    holding pose the fingers point up and their tips reach the apple's
-    underside at the grip; they are looks only, clear of the hand's trigger."""
+    """A palm, four fingers of two joints curled round the held apple's far
+    side, and a thumb round its near side. The apple (at GRIP_AT) sits in the
+    palm's hollow; the fingers are looks only, clear of it and of the hand's
+    trigger."""
     s = SIDE[side]
-    fingers = [part(f"finger{k}", "capsule", (x, -0.122, 0.006), (0.021, 0.046, 0.021), SKIN,
-                    rot=(-10, 0, spread), shadows=False)
-               for k, (x, spread) in enumerate(((-0.03, -16), (-0.01, -5), (0.01, 5), (0.03, 16)))]
-    return [part("palm", "roundedBox", (0, -0.05, 0), (0.086, 0.1, 0.045), SKIN, roundness=0.3)] + fingers + [
-        part("thumb", "capsule", (-s * 0.042, -0.06, 0.018), (0.024, 0.034, 0.024), SKIN, rot=(-15, 0, s * 28),
-             shadows=False)]
+    fingers = []
+    for k, x in enumerate((-0.03, -0.01, 0.01, 0.03)):
+        outer = abs(x) > 0.02  # the outer fingers are shorter
+        knuckle = (x, -0.098, 0.012)
+        middle = round_apple(58, 0, 0.0105, x * 1.1)
+        tip = round_apple(92 if outer else 104, 0, 0.0095, x * 1.15)
+        fingers.append(capsule_between(f"finger{k}", knuckle, middle, 0.0105, SKIN, shadows=False))
+        fingers.append(capsule_between(f"fingertip{k}", middle, tip, 0.0095, SKIN, shadows=False))
+    bend = round_apple(52, -s, 0.012, sideways=True)
+    thumb = [capsule_between("thumb", (-s * 0.04, -0.03, 0.012), bend, 0.012, SKIN, shadows=False),
+             capsule_between("thumbtip", bend, round_apple(84, -s, 0.011, sideways=True), 0.011, SKIN,
+                             shadows=False)]
+    return [part("palm", "roundedBox", (0, -0.05, 0), (0.086, 0.1, 0.045), SKIN, roundness=0.3)] + fingers + thumb
 
 
 def thigh_parts(look):
@@ -337,8 +399,9 @@ def character(name, look, tag=None, default_clip="Idle"):
     def arm_chain(side):
         u, f, h = ARM[side]
         s = SIDE[side]
-        grip = obj(("Right" if side == "R" else "Left") + "HandGrip", pos=(0, -GRIP, 0))
-        hand = bone(h, (0, -FOREARM, 0), trigger("sphere", radius=0.055, center=(0, -0.05, 0)),
+        grip = obj(("Right" if side == "R" else "Left") + "HandGrip", pos=GRIP_AT)
+        # The hand's trigger keeps to the back of the hand, clear of the apple in its palm.
+        hand = bone(h, (0, -FOREARM, 0), trigger("sphere", radius=0.035, center=(0, -0.05, -0.04)),
                     hand_parts(L, side), [grip])
         fore = bone(f, (0, -UPPER_ARM, 0), trigger("capsule", radius=0.05, height=0.27, center=(0, -0.13, 0)),
                     forearm_parts(L), [hand])
@@ -401,7 +464,7 @@ def csaw_arm(side, tilt, lean):
     sh = 88 + tilt * s
     # The forearm stands up in the world: shoulder + elbow + lean = 180.
     elbow = 180 - sh - lean * s
-    return arm(side, sh, elbow, 0)
+    return arm(side, sh, elbow, 0, holding=True)
 
 
 def p_saw(tilt):
@@ -425,8 +488,8 @@ def write_clips():
     breathing("IdleState", p_idlestate())
     breathing("Tpos", p_tpos(), 3.4)
     # Passing over the head: the giving hand rises first, the other meets it.
-    half_r = pose(hold("R", (0.3, 0.75)), hold("L", (0.42, 0.55)), legs(), head=(-10, 0, 0))
-    half_l = pose(hold("L", (0.3, 0.75)), hold("R", (0.42, 0.55)), legs(), head=(-10, 0, 0))
+    half_r = pose(hold("R", (0.3, 1.0)), hold("L", (0.42, 0.8)), legs(), head=(-10, 0, 0))
+    half_l = pose(hold("L", (0.3, 1.0)), hold("R", (0.42, 0.8)), legs(), head=(-10, 0, 0))
     meet = p_overhead("R")
     clip("singleHand", 1.792, "clamp", [(0, idle), (0.6, half_r), (1.2, meet), (1.792, breathe(meet, 0.6))])
     clip("singleHand2", 1.792, "clamp", [(0, pose(idle, head=(0, -12, 0))), (0.6, half_l), (1.2, meet),

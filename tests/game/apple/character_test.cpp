@@ -633,8 +633,8 @@ TEST_F(CharacterTest, RigCarriesEveryBoneTriggerAndHolder) {
     EXPECT_NEAR(bone("HeadTop")->position().y, 1.9f, 0.1f);
 }
 
-// While he holds apples, each hand points up with its grip above it, and the
-// apple on his head stays on his head.
+// While he holds apples, each hand stands up with its grip above it (the
+// apple in its upturned palm), and the apple on his head stays on his head.
 TEST_F(CharacterTest, HoldingClipsKeepApplesWhereThePoseNeedsThem) {
     load(kCharacter);
     fl::SceneObject* ch = t->find("Char");
@@ -649,7 +649,7 @@ TEST_F(CharacterTest, HoldingClipsKeepApplesWhereThePoseNeedsThem) {
             for (const char* grip : {"RightHandGrip", "LeftHandGrip"}) {
                 fl::SceneObject* g = bone(grip);
                 const float rise = g->position().y - g->parent()->position().y;
-                EXPECT_GT(rise, 0.18f) << name << " " << grip << " frame " << f;
+                EXPECT_GT(rise, 0.11f) << name << " " << grip << " frame " << f;
             }
             // An apple balanced on his head stays there while the head keeps nearly level.
             const fl::Vec3 off = headTop->position() - head->position();
