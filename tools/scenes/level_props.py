@@ -16,6 +16,9 @@ HAY_BAND = (0.55, 0.4, 0.2, 1)
 STAVE = (0.7, 0.48, 0.28, 1)
 HOOP = (0.56, 0.57, 0.62, 1)  # iron, light enough to read at dusk
 CRATE = (0.64, 0.46, 0.26, 1)
+CRATE_EDGE = (0.45, 0.3, 0.16, 1)
+LID = (0.5, 0.34, 0.2, 1)
+IRON = (0.3, 0.3, 0.33, 1)
 STONE = (0.55, 0.55, 0.52, 1)
 CLOTH = {"red": (0.8, 0.18, 0.15, 1), "blue": (0.2, 0.36, 0.75, 1), "gold": (0.92, 0.72, 0.2, 1)}
 POLE = (0.35, 0.22, 0.12, 1)
@@ -31,18 +34,47 @@ def hay_bale(name, pos, yaw=0):
 
 
 def barrel(name, pos, yaw=0):
+    """Staves that bulge at the middle (a squashed ball inside the straight
+    body), three iron hoops and a lid set into the top."""
     return obj(name, pos=pos, rot=(0, yaw, 0), children=[
-        part("staves", "cylinder", (0, 0.45, 0), (0.6, 0.9, 0.6), STAVE, texture="wood", tex_scale=(3, 1)),
-        part("hoopTop", "cylinder", (0, 0.75, 0), (0.63, 0.05, 0.63), HOOP, shadows=False, gloss=0.8),
-        part("hoopLow", "cylinder", (0, 0.15, 0), (0.63, 0.05, 0.63), HOOP, shadows=False, gloss=0.8),
+        part("staves", "cylinder", (0, 0.45, 0), (0.58, 0.9, 0.58), STAVE, texture="wood", tex_scale=(3, 1)),
+        part("belly", "sphere", (0, 0.45, 0), (0.68, 0.86, 0.68), STAVE, texture="wood", tex_scale=(3, 1)),
+        part("lid", "cylinder", (0, 0.9, 0), (0.5, 0.02, 0.5), LID, texture="wood"),
+        part("hoopTop", "cylinder", (0, 0.78, 0), (0.61, 0.05, 0.61), HOOP, shadows=False, gloss=0.8),
+        part("hoopMid", "cylinder", (0, 0.45, 0), (0.695, 0.05, 0.695), HOOP, shadows=False, gloss=0.8),
+        part("hoopLow", "cylinder", (0, 0.12, 0), (0.61, 0.05, 0.61), HOOP, shadows=False, gloss=0.8),
     ]), 0.5, 1.2
+
+
+def crate(name, pos, size, yaw=0):
+    """A wooden box with a darker frame along its twelve edges and a brace
+    across each side."""
+    h = size / 2
+    t = size * 0.09  # the frame's thickness
+    children = [part("box", "box", (0, 0, 0), (size * 0.97, size * 0.97, size * 0.97), CRATE, texture="wood")]
+    k = 0
+    for axis in range(3):
+        for a in (-1, 1):
+            for b in (-1, 1):
+                at = [0.0, 0.0, 0.0]
+                dims = [t, t, t]
+                others = [i for i in range(3) if i != axis]
+                at[others[0]], at[others[1]] = a * (h - t / 2), b * (h - t / 2)
+                dims[axis] = size
+                children.append(part(f"edge{k}", "box", tuple(at), tuple(dims), CRATE_EDGE, texture="wood",
+                                     shadows=False))
+                k += 1
+    for side, (x, z, turn) in enumerate(((h, 0, 0), (-h, 0, 0), (0, h, 90), (0, -h, 90))):
+        children.append(part(f"brace{side}", "box", (x * 1.005, 0, z * 1.005), (t * 0.5, size * 1.2, t),
+                             CRATE_EDGE, texture="wood", rot=(45, turn, 0), shadows=False))
+    return obj(name, pos=(pos[0], pos[1] + h, pos[2]), rot=(0, yaw, 0), children=children)
 
 
 def crates(name, pos, yaw=0):
     return obj(name, pos=pos, rot=(0, yaw, 0), children=[
-        part("low", "box", (0, 0.35, 0), (0.7, 0.7, 0.7), CRATE, texture="wood"),
-        part("side", "box", (0.75, 0.3, 0.1), (0.6, 0.6, 0.6), CRATE, texture="wood", rot=(0, 18, 0)),
-        part("top", "box", (0.2, 0.95, -0.05), (0.5, 0.5, 0.5), CRATE, texture="wood", rot=(0, -12, 0)),
+        crate("low", (0, 0, 0), 0.7),
+        crate("side", (0.75, 0, 0.1), 0.6, 18),
+        crate("top", (0.2, 0.7, -0.05), 0.5, -12),
     ]), 1.0, 1.2
 
 
@@ -55,12 +87,21 @@ def banner(name, pos, colour="red"):
 
 
 def lantern(name, pos):
+    """A post with an arm, and hanging from it a glowing glass under an iron
+    cap, on a base, between four thin bars."""
+    lamp_y, lamp_z = 1.5, 0.36
+    bars = [part(f"bar{k}", "box", (x, lamp_y, lamp_z + z), (0.018, 0.24, 0.018), IRON, shadows=False)
+            for k, (x, z) in enumerate(((0.07, 0.07), (-0.07, 0.07), (0.07, -0.07), (-0.07, -0.07)))]
     return obj(name, pos=pos, children=[
         part("post", "cylinder", (0, 0.9, 0), (0.08, 1.8, 0.08), POLE, texture="wood"),
-        part("arm", "box", (0, 1.75, 0.18), (0.05, 0.05, 0.4), POLE, shadows=False),
-        part("lamp", "sphere", (0, 1.55, 0.36), (0.2, 0.26, 0.2), GLOW, lit=False, shadows=False,
+        part("foot", "cylinder", (0, 0.06, 0), (0.2, 0.12, 0.2), POLE, texture="wood"),
+        part("arm", "box", (0, 1.75, 0.2), (0.05, 0.05, 0.44), POLE, shadows=False),
+        part("hook", "cylinder", (0, 1.69, lamp_z), (0.015, 0.1, 0.015), IRON, shadows=False),
+        part("cap", "cone", (0, lamp_y + 0.17, lamp_z), (0.22, 0.1, 0.22), IRON, gloss=0.8),
+        part("glass", "cylinder", (0, lamp_y, lamp_z), (0.15, 0.24, 0.15), GLOW, lit=False, shadows=False,
              emission=(1.0, 0.75, 0.35)),
-    ]), 0.5, 1.8
+        part("base", "cylinder", (0, lamp_y - 0.135, lamp_z), (0.19, 0.03, 0.19), IRON, gloss=0.8),
+    ] + bars), 0.5, 1.8
 
 
 def rock(name, pos, size=0.8):

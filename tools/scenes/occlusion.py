@@ -18,6 +18,7 @@ FLOOR = 0.3      # no corner goes darker than this
 REACH = 4.0      # spheres reach this many radii
 CELL = 2.0       # metres: the grid that finds the spheres near a point
 MAX_REACH = 12.0
+SMALLEST = 0.25  # occluders under this share of a part's middle half-size leave it alone
 
 ROUND = {"sphere", "capsule", "cylinder", "cone"}
 
@@ -148,18 +149,21 @@ class Grid:
         return self.cells.get((math.floor(p[0] / CELL), math.floor(p[2] / CELL)), ())
 
 
-def light_share(p, n, grid, owner):
+def light_share(p, n, grid, owner, least):
+    """The sky's share at p (normal n) past the spheres of other parts at
+    least `least` in radius: trim far smaller than the part it lies on (a
+    crate's frame, a button) leaves its faces alone."""
     open_share = 1.0
     for (c, r), who in grid.near(p):
-        if who == owner:
+        if who == owner or r < least:
             continue
         d = (c[0] - p[0], c[1] - p[1], c[2] - p[2])
         dist = length(d)
         if dist > min(r * REACH, MAX_REACH):
             continue
-        if dist < r:
-            open_share = 0.0
-            break
+        # A corner inside another part is read at that part's surface, so
+        # the shade runs on smoothly into the part's open side.
+        dist = max(dist, r)
         sin_a = r / dist
         # The closed form holds for a sphere wholly above the point's
         # horizon; one reaching below it still shuts out its upper part.
@@ -184,11 +188,13 @@ def bake_object(root):
         kind = c.get("mesh", "box")
         hy = half_y(kind)
         inward = 0.72 if kind in ROUND else 0.95  # onto the surface toward the corner
+        axes = sorted(length(column(m, j)) * (hy if j == 1 else 0.5) for j in range(3))
+        least = SMALLEST * axes[1]
         corners = []
         for i in range(8):
             q = (0.5 if i & 1 else -0.5, hy if i & 2 else -hy, 0.5 if i & 4 else -0.5)
             p = apply(m, tuple(v * inward for v in q))
-            corners.append(round(light_share(p, normal_of(m, q), grid, index), 2))
+            corners.append(round(light_share(p, normal_of(m, q), grid, index, least), 2))
         if min(corners) < 0.99:
             c["occlusion"] = corners
 
