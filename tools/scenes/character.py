@@ -275,8 +275,17 @@ def head_parts(look):
     c = HEAD_CENTRE
     return [
         part("skull", "sphere", (0, c, 0), (HEAD_R * 2, HEAD_R * 2.05, HEAD_R * 1.95), SKIN),
+        # Hair: a cap over the crown and the back, a fringe of three locks
+        # swept to his right, sideburns, a fuller nape and a full crown.
         part("hair", "sphere", (0, c + 0.045, -0.018), (0.3, 0.22, 0.29), HAIR),
-        part("fringe", "capsule", (0.02, c + 0.1, 0.1), (0.2, 0.045, 0.06), HAIR, rot=(20, 0, 84)),
+        part("nape", "sphere", (0, c - 0.035, -0.085), (0.25, 0.15, 0.13), HAIR),
+        part("fringeL", "sphere", (-0.068, c + 0.088, 0.096), (0.1, 0.065, 0.07), HAIR, rot=(0, 0, -12)),
+        part("fringeM", "sphere", (-0.005, c + 0.098, 0.104), (0.12, 0.07, 0.07), HAIR, rot=(0, 0, -18)),
+        part("fringeR", "sphere", (0.066, c + 0.084, 0.098), (0.11, 0.06, 0.066), HAIR, rot=(0, 0, -26)),
+        part("sideburnR", "capsule", (0.13, c - 0.005, 0.035), (0.024, 0.036, 0.03), HAIR, shadows=False),
+        part("sideburnL", "capsule", (-0.13, c - 0.005, 0.035), (0.024, 0.036, 0.03), HAIR, shadows=False),
+        # Full on top, where an apple on his head sits in it.
+        part("crown", "sphere", (0, c + 0.148, -0.005), (0.17, 0.065, 0.16), HAIR),
         part("earR", "sphere", (0.137, c, 0), (0.045, 0.07, 0.04), SKIN),
         part("earL", "sphere", (-0.137, c, 0), (0.045, 0.07, 0.04), SKIN),
         part("eyeWhiteR", "sphere", (0.05, c + 0.025, 0.118), (0.06, 0.066, 0.03), WHITE, shadows=False),
