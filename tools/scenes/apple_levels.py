@@ -108,7 +108,7 @@ def dusk_forest(seed):
                            "ground": [0.36, 0.32, 0.26], "ambient": 0.78, "fogStart": 30, "fogEnd": 150,
                            "sunGlow": 1.4}]),
         obj("Ground", pos=(60, 0, 0), scale=(400, 1, 400), comps=[
-            mesh("plane", (0.4, 0.5, 0.3, 1), texture="grass", tex_scale=(80, 80), gloss=0),
+            mesh("plane", (0.4, 0.5, 0.3, 1), texture="grass", tex_scale=(40, 40), gloss=0),
             {"class": "Collider", "shape": "box", "size": [1, 2, 1], "center": [0, -1, 0]},
         ]),
     ]

@@ -636,7 +636,7 @@ def gallery():
         obj("Sun", rot=(45, 50, 0), comps=[{"class": "Light", "intensity": 1.2, "shadowDistance": 30}]),
         obj("Environment", comps=[{"class": "Environment", "fogStart": 40, "fogEnd": 200}]),
         obj("Ground", pos=(20, 0, 0), scale=(200, 1, 200), comps=[
-            mesh("plane", (0.42, 0.62, 0.28, 1), texture="grass", tex_scale=(60, 60)),
+            mesh("plane", (0.42, 0.62, 0.28, 1), texture="grass", tex_scale=(30, 30)),
             solid("box", size=(1, 0.02, 1), center=(0, -0.01, 0))]),
         placed("Plain1", "Tchar", 9, 2.4, "Pos2"),
         placed("Blue", "TcharBlue", 9, 0.8, "Idle"),

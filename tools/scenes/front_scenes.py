@@ -118,7 +118,7 @@ def map_scene():
         obj("Theme1", children=[o for o in play_scenes.meadow(21) if not o["name"].startswith(("Tree", "Fence"))]),
         obj("Loading", comps=[image((0, 0, 20), (0, 0, 1280, 720), "ui_loading"), words("Loading...", (0.5, 0.25), 0.122)]),
         part("Path", "box", (9.5, 0.01, 0.8), (60, 0.02, 3.2), (0.62, 0.5, 0.33, 1), texture="grass",
-             tex_scale=(20, 2)),
+             tex_scale=(10, 1)),
         obj("home", pos=(-19, 1.2, 1), comps=[
             {"class": "Collider", "shape": "box", "size": [1.8, 2.4, 0.6]}, {"class": "LVMouseDetector"}],
             children=[part("slab", "box", (0, 0, 0), (1.6, 2.2, 0.4), GREEN, texture="menu_wood", roundness=0.2,

@@ -157,7 +157,7 @@ def meadow(seed):
         obj("Sky", comps=[{"class": "Environment", "skyTop": [0.28, 0.5, 0.86], "skyHorizon": [0.78, 0.88, 0.96],
                            "ground": [0.35, 0.42, 0.25], "ambient": 0.55, "fogStart": 60, "fogEnd": 320}]),
         obj("Ground", pos=(60, 0, 0), scale=(400, 1, 400), comps=[
-            mesh("plane", (0.42, 0.62, 0.28, 1), texture="grass", tex_scale=(80, 80), gloss=0),
+            mesh("plane", (0.42, 0.62, 0.28, 1), texture="grass", tex_scale=(40, 40), gloss=0),
             {"class": "Collider", "shape": "box", "size": [1, 2, 1], "center": [0, -1, 0]},
         ]),
     ]
