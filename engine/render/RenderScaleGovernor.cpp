@@ -6,11 +6,25 @@
 namespace fl::render {
 
 namespace {
-constexpr int kSettleFrames = 12;     // frames between two changes
-constexpr double kHigh = 0.92;        // share of the budget that calls for less
-constexpr double kLow = 0.6;          // share that leaves room for more
-constexpr float kStepDown = 0.9f, kStepUp = 1.05f;
+constexpr int kSettleFrames = 12;    // frames at a step before its mean counts
+constexpr double kHigh = 0.92;       // a mean over this share of the budget calls for less
+constexpr double kLow = 0.7;         // a mean under it, for a calm while, lets it try more
+constexpr double kVeryLow = 0.45;    // ...even a step that failed not long ago
+constexpr int kCalmFrames = 300;
+constexpr double kOverShare = 0.007;  // frames over the budget a step may leave (under 1%, for chance)
+constexpr int kWindow = 1200;        // frames over are counted afresh this often
+constexpr long kFirstBan = 1800;     // frames a step that failed waits, doubling each time
+constexpr int kBanDoublings = 3;
 constexpr float kFewestLines = 360, kLowestFloor = 0.25f;
+
+float scaleOf(int step) { return 1.0f - 0.1f * static_cast<float>(step); }
+
+// More frames over the budget than a step that keeps to its share would
+// show by chance (two standard deviations and two frames of slack).
+bool tooManyOver(int over, int frames) {
+    const double expected = kOverShare * frames;
+    return over >= 3 && over > expected + 2 * std::sqrt(expected) + 2;
+}
 }  // namespace
 
 float RenderScaleGovernor::floorFor(int screenHeight) {
@@ -21,25 +35,40 @@ float RenderScaleGovernor::floorFor(int screenHeight) {
 void RenderScaleGovernor::setFloor(float floor) {
     if (!std::isfinite(floor)) return;
     floor_ = std::clamp(floor, kLowestFloor, 1.0f);
-    scale_ = std::max(scale_, floor_);
+    // The first step that the floor clamps stands for it.
+    const int atFloor = static_cast<int>(std::ceil((1.0f - floor_) * 10.0f - 1e-3f));
+    step_ = std::min(step_, atFloor);
+    scale_ = std::max(scaleOf(step_), floor_);
+}
+
+void RenderScaleGovernor::moveTo(int step) {
+    step_ = std::clamp(step, 0, kSteps - 1);
+    scale_ = std::max(scaleOf(step_), floor_);
+    framesHere_ = windowFrames_ = overHere_ = 0;
 }
 
 float RenderScaleGovernor::frameCost(double seconds) {
     if (!std::isfinite(seconds) || seconds < 0) return scale_;
-    smoothed_ = frames_++ == 0 ? seconds : smoothed_ * 0.8 + seconds * 0.2;
-    if (++sinceChange_ < kSettleFrames) return scale_;
-    float next = scale_;
-    if (smoothed_ > budget_ * kHigh) {
-        // Cost follows the pixels drawn, the square of the scale.
-        const float wanted = static_cast<float>(std::sqrt(budget_ * kHigh / smoothed_)) * scale_;
-        next = std::min(scale_ * kStepDown, wanted);
-    } else if (smoothed_ < budget_ * kLow) {
-        next = scale_ * kStepUp;
+    ++frame_;
+    smoothed_ = framesHere_ == 0 ? seconds : smoothed_ * 0.9 + seconds * 0.1;
+    ++framesHere_;
+    if (windowFrames_ == kWindow) windowFrames_ = overHere_ = 0;
+    ++windowFrames_;
+    overHere_ += seconds > budget_;
+    const bool tooSlow =
+        tooManyOver(overHere_, windowFrames_) || (framesHere_ >= kSettleFrames && smoothed_ > budget_ * kHigh);
+    if (tooSlow && scale_ > floor_) {
+        // This step fails: it waits before it is tried again, longer each time.
+        const int f = std::min(++failures_[step_], kBanDoublings + 1);
+        bannedUntil_[step_] = frame_ + (kFirstBan << (f - 1));
+        moveTo(step_ + 1);
+        return scale_;
     }
-    next = std::clamp(next, floor_, 1.0f);
-    if (next != scale_) {
-        scale_ = next;
-        sinceChange_ = 0;
+    const bool calm = framesHere_ >= kCalmFrames && overHere_ <= kOverShare * 0.5 * windowFrames_;
+    if (calm && step_ > 0 &&
+        (smoothed_ < budget_ * kVeryLow || (smoothed_ < budget_ * kLow && frame_ >= bannedUntil_[step_ - 1]))) {
+        failures_[step_] = 0;  // it held here
+        moveTo(step_ - 1);
     }
     return scale_;
 }

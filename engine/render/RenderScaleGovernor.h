@@ -1,8 +1,14 @@
 #pragma once
-// Keeps a frame inside its time budget by moving the render scale: down
-// when frames run long, back up when there is room, between a floor and 1.
-// It looks at a smoothed frame cost and moves at most once in a while, in
-// small steps, so the picture does not pump.
+// Keeps a frame inside its time budget by moving the render scale between
+// a floor and 1, in steps of a tenth. It steps down as soon as frames run
+// over the budget (a mean near it, or more frames over it than a 1% share
+// explains) and steps up only after a calm, and not back to a step where
+// frames ran over until a wait that doubles with each such failure: part
+// of a frame's cost does not shrink with the scale (the copy to the
+// screen, the overlay), so the cost of a step up cannot be foretold, and a
+// governor that guesses keeps trying the step above and dropping back.
+#include <array>
+
 namespace fl::render {
 
 class RenderScaleGovernor {
@@ -21,12 +27,22 @@ public:
     float scale() const { return scale_; }
 
 private:
+    static constexpr int kSteps = 10;  // 1, 0.9, ... 0.1, never below the floor
+    void moveTo(int step);
+
     double budget_;
     float floor_;
     float scale_ = 1;
+    int step_ = 0;
     double smoothed_ = 0;
-    int frames_ = 0;
-    int sinceChange_ = 0;
+    int framesHere_ = 0;    // since the last change
+    int windowFrames_ = 0;  // of them in the current count
+    int overHere_ = 0;      // of those, over the budget
+    long frame_ = 0;
+    // Per step: how many times frames ran over there, and the frame before
+    // which it is not tried again.
+    std::array<int, kSteps> failures_{};
+    std::array<long, kSteps> bannedUntil_{};
 };
 
 }  // namespace fl::render

@@ -1,6 +1,7 @@
 // The render-scale governor: it lowers the scale while frames run over the
-// budget, raises it again when there is room, stays within its bounds and
-// ignores nonsense.
+// budget, raises it again when there is room, settles where frames keep to
+// the budget even when part of their cost does not follow the scale, stays
+// within its bounds and ignores nonsense.
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -23,8 +24,43 @@ TEST(RenderScaleGovernor, SettlesWhereTheFrameFitsItsBudgetAndComesBackWhenItGet
     EXPECT_GE(g.scale(), 0.5f);
     EXPECT_LE(costAt(g.scale(), heavy), 1.0 / 60) << "the frame fits once settled";
     const double light = 0.004;
-    for (int i = 0; i < 600; ++i) g.frameCost(costAt(g.scale(), light));
+    for (int i = 0; i < 4000; ++i) g.frameCost(costAt(g.scale(), light));
     EXPECT_FLOAT_EQ(g.scale(), 1);
+}
+
+// A frame as on a slow machine: a share that no scale shrinks (the copy to
+// the screen, the overlay) and one that follows the pixels, each frame
+// different. Once settled it keeps to the budget with at most 1% of frames
+// over it and stops moving, however the costs are split.
+TEST(RenderScaleGovernor, SettlesWithFewFramesOverTheBudgetWhenPartOfTheCostIsFixed) {
+    struct Split {
+        double fixed, full;  // seconds; full: the part that follows the scale, at scale 1
+    };
+    for (const Split& c : {Split{0.006, 0.014}, Split{0.009, 0.0095}, Split{0.002, 0.03}, Split{0.008, 0.025}}) {
+        RenderScaleGovernor g(1.0 / 60, 0.25f);
+        uint32_t seed = 12345;
+        auto uniform = [&seed] {  // the same each run
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<double>(seed >> 8) / 16777216.0;
+        };
+        // Within +-30%, and one frame in two hundred half as long again (a
+        // burst, a busy neighbour): the mean alone hides frames over.
+        auto jitter = [&] { return (0.7 + 0.6 * uniform()) * (uniform() < 0.005 ? 1.5 : 1.0); };
+        int over = 0, changes = 0;
+        float last = g.scale();
+        for (int i = 0; i < 6000; ++i) {
+            const double cost = (c.fixed + c.full * g.scale() * g.scale()) * jitter();
+            if (i >= 1500) {
+                over += cost > 1.0 / 60;
+                changes += g.scale() != last;
+            }
+            last = g.scale();
+            g.frameCost(cost);
+        }
+        EXPECT_LE(over, 45) << "fixed " << c.fixed << ": of 4500 frames after settling";
+        EXPECT_LE(changes, 4) << "fixed " << c.fixed;
+        EXPECT_GT(g.scale(), 0.25f) << "fixed " << c.fixed << ": it need not go to the floor";
+    }
 }
 
 TEST(RenderScaleGovernor, HoldsTheFloorAndIgnoresBadReadings) {
