@@ -7,7 +7,9 @@
 // first presented frame, the mean frame time, the last frame's meshes,
 // triangles, draws and render scale, the main thread's CPU a frame, the
 // 95th percentile of the frame intervals and the share over the frame
-// budget, and the GL renderer, for scripts/bench.d.
+// budget (in all, and since the render scale last changed, with that
+// frame), and the GL renderer, for scripts/bench.d. FLETCHER_LEAVE_OUT=
+// shadow,sky,... leaves those passes out of every frame, to time each.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -136,11 +138,21 @@ public:
     // else 60 frames a second).
     void useRenderScale(float scale, bool automatic) {
         renderer_->setRenderScale(automatic ? 1.0f : scale);
-        if (automatic) governor_.emplace(frameBudget());
-        else governor_.reset();
+        renderer_->setSmoothEdges(smoothChosen_);
+        if (automatic) {
+            governor_.emplace(frameBudget());
+            governor_->offerSmoothing(smoothChosen_);
+        } else {
+            governor_.reset();
+        }
     }
     void setRenderQuality(float scale, bool automatic) override { useRenderScale(scale, automatic); }
-    void smoothEdges(bool on) { renderer_->setSmoothEdges(on); }
+    // Smoothed edges as chosen; a governor may give them up for the budget.
+    void smoothEdges(bool on) {
+        smoothChosen_ = on;
+        renderer_->setSmoothEdges(on);
+        if (governor_) governor_->offerSmoothing(on);
+    }
 
     // When the splash reached the window (frame stats), if it did.
     void splashShownAt(long long unixNs) { splashUnixNs_ = unixNs; }
@@ -172,13 +184,15 @@ public:
             std::fprintf(stderr, "gl-renderer %s\n", gl ? gl : "?");
             std::fprintf(stderr,
                          "frame-stats first-frame-unix-ns %lld frames %llu mean-ms %.3f meshes %d render-scale %.3f "
-                         "triangles %ld splash-unix-ns %lld draws %d main-cpu-ms %.3f p95-ms %.3f over-budget %.4f\n",
+                         "triangles %ld splash-unix-ns %lld draws %d main-cpu-ms %.3f p95-ms %.3f over-budget %.4f "
+                         "scale-since-frame %llu over-budget-since %.4f\n",
                          static_cast<long long>(firstFrameUnixNs_), static_cast<unsigned long long>(frames_),
                          frames_ > 10 ? measured * 1000.0 / static_cast<double>(frames_ - 10) : 0.0,
                          renderer_->stats().meshes, renderer_->renderScale(), renderer_->stats().triangles,
                          splashUnixNs_, renderer_->stats().drawCalls,
                          frames_ > 10 ? (lastCpu_ - tenthCpu_) * 1000.0 / static_cast<double>(frames_ - 10) : 0.0,
-                         percentile(intervals_, 0.95), overBudget(intervals_, frameBudget() * 1000.0));
+                         percentile(intervals_, 0.95), overBudget(intervals_, frameBudget() * 1000.0),
+                         static_cast<unsigned long long>(lastScaleChange_), overBudgetSince(lastScaleChange_));
         }
         if (processEnding_) {
             // Tearing software GL's context down takes a quit about 10 ms of
@@ -269,7 +283,11 @@ public:
             // Without vsync the swap is only the copy to the screen, which
             // the frame pays for too (a large one on a software renderer).
             if (!window_->swapWaitsForDisplay()) cost = std::chrono::duration<double>(lastPresent_ - lastFrame_).count();
-            renderer_->setRenderScale(governor_->frameCost(cost));
+            const float scale = governor_->frameCost(cost);
+            const bool smooth = smoothChosen_ && governor_->smoothing();
+            if (scale != renderer_->renderScale() || smooth != renderer_->smoothEdges()) lastScaleChange_ = frames_ + 1;
+            renderer_->setRenderScale(scale);
+            renderer_->setSmoothEdges(smooth);
         }
         if (++frames_ == 1)
             firstFrameUnixNs_ = unixNowNs();
@@ -288,6 +306,14 @@ public:
     }
 
     InputSource* input() override { return &pointer_; }
+
+    // The share of frames over the budget since the scale last changed
+    // (intervals are kept from the tenth frame on).
+    double overBudgetSince(uint64_t frame) const {
+        const size_t from = frame > 10 ? std::min<size_t>(frame - 10, intervals_.size()) : 0;
+        return overBudget(std::vector<float>(intervals_.begin() + static_cast<std::ptrdiff_t>(from), intervals_.end()),
+                          frameBudget() * 1000.0);
+    }
 
     std::vector<std::string> takeKeys() override { return std::exchange(keys_, {}); }
 
@@ -412,6 +438,8 @@ private:
     double tenthCpu_ = 0, lastCpu_ = 0;  // main-thread CPU at the tenth and the last present
     std::vector<float> intervals_;       // ms between presents after the tenth (frame stats only)
     uint64_t frames_ = 0;
+    uint64_t lastScaleChange_ = 0;  // the frame drawn first at the scale (and smoothing) now
+    bool smoothChosen_ = true;
     long long firstFrameUnixNs_ = 0;
     long long splashUnixNs_ = 0;
 };
@@ -444,7 +472,9 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     // Smoothed edges (off only to measure what they cost) draw the 3D view
     // into a picture of its own: the window then needs no depth buffer.
     const bool smooth = envFlag("FLETCHER_SMOOTH_EDGES", true);
-    wo.depth = !smooth;
+    // A run that starts on the auto render scale may give smoothing up,
+    // and then draws straight into the window: it keeps a depth buffer.
+    wo.depth = !smooth || options.renderScaleAuto || remembered.quality == std::optional<std::string>("auto");
     const auto dialect = wo.gles ? render::shaders::Dialect::ES300 : render::shaders::Dialect::Desktop330;
     // The splash is read, and fitted to the window it expects, while the
     // window and its GL driver start.
@@ -483,6 +513,12 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     platform::keepDriverLibrariesLoaded();
     if (!renderer->drawToWindow(true) && !smooth)
         log::info("the window has no depth buffer; the 3D view is drawn offscreen and copied");
+    if (const char* passes = std::getenv("FLETCHER_LEAVE_OUT"); passes && *passes) {
+        unsigned leftOut = 0;
+        if (render::Renderer::parsePasses(passes, leftOut)) renderer->leaveOut(leftOut);
+        else log::warn("FLETCHER_LEAVE_OUT: \"", passes, "\" names a pass there is not (shadow, opaque, sky, "
+                       "transparent, sprites, copy, overlay)");
+    }
     rt.addSubsystem(std::make_unique<render::RenderLayer>(renderer));
     auto backend = std::make_unique<WindowedBackend>(std::move(window), std::move(renderer), options.fpsCap,
                                                      options.fpsGiven ? 1.0 / options.fps : 0.0, scripted);

@@ -134,12 +134,12 @@ void Renderer::Impl::drawCamera(Camera& cam, const CameraDraw& draw, int W, int 
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glActiveTexture(GL_TEXTURE0);
-    drawMeshRuns(draw.opaque, true);
+    if (drawn(Renderer::kOpaquePass)) drawMeshRuns(draw.opaque, true);
 
-    if (cam.clear == CameraClear::Sky) drawSky(proj, view);
+    if (cam.clear == CameraClear::Sky && drawn(Renderer::kSkyPass)) drawSky(proj, view);
 
     // Transparent meshes, far to near.
-    if (!draw.transparent.empty()) {
+    if (!draw.transparent.empty() && drawn(Renderer::kTransparentPass)) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -219,7 +219,7 @@ void Renderer::Impl::drawCamera(Camera& cam, const CameraDraw& draw, int W, int 
         }
         closeSprites();
     }
-    drawSprites(viewProj);
+    if (drawn(Renderer::kSpritePass)) drawSprites(viewProj);
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
     ++stats->cameras;

@@ -1,6 +1,7 @@
 #pragma once
 // Keeps a frame inside its time budget by moving the render scale between
-// a floor and 1, in steps of a tenth. It steps down as soon as frames run
+// a floor and 1, in steps of a tenth (and, first, by giving up smoothed
+// edges where they were on). It steps down as soon as frames run
 // over the budget (a mean near it, or more frames over it than a 1% share
 // explains) and steps up only after a calm, and not back to a step where
 // frames ran over until a wait that doubles with each such failure: part
@@ -21,19 +22,29 @@ public:
     static float floorFor(int screenHeight);
     void setFloor(float floor);
 
+    // Smoothed edges as the first thing given up: the step above full scale
+    // without them is full scale with them (on a software renderer with few
+    // cores, smoothing costs more than a fifth of the pixels).
+    void offerSmoothing(bool on);
+    bool smoothing() const { return step_ == 0; }
+
     // One frame's cost (logic and drawing, not the wait for the display);
     // returns the scale to draw the next frame at.
     float frameCost(double seconds);
     float scale() const { return scale_; }
 
 private:
-    static constexpr int kSteps = 10;  // 1, 0.9, ... 0.1, never below the floor
+    // Step 0: full scale, smoothed; then 1, 0.9, ... 0.1 unsmoothed, never
+    // below the floor.
+    static constexpr int kSteps = 11;
+    int firstStep() const { return smoothingOffered_ ? 0 : 1; }
     void moveTo(int step);
 
     double budget_;
     float floor_;
     float scale_ = 1;
-    int step_ = 0;
+    bool smoothingOffered_ = false;
+    int step_ = 1;
     double smoothed_ = 0;
     int framesHere_ = 0;    // since the last change
     int windowFrames_ = 0;  // of them in the current count

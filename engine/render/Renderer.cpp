@@ -191,14 +191,36 @@ void Renderer::render(Runtime& rt) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (size_t c = 0; c < m.cameras.size(); ++c) m.drawCamera(*m.cameras[c], m.cameraDraws[c], sw, sh);
-    if (scaled) m.drawSceneUp(target, W, H, smoothEdges_);
-    m.drawOverlays(W, H, gui ? &gui->gui() : nullptr);
+    if (scaled && m.drawn(kCopyPass)) m.drawSceneUp(target, W, H, smoothEdges_);
+    if (m.drawn(kOverlayPass)) m.drawOverlays(W, H, gui ? &gui->gui() : nullptr);
     glBindVertexArray(0);
 }
 
 namespace {
 constexpr float kLowestRenderScale = 0.25f;
 }
+
+bool Renderer::parsePasses(const std::string& names, unsigned& out) {
+    static const std::pair<const char*, Pass> table[] = {
+        {"shadow", kShadowPass}, {"opaque", kOpaquePass},   {"sky", kSkyPass},       {"transparent", kTransparentPass},
+        {"sprites", kSpritePass}, {"copy", kCopyPass},      {"overlay", kOverlayPass},
+    };
+    out = 0;
+    size_t start = 0;
+    while (start <= names.size()) {
+        const size_t end = std::min(names.find(',', start), names.size());
+        const std::string name = names.substr(start, end - start);
+        if (!name.empty()) {
+            const auto* hit = std::find_if(std::begin(table), std::end(table), [&](const auto& e) { return name == e.first; });
+            if (hit == std::end(table)) return false;
+            out |= hit->second;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+void Renderer::leaveOut(unsigned passes) { impl_->leftOut = passes; }
 
 void Renderer::useReadTextures(std::map<std::string, TextureImage> images) { impl_->readAhead = std::move(images); }
 

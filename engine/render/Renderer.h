@@ -86,6 +86,15 @@ public:
     // turned off); the screen images, texts and labels stay sharp.
     void setSmoothEdges(bool on) { smoothEdges_ = on; }
     bool smoothEdges() const { return smoothEdges_; }
+    // Passes left out of every frame, to measure what each costs (the bench
+    // times a frame without each in turn); never in play.
+    enum Pass : unsigned {
+        kShadowPass = 1, kOpaquePass = 2, kSkyPass = 4, kTransparentPass = 8, kSpritePass = 16,
+        kCopyPass = 32, kOverlayPass = 64,
+    };
+    // "shadow,sky,..." to a set of passes; false for a name that is none.
+    static bool parsePasses(const std::string& names, unsigned& out);
+    void leaveOut(unsigned passes);
     // Texture names that were asked for and not found (each logged once).
     const std::set<std::string>& missingTextures() const { return missing_; }
 

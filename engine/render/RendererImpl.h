@@ -198,6 +198,8 @@ struct Renderer::Impl {    shaders::Dialect dialect = shaders::Dialect::Desktop3
     Vec3 sunColor{1, 1, 1};
     Mat4 lightViewProj{1};
     bool shadowsOn = false;
+    unsigned leftOut = 0;  // Renderer::Pass bits, for the bench only
+    bool drawn(unsigned pass) const { return (leftOut & pass) == 0; }
     float shadowTexel = 1.0f / kShadowSize;
     float normalOffset = 0.05f;
     float shadowTexelsPerMetre = 0;  // the shadow map's texels along a metre

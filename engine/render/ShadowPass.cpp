@@ -23,7 +23,7 @@ void Renderer::Impl::setupLight(Camera* shadowCamera, float aspect) {
     travel = glm::normalize(travel);
     sunDir = -travel;
     sunColor = light ? light->color * light->intensity : Vec3(1.0f, 0.96f, 0.88f) * 1.1f;
-    shadowsOn = (light ? light->shadows : true) && shadowCamera && !opaque.empty();
+    shadowsOn = (light ? light->shadows : true) && shadowCamera && !opaque.empty() && drawn(Renderer::kShadowPass);
     if (!shadowsOn) return;
     const float dist = light ? std::max(1.0f, light->shadowDistance) : 40.0f;
     // A sphere around the camera's view out to the shadow distance.

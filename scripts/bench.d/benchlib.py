@@ -70,12 +70,32 @@ def run(argv, env, frames):
         "frame_ms": float(stats["mean-ms"]) if "mean-ms" in stats else None,
         "p95_ms": float(stats["p95-ms"]) if "p95-ms" in stats else None,
         "over_budget": float(stats["over-budget"]) if "over-budget" in stats else None,
+        "scale_since": int(stats["scale-since-frame"]) if "scale-since-frame" in stats else None,
+        "over_budget_since": float(stats["over-budget-since"]) if "over-budget-since" in stats else None,
         "cpu_ms": (usage.ru_utime + usage.ru_stime) * 1000 / max(1, frames),
         "rss_mib": usage.ru_maxrss / 1024,
         "meshes": stats.get("meshes", "?"),
         "scale": stats.get("render-scale"),
         "renderer": renderer,
     }
+
+
+def google_bench():
+    """Headless frame (us) and engine/raw physics ratio from fletcher_bench's
+    results, when the bench script handed them over."""
+    import json
+    path = os.environ.get("FLETCHER_BENCH_JSON")
+    frame = ratio = None
+    if path and os.path.exists(path):
+        for b in json.load(open(path))["benchmarks"]:
+            name = b["name"].split("/")[0]  # without settings such as /min_time
+            if name == "BM_InGameFrameArrowInFlight":
+                frame = b["real_time"] * {"ns": 1e-3, "us": 1, "ms": 1e3}[b["time_unit"]]
+            elif name == "BM_PhysicsPlayWorldEngineOverRaw" and "ratio" in b:
+                # The counter, not the label's rounded figure: 1.101 shows as
+                # "1.10" and must still miss an aim of 1.1.
+                ratio = float(b["ratio"])
+    return frame, ratio
 
 
 def median(xs):

@@ -3,14 +3,21 @@
 // 30 frames. The bench runs it beside the game so that the memory the GL
 // driver takes by itself is seen next to the game's own figure.
 //
-//   fletcher_gl_floor WIDTH HEIGHT
+// Given a number of frames, it draws that many of the least a frame can
+// be instead (clear, one full-screen textured quad, swap) and prints their
+// mean interval as the game's frame statistics do ("frame-stats mean-ms
+// X"): the speed no frame through this driver can beat.
+//
+//   fletcher_gl_floor WIDTH HEIGHT [FRAMES]
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -25,8 +32,9 @@ GLuint shader(GLenum type, const char* source) {
 
 int main(int argc, char** argv) {
     const int width = argc > 1 ? std::atoi(argv[1]) : 1280, height = argc > 2 ? std::atoi(argv[2]) : 720;
-    if (width <= 0 || height <= 0 || SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "usage: fletcher_gl_floor WIDTH HEIGHT (needs a display)\n");
+    const int timed = argc > 3 ? std::atoi(argv[3]) : 0;
+    if (width <= 0 || height <= 0 || timed < 0 || SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "usage: fletcher_gl_floor WIDTH HEIGHT [FRAMES] (needs a display)\n");
         return 2;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -44,9 +52,13 @@ int main(int argc, char** argv) {
     SDL_GL_SetSwapInterval(0);
     const GLuint program = glCreateProgram();
     glAttachShader(program, shader(GL_VERTEX_SHADER, "#version 330 core\nlayout(location = 0) in vec2 p;\n"
-                                                     "void main() { gl_Position = vec4(p, 0.5, 1.0); }\n"));
-    glAttachShader(program, shader(GL_FRAGMENT_SHADER, "#version 330 core\nuniform vec3 tint;\nout vec4 c;\n"
-                                                       "void main() { c = vec4(tint * gl_FragCoord.x / 1000.0, 1.0); }\n"));
+                                                     "out vec2 uv;\n"
+                                                     "void main() { uv = p * 0.5 + 0.5; gl_Position = vec4(p, 0.5, 1.0); }\n"));
+    glAttachShader(program, shader(GL_FRAGMENT_SHADER,
+                                   timed ? "#version 330 core\nuniform sampler2D image;\nin vec2 uv;\nout vec4 c;\n"
+                                           "void main() { c = texture(image, uv); }\n"
+                                         : "#version 330 core\nuniform vec3 tint;\nin vec2 uv;\nout vec4 c;\n"
+                                           "void main() { c = vec4(tint * gl_FragCoord.x / 1000.0, 1.0); }\n"));
     glLinkProgram(program);
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -65,11 +77,37 @@ int main(int argc, char** argv) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glEnable(GL_DEPTH_TEST);
     glUseProgram(program);
-    glUniform3f(glGetUniformLocation(program, "tint"), 1.0f, 0.5f, 0.2f);
-    for (int frame = 0; frame < 30; ++frame) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        SDL_GL_SwapWindow(window);
+    if (!timed) {
+        glUniform3f(glGetUniformLocation(program, "tint"), 1.0f, 0.5f, 0.2f);
+        for (int frame = 0; frame < 30; ++frame) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            SDL_GL_SwapWindow(window);
+        }
+    } else {
+        // A picture the size of the window, stretched over it as the game's
+        // 3D view is copied up.
+        std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>((i * 7) ^ (i >> 9));
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glUniform1i(glGetUniformLocation(program, "image"), 0);
+        using Clock = std::chrono::steady_clock;
+        constexpr int kWarm = 10;  // the first frames build the driver's code
+        Clock::time_point from{};
+        for (int frame = 0; frame < kWarm + timed; ++frame) {
+            if (frame == kWarm) from = Clock::now();
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            SDL_GL_SwapWindow(window);
+        }
+        glFinish();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - from).count() / timed;
+        std::fprintf(stderr, "frame-stats mean-ms %.4f\n", ms);
     }
     glFinish();
     SDL_GL_DeleteContext(context);

@@ -891,6 +891,32 @@ TEST_F(RenderTest, BakedOcclusionShutsOutLightTowardTheCornersItNames) {
     EXPECT_GT(quarter, 0.3);
 }
 
+// The bench times each pass by leaving it out: a pass left out draws
+// nothing of its own and the rest as ever; names are checked.
+TEST_F(RenderTest, APassLeftOutDrawsNothingOfItsOwn) {
+    writeSolidTexture("white", {255, 255, 255, 255});
+    const std::string json = scene(
+        {camera(), R"({"name": "Box", "position": [0, 0, 5], "components": [{"class": "MeshRenderer", "color": [1, 0, 0, 1], "lit": false}]})",
+         image("Image", R"("texture": "white", "position": [0, 0, 0], "inset": [4, 4, 10, 10])")});
+    const Rgba red{255, 0, 0, 255}, white{255, 255, 255, 255};
+    struct Case {
+        const char* names;
+        bool box, image;
+    };
+    for (const Case& c : {Case{"", true, true}, Case{"opaque", false, true}, Case{"overlay", true, false},
+                          Case{"shadow,sky,overlay,opaque", false, false}}) {
+        unsigned passes = 0;
+        ASSERT_TRUE(render::Renderer::parsePasses(c.names, passes)) << c.names;
+        renderer_->leaveOut(passes);
+        const Frame f = draw(json);
+        EXPECT_EQ(near(f.at(kWidth / 2, kHeight / 2), red, 2), c.box) << c.names;
+        EXPECT_EQ(near(f.at(8, 8), white, 2), c.image) << c.names;
+    }
+    renderer_->leaveOut(0);
+    unsigned passes = 0;
+    EXPECT_FALSE(render::Renderer::parsePasses("shadow,bloom", passes));
+}
+
 // A round thing's detail follows the pixels the 3D pass really has: at half
 // scale it covers half as many and gets the coarser mesh full scale would
 // give it at twice the distance. (It casts no shadow, so only the camera's

@@ -63,6 +63,25 @@ TEST(RenderScaleGovernor, SettlesWithFewFramesOverTheBudgetWhenPartOfTheCostIsFi
     }
 }
 
+// Offered, smoothing is the first thing given up: a frame that fits once
+// it is off keeps the full scale, and smoothing comes back when frames get
+// cheap. Not offered, it is never turned on.
+TEST(RenderScaleGovernor, GivesUpSmoothedEdgesBeforeAnyScaleAndTakesThemBack) {
+    RenderScaleGovernor g(1.0 / 60);
+    g.offerSmoothing(true);
+    EXPECT_TRUE(g.smoothing());
+    const double smoothingCost = 0.008, rest = 0.012;  // 20 ms with it, 12 without
+    auto cost = [&](double extra) { return rest + (g.smoothing() ? smoothingCost : 0.0) + extra; };
+    for (int i = 0; i < 2000; ++i) g.frameCost(cost(0));
+    EXPECT_FALSE(g.smoothing());
+    EXPECT_FLOAT_EQ(g.scale(), 1);
+    for (int i = 0; i < 4000; ++i) g.frameCost(cost(-0.009));  // 3 ms without, 11 with
+    EXPECT_TRUE(g.smoothing());
+    RenderScaleGovernor plain(1.0 / 60);
+    for (int i = 0; i < 4000; ++i) plain.frameCost(0.001);
+    EXPECT_FALSE(plain.smoothing());
+}
+
 TEST(RenderScaleGovernor, HoldsTheFloorAndIgnoresBadReadings) {
     RenderScaleGovernor g(1.0 / 60, 0.5f);
     for (int i = 0; i < 600; ++i) g.frameCost(1.0);
@@ -85,8 +104,12 @@ TEST(RenderScaleGovernor, TheFloorKeepsThreeHundredAndSixtyLines) {
     EXPECT_FLOAT_EQ(g.scale(), 0.5f);
 }
 
+// The first second (the driver building its code, the scene read) is not
+// counted; after it, the scale moves at most once in a while.
 TEST(RenderScaleGovernor, ChangesAtMostOnceInAWhile) {
     RenderScaleGovernor g(1.0 / 60);
+    for (int i = 0; i < 60; ++i) g.frameCost(0.1);
+    EXPECT_FLOAT_EQ(g.scale(), 1) << "the first frames are not counted";
     int changes = 0;
     float last = g.scale();
     for (int i = 0; i < 60; ++i) {
