@@ -290,8 +290,8 @@ bool generateTextures(const std::filesystem::path& out) {
             const float blades = fbm(u * 1.0f, v, 128, 2, 2);
             const float patch = fbm(u, v, 3, 3, 7);
             Color c = mix({0.22f, 0.36f, 0.12f}, {0.40f, 0.54f, 0.20f}, n);
-            c = mix(c, {0.50f, 0.55f, 0.22f}, smooth(0.56f, 0.7f, patch) * 0.55f);  // dry
-            c = mix(c, {0.13f, 0.3f, 0.11f}, smooth(0.44f, 0.3f, patch) * 0.5f);   // lush
+            c = mix(c, {0.50f, 0.55f, 0.22f}, smooth(0.56f, 0.7f, patch) * 0.35f);  // dry
+            c = mix(c, {0.13f, 0.3f, 0.11f}, smooth(0.44f, 0.3f, patch) * 0.3f);   // lush
             c = mix(c, {0.54f, 0.62f, 0.30f}, smooth(0.62f, 0.85f, blades) * 0.6f);
             c = mix(c, {0.14f, 0.24f, 0.08f}, smooth(0.45f, 0.2f, blades) * 0.5f);
             return c;
