@@ -474,7 +474,7 @@ std::unique_ptr<Backend> makeWindowedBackend(const Options& options, Runtime& rt
     const bool smooth = envFlag("FLETCHER_SMOOTH_EDGES", true);
     // A run that starts on the auto render scale may give smoothing up,
     // and then draws straight into the window: it keeps a depth buffer.
-    wo.depth = !smooth || options.renderScaleAuto || remembered.quality == std::optional<std::string>("auto");
+    wo.depth = !smooth || options.renderScaleAuto || remembered.quality.value_or("") == "auto";
     const auto dialect = wo.gles ? render::shaders::Dialect::ES300 : render::shaders::Dialect::Desktop330;
     // The splash is read, and fitted to the window it expects, while the
     // window and its GL driver start.

@@ -18,6 +18,7 @@ Run: python3 tools/scenes/character.py
 import math
 
 from scenekit import obj, mesh, part, write, template, scene
+from rotation import axis_angle, qmul, to_euler
 from arrow import arrow_model
 
 # ---------------------------------------------------------------- looks
@@ -66,48 +67,6 @@ APPLE_R = 0.09
 # The hand's frame: fingers along -y, the palm's face toward +z.
 PALM_TILT = 75      # degrees the palm tips back from facing the player, in holding poses
 GRIP_AT = (0, -0.05, 0.14)  # the held apple's centre over the palm, clear of it by a frame of lag
-
-# ---------------------------------------------------------------- rotations
-def qmul(a, b):
-    w1, x1, y1, z1 = a
-    w2, x2, y2, z2 = b
-    return (w1 * w2 - x1 * x2 - y1 * y2 - z1 * z2, w1 * x2 + x1 * w2 + y1 * z2 - z1 * y2,
-            w1 * y2 - x1 * z2 + y1 * w2 + z1 * x2, w1 * z2 + x1 * y2 - y1 * x2 + z1 * w2)
-
-
-def axis_angle(axis, deg):
-    h = math.radians(deg) / 2
-    s = math.sin(h)
-    return (math.cos(h), axis[0] * s, axis[1] * s, axis[2] * s)
-
-
-def euler(e):
-    """As the engine: z, then x, then y (q = qy * qx * qz)."""
-    return qmul(axis_angle((0, 1, 0), e[1]), qmul(axis_angle((1, 0, 0), e[0]), axis_angle((0, 0, 1), e[2])))
-
-
-def to_euler(q):
-    """The engine's euler angles (degrees) of a rotation: q = qy * qx * qz."""
-    w, x, y, z = q
-    m12 = 2 * (y * z - w * x)
-    m10 = 2 * (x * y + w * z)
-    m11 = 1 - 2 * (x * x + z * z)
-    m02 = 2 * (x * z + w * y)
-    m22 = 1 - 2 * (x * x + y * y)
-    a = math.degrees(math.asin(max(-1.0, min(1.0, -m12))))
-    return (a, math.degrees(math.atan2(m02, m22)), math.degrees(math.atan2(m10, m11)))
-
-
-def rotate(q, v):
-    w, x, y, z = q
-    p = (0, v[0], v[1], v[2])
-    r = qmul(qmul(q, p), (w, -x, -y, -z))
-    return (r[1], r[2], r[3])
-
-
-def add(a, b):
-    return tuple(x + y for x, y in zip(a, b))
-
 
 # ---------------------------------------------------------------- arm poses
 def arm_ik(side, hand, chest_z=0.0, elbow_down=False):

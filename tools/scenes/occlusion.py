@@ -13,6 +13,8 @@ sphere reaches below the point's horizon; the shares multiply.
 """
 import math
 
+from rotation import euler, matrix
+
 STRENGTH = 0.8   # how much of the computed occlusion is kept
 FLOOR = 0.3      # no corner goes darker than this
 REACH = 4.0      # spheres reach this many radii
@@ -24,28 +26,9 @@ ROUND = {"sphere", "capsule", "cylinder", "cone"}
 
 
 # ---------------------------------------------------------------- affine maths
-def quat(e):
-    """Euler degrees as the engine reads them: z, then x, then y."""
-    def aa(axis, deg):
-        h = math.radians(deg) / 2
-        s = math.sin(h)
-        return (math.cos(h), axis[0] * s, axis[1] * s, axis[2] * s)
-
-    def mul(a, b):
-        w1, x1, y1, z1 = a
-        w2, x2, y2, z2 = b
-        return (w1 * w2 - x1 * x2 - y1 * y2 - z1 * z2, w1 * x2 + x1 * w2 + y1 * z2 - z1 * y2,
-                w1 * y2 - x1 * z2 + y1 * w2 + z1 * x2, w1 * z2 + x1 * y2 - y1 * x2 + z1 * w2)
-
-    return mul(aa((0, 1, 0), e[1]), mul(aa((1, 0, 0), e[0]), aa((0, 0, 1), e[2])))
-
-
 def trs(pos, rot, scale):
     """3x4 matrix (rows) of translate * rotate * scale."""
-    w, x, y, z = quat(rot)
-    r = ((1 - 2 * (y * y + z * z), 2 * (x * y - w * z), 2 * (x * z + w * y)),
-         (2 * (x * y + w * z), 1 - 2 * (x * x + z * z), 2 * (y * z - w * x)),
-         (2 * (x * z - w * y), 2 * (y * z + w * x), 1 - 2 * (x * x + y * y)))
+    r = matrix(euler(rot))
     return tuple(tuple(r[i][j] * scale[j] for j in range(3)) + (pos[i],) for i in range(3))
 
 
@@ -130,8 +113,13 @@ def spheres_of(m, kind):
     return spheres
 
 
+def occludes(c):
+    """Planes (the ground) and glass shut out no light."""
+    return not c.get("transparent", False) and c.get("mesh", "box") != "plane"
+
+
 def bakeable(c):
-    return c.get("lit", True) and not c.get("transparent", False) and c.get("mesh", "box") != "plane"
+    return c.get("lit", True) and occludes(c)
 
 
 class Grid:
@@ -177,7 +165,7 @@ def bake_object(root):
     parts = parts_of(root)
     grid = Grid()
     for index, (m, c) in enumerate(parts):
-        if c.get("transparent", False) or c.get("mesh", "box") == "plane":
+        if not occludes(c):
             continue
         for sphere in spheres_of(m, c.get("mesh", "box")):
             grid.add(sphere, index)
